@@ -1,0 +1,33 @@
+# The README's commands. Each installs what is missing first, so a fresh Debian 12 machine
+# needs nothing but this repository.
+PRESET ?= release
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+# Until the main window exists, the program is the command-line calculator on standard input.
+run: build
+	@echo "Plotvane calculator: type an expression per line, Ctrl-D to end."
+	$(BUILD)/plotvane-calc
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/plotvane_bench --benchmark_repetitions=5 \
+		--benchmark_report_aggregates_only=true
+
+clean:
+	rm -rf build

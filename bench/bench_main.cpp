@@ -1,0 +1,171 @@
+// Plotvane benchmarks. One binary, so every figure is measured in the same run as its floor:
+// read the engine's costs as ratios to the same computation written directly in C++.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/NumberText.h"
+#include "engine/Unit2.h"
+
+namespace {
+
+// --- The calculator page ------------------------------------------------------------------
+
+void BM_EvaluateShort(benchmark::State& state) {
+    const char* texts[] = {"1+2*3", "(2+3)*SIN(PI/2)", "2^3^2", "SQRT(2)/LG(100)",
+                           "-(1.5+2.25)*4/3-ABS(-7)"};
+    for (auto _ : state)
+        for (const char* t : texts)
+            benchmark::DoNotOptimize(EvaluateExpression(t));
+    state.SetItemsProcessed(state.iterations() * std::size(texts));
+}
+BENCHMARK(BM_EvaluateShort);
+
+// A pasted megabyte: 100,000 nested functions around one number.
+void BM_EvaluateMegabyte(benchmark::State& state) {
+    std::string text;
+    const int depth = 1 << 20 >> 4;
+    for (int i = 0; i < depth; ++i)
+        text += "ABS( -  SQRT( ";
+    text += "4";
+    text += std::string(2 * depth, ')');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EvaluateExpression(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_EvaluateMegabyte)->Unit(benchmark::kMillisecond);
+
+// --- The plot-sample mix ------------------------------------------------------------------
+//
+// The texts the plot driver builds for five functions at the 1920 columns of a full-HD image,
+// 20 pixels per unit, with A = 0.5, B = -1.25, C = 3. Each round is one column of all five.
+
+constexpr int kColumns = 1920;
+constexpr long double kPixelsPerUnit = 20;
+constexpr long double kA = 0.5L, kB = -1.25L, kC = 3;
+
+long double ColumnX(int column) {
+    return (column - kColumns / 2) / kPixelsPerUnit;
+}
+
+// Stand-in for the plotter's substitution: every letter that stands alone (not part of a name)
+// is a variable, replaced by its fixed-point text.
+struct Template {
+    std::string text;
+    std::vector<std::size_t> slots; // positions of the lone letters
+};
+
+Template Prepare(std::string_view text) {
+    auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    Template t{std::string(text), {}};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool alone = isLetter(text[i]) && (i == 0 || !isLetter(text[i - 1])) &&
+                           (i + 1 == text.size() || !isLetter(text[i + 1]));
+        if (alone) t.slots.push_back(i);
+    }
+    return t;
+}
+
+// Builds the sample text into `out` (reused, so no allocation after the first round).
+void Substitute(const Template& t, long double x, std::string& out) {
+    char number[kFixedTextCapacity];
+    out.clear();
+    std::size_t from = 0;
+    for (std::size_t slot : t.slots) {
+        out.append(t.text, from, slot - from);
+        long double v = 0;
+        switch (t.text[slot]) {
+        case 'X':
+            v = x;
+            break;
+        case 'A':
+            v = kA;
+            break;
+        case 'B':
+            v = kB;
+            break;
+        default:
+            v = kC;
+            break;
+        }
+        out.append(number, FormatFixed(number, v, 20, 10));
+        from = slot + 1;
+    }
+    out.append(t.text, from, std::string::npos);
+}
+
+const char* const kMix[] = {"X", "SIN(X)", "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)",
+                            "TG(X)"};
+
+void BM_MixTextPath(benchmark::State& state) {
+    std::vector<Template> templates;
+    for (const char* m : kMix)
+        templates.push_back(Prepare(m));
+    std::string text;
+    text.reserve(256);
+    int column = 0;
+    for (auto _ : state) {
+        const long double x = ColumnX(column);
+        for (const Template& t : templates) {
+            Substitute(t, x, text);
+            benchmark::DoNotOptimize(EvaluateExpression(text));
+        }
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(kMix));
+}
+BENCHMARK(BM_MixTextPath);
+
+// The engine's own formulas: a power is e^(X ln |B|) with the sign of an odd whole exponent.
+long double EnginePower(long double b, long double e) {
+    if (b == 0) return e == 0 ? 1 : 0;
+    const long double p = expl(e * logl(fabsl(b)));
+    return b < 0 && std::fmod(std::round(e), 2.0L) != 0 ? -p : p;
+}
+
+void BM_MixFloor(benchmark::State& state) {
+    int column = 0;
+    for (auto _ : state) {
+        const long double x = ColumnX(column);
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(sinl(x));
+        benchmark::DoNotOptimize(kA * EnginePower(x, 2) + kB * x + kC);
+        benchmark::DoNotOptimize(sqrtl(fabsl(x)) * cosl(3 * x) + logl(EnginePower(x, 2) + 1));
+        const long double c = cosl(x);
+        benchmark::DoNotOptimize(truncl(c * 1e9L) == 0 ? 0 : sinl(x) / c);
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(kMix));
+}
+BENCHMARK(BM_MixFloor);
+
+// The parts of the text path on their own.
+void BM_FormatSample(benchmark::State& state) {
+    char buffer[kFixedTextCapacity];
+    int column = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatFixed(buffer, ColumnX(column), 20, 10));
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+}
+BENCHMARK(BM_FormatSample);
+
+void BM_EvaluateMixTexts(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (const char* m : kMix) {
+        std::string t;
+        Substitute(Prepare(m), ColumnX(1234), t);
+        texts.push_back(t);
+    }
+    for (auto _ : state)
+        for (const std::string& t : texts)
+            benchmark::DoNotOptimize(EvaluateExpression(t));
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_EvaluateMixTexts);
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "engine/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr auto kPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    std::uint64_t v = 1;
+    for (auto& e : p) {
+        e = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+// The bits of an x87 extended value, read directly so that every pattern (pseudo-denormals,
+// unnormals, pseudo-infinities) is classified the way the processor treats it.
+struct Extended {
+    std::uint64_t mantissa;
+    int exponent; // biased, 0..0x7FFF
+    bool negative;
+};
+
+Extended Decode(long double value) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    Extended x{};
+    std::memcpy(&x.mantissa, bytes, 8);
+    const unsigned se = bytes[8] | (unsigned(bytes[9]) << 8);
+    x.exponent = int(se & 0x7FFF);
+    x.negative = (se & 0x8000) != 0;
+    return x;
+}
+
+constexpr int kBias = 16383;
+
+// Rounds x / 2^shift to the nearest integer, halves to even.
+std::uint64_t ShiftRoundEven(u128 x, int shift) {
+    if (shift >= 128) return 0; // callers keep x below 2^121: far below one half
+    const u128 q = x >> shift;
+    const u128 rem = x - (q << shift);
+    const u128 half = u128(1) << (shift - 1);
+    std::uint64_t n = std::uint64_t(q);
+    if (rem > half || (rem == half && (n & 1))) ++n;
+    return n;
+}
+
+// Rounds x / 10^k to the nearest integer, halves to even, where x = mantissa * 2^shift / 8 and
+// the result is known to be below 2^62. Used for magnitudes of 10^18 and more, where the power of
+// ten divides; a long division by 10^9 at a time keeps it exact over the whole extended range.
+std::uint64_t DivideRoundEven(std::uint64_t mantissa, int shift, int k) {
+    constexpr int kMaxLimbs = (64 + 16384) / 32 + 3;
+    std::uint32_t limb[kMaxLimbs] = {};
+    const int word = shift / 32;
+    const u128 m = u128(mantissa) << (shift % 32);
+    limb[word] = std::uint32_t(m);
+    limb[word + 1] = std::uint32_t(m >> 32);
+    limb[word + 2] = std::uint32_t(m >> 64);
+    int used = word + 3;
+    bool sticky = false;
+    auto divide = [&](std::uint32_t d) {
+        std::uint64_t rem = 0;
+        for (int i = used - 1; i >= 0; --i) {
+            const std::uint64_t cur = (rem << 32) | limb[i];
+            limb[i] = std::uint32_t(cur / d);
+            rem = cur % d;
+        }
+        while (used > 1 && limb[used - 1] == 0)
+            --used;
+        sticky |= rem != 0;
+    };
+    for (; k >= 9; k -= 9)
+        divide(1000000000u);
+    if (k > 0) divide(std::uint32_t(kPow10[k]));
+    divide(4); // t = floor(2 * value / 10^k): its lowest bit is the half
+    const std::uint64_t t = (std::uint64_t(limb[1]) << 32) | limb[0];
+    std::uint64_t n = t >> 1;
+    if ((t & 1) && (sticky || (n & 1))) ++n;
+    return n;
+}
+
+// Reduced magnitude: value = digits * 10^-fraction, digits holding 17 places after the point
+// below 10 and 18 or 19 significant digits above.
+struct Reduced {
+    std::uint64_t digits;
+    int fraction;
+};
+
+int DecimalEstimate(int binaryExponent) {
+    return int(std::floor(binaryExponent * 0.301029995663981195213738894724493027L));
+}
+
+} // namespace
+
+namespace {
+
+// Exactly 10^36, the first magnitude written in exponent form.
+constexpr u128 kTenPow36 = u128(kPow10[18]) * kPow10[18];
+
+enum class Kind { Finite, NotANumber, Infinite };
+
+Kind Classify(const Extended& x) {
+    if (x.exponent == 0x7FFF)
+        return x.mantissa == (std::uint64_t(1) << 63) ? Kind::Infinite : Kind::NotANumber;
+    // An unnormal (integer bit clear above the denormal range) is an invalid operand.
+    if (x.exponent != 0 && !(x.mantissa >> 63)) return Kind::NotANumber;
+    return Kind::Finite;
+}
+
+// Value of a finite pattern: mantissa * 2^(binary - 63); pseudo-denormals share the denormals'
+// scale.
+int BinaryScale(const Extended& x) {
+    return (x.exponent == 0 ? 1 : x.exponent) - kBias - 63;
+}
+
+bool AtLeastTenPow36(const Extended& x) {
+    if (x.mantissa == 0) return false;
+    const int scale = BinaryScale(x);
+    if (scale > 56) return true;      // 2^120 > 10^36
+    if (scale < 56 - 8) return false; // below 2^112 < 10^36
+    return (u128(x.mantissa) << scale) >= kTenPow36;
+}
+
+Reduced Reduce(const Extended& x) {
+    if (x.mantissa == 0) return {0, 17};
+    const int scale = BinaryScale(x);
+    // Below 10: 17 places after the point. The mantissa times 10^17 stays below 2^121.
+    const bool belowTen = x.exponent == 0 || x.exponent - kBias < 3 ||
+                          (x.exponent - kBias == 3 && x.mantissa < 0xA000000000000000u);
+    if (belowTen) return {ShiftRoundEven(u128(x.mantissa) * kPow10[17], -scale), 17};
+    // From 10 on: scale by 10^e, e estimated from the binary exponent, so the scaled value lies
+    // in 1..20 and 10^17 times it is taken as an integer.
+    const int e = DecimalEstimate(x.exponent - kBias);
+    if (e <= 17) return {ShiftRoundEven(u128(x.mantissa) * kPow10[17 - e], -scale), 17 - e};
+    return {DivideRoundEven(x.mantissa, scale + 3, e - 17), 17 - e};
+}
+
+// Writes the decimal digits of n (none for 0) and returns their count.
+int WriteDigits(char* out, std::uint64_t n) {
+    char tmp[20];
+    int len = 0;
+    while (n != 0) {
+        tmp[len++] = char('0' + n % 10);
+        n /= 10;
+    }
+    for (int i = 0; i < len; ++i)
+        out[i] = tmp[len - 1 - i];
+    return len;
+}
+
+std::size_t WriteExponentForm(char* out, bool negative, const Reduced& r, int width) {
+    char d[20] = {};
+    const int len = WriteDigits(d, r.digits);
+    int exponent = len - 1 - r.fraction;
+    const int k = std::clamp(width - 8, 2, 18);
+    if (len > k && d[k] >= '5') { // half up from the first dropped digit
+        int i = k - 1;
+        while (i >= 0 && d[i] == '9')
+            d[i--] = '0';
+        if (i >= 0) {
+            ++d[i];
+        } else {
+            d[0] = '1';
+            ++exponent;
+        }
+    }
+    char* p = out;
+    *p++ = negative ? '-' : ' ';
+    *p++ = d[0];
+    *p++ = '.';
+    for (int i = 1; i < k; ++i)
+        *p++ = i < len ? d[i] : '0';
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int a = exponent < 0 ? -exponent : exponent;
+    for (int div = 1000; div != 0; div /= 10)
+        *p++ = char('0' + a / div % 10);
+    return std::size_t(p - out);
+}
+
+std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digits) {
+    // The text is the integer `body` followed by `zeros` zeros, with the point `digits` places
+    // from the right.
+    char body[20];
+    int bodyLength;
+    int zeros = 0;
+    if (r.fraction > digits) {
+        const std::uint64_t next = r.digits / kPow10[r.fraction - digits - 1];
+        bodyLength = WriteDigits(body, next / 10 + (next % 10 >= 5 ? 1 : 0));
+    } else {
+        bodyLength = WriteDigits(body, r.digits);
+        if (bodyLength != 0) zeros = digits - r.fraction;
+    }
+    const int total = bodyLength + zeros;
+    char* p = out;
+    if (negative) *p++ = '-';
+    auto digitAt = [&](int i) { return i < bodyLength ? body[i] : '0'; };
+    if (total <= digits) {
+        *p++ = '0';
+    } else {
+        for (int i = 0; i < total - digits; ++i)
+            *p++ = digitAt(i);
+    }
+    if (digits > 0) {
+        *p++ = '.';
+        for (int i = total - digits; i < total; ++i)
+            *p++ = i < 0 ? '0' : digitAt(i);
+    }
+    return std::size_t(p - out);
+}
+
+} // namespace
+
+std::size_t FormatFixed(char* out, long double value, int width, int digits) {
+    width = std::clamp(width, 0, kMaxFixedWidth);
+    digits = std::clamp(digits, 0, kMaxFixedDigits);
+    const Extended x = Decode(value);
+    char text[kFixedTextCapacity];
+    std::size_t length;
+    switch (Classify(x)) {
+    case Kind::NotANumber:
+        std::memcpy(text, "Nan", 3);
+        length = 3;
+        break;
+    case Kind::Infinite:
+        std::memcpy(text, x.negative ? "-Inf" : "+Inf", 4);
+        length = 4;
+        break;
+    default: {
+        const Reduced r = Reduce(x);
+        length = AtLeastTenPow36(x) ? WriteExponentForm(text, x.negative, r, width)
+                                    : WriteFixedForm(text, x.negative, r, digits);
+        break;
+    }
+    }
+    const std::size_t pad = length < std::size_t(width) ? std::size_t(width) - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text, length);
+    return pad + length;
+}
+
+std::string FormatFixed(long double value, int width, int digits) {
+    char buffer[kFixedTextCapacity];
+    return std::string(buffer, FormatFixed(buffer, value, width, digits));
+}
+
+std::string TrimNumberText(std::string_view text) {
+    std::string s(text);
+    if (s.find('.') != std::string::npos && s.find('E') == std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+long double ParseNumberText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    auto isDigit = [&](std::size_t j) {
+        return j < text.size() && text[j] >= '0' && text[j] <= '9';
+    };
+    while (isDigit(i))
+        ++i;
+    std::size_t end = i;
+    bool anyDigit = end != start;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (isDigit(j))
+            ++j;
+        if (j > i + 1 || anyDigit) end = j;
+        anyDigit = anyDigit || j > i + 1;
+    }
+    if (!anyDigit) return 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t j = end + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (isDigit(j)) {
+            while (isDigit(j))
+                ++j;
+            end = j;
+        }
+    }
+    // The C locale's reader, whatever locale the program runs in: the point is always ".".
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const std::string number(text.substr(start, end - start));
+    long double value = strtold_l(number.c_str(), nullptr, cLocale);
+    if (std::isinf(value)) value = std::numeric_limits<long double>::max();
+    return negative ? -value : value;
+}

@@ -1,0 +1,34 @@
+// Number texts: the fixed-point formatting every number shown or substituted goes through, the
+// tidying of calculator results, and the reading of numbers typed into edit fields.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Fixed-point text of `value` with at least `width` characters and `digits` digits after the
+// point. Magnitudes below 10^36 are written "[-]int[.frac]"; larger ones in exponent form
+// (" 1.0E+0040"); "Nan", "+Inf", "-Inf" otherwise. The value is first reduced to 17 places after
+// the point (below 10) or 18-19 significant digits (rounded half to even), then the last written
+// digit is rounded half up from the next one. Spaces pad the text on the left up to `width`.
+//
+// `width` is clamped to 0..kMaxFixedWidth and `digits` to 0..kMaxFixedDigits; the text is then
+// never longer than kFixedTextCapacity (39 + digits in fixed form, width or 26 otherwise).
+constexpr int kMaxFixedWidth = 128;
+constexpr int kMaxFixedDigits = 64;
+constexpr std::size_t kFixedTextCapacity = 128;
+
+// Writes the text into `out` (room for kFixedTextCapacity characters, no terminator) and returns
+// its length. Allocates nothing: the plot driver formats every sample this way.
+std::size_t FormatFixed(char* out, long double value, int width, int digits);
+std::string FormatFixed(long double value, int width, int digits);
+
+// Drops trailing zeros after a point (and then the point) unless the text is in exponent form,
+// and turns "-0" into "0".
+std::string TrimNumberText(std::string_view text);
+
+// Reads the longest number at the start of an edit field's text: leading spaces, an optional
+// sign, digits with an optional "." and fraction, an optional exponent. Anything after it is
+// ignored; a text without a number gives 0. The point is always "." whatever the locale.
+// Values beyond the extended range give the largest finite value of that sign.
+long double ParseNumberText(std::string_view text);

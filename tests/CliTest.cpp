@@ -1,0 +1,123 @@
+// Runs the built plotvane-calc as a user's shell would.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// `env` is a prefix such as "LANG=ru_RU.UTF-8"; the locale variables are cleared first so the
+// machine's own settings do not leak in.
+CliRun Calc(std::initializer_list<std::string> args, const std::string& input = "",
+            const std::string& env = "") {
+    const std::string dir = testing::TempDir();
+    const std::string in = dir + "/calc_in", out = dir + "/calc_out", err = dir + "/calc_err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " + Quote(PLOTVANE_CALC);
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+}
+
+TEST(Cli, EvaluatesArgumentsAtDefaultPrecision) {
+    const CliRun r = Calc({"1/3", "2*3", "10^40", "sin(pi/2)"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0.33\n6\n 1.0E+0040\n1\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Cli, PrecisionOption) {
+    EXPECT_EQ(Calc({"-p", "20", "1/3"}).out, "0.33333333333333333\n");
+    EXPECT_EQ(Calc({"-p", "0", "2.5"}).out, "3\n");
+    EXPECT_EQ(Calc({"-p", "4", "1/8"}).out, "0.125\n");
+}
+
+TEST(Cli, ReadsLinesFromStandardInput) {
+    const CliRun r = Calc({}, "1+1\r\n2(3)\n5/0\n-0.001\n");
+    EXPECT_EQ(r.status, 1);
+    // A failed line leaves an empty line so outputs stay in step with inputs.
+    EXPECT_EQ(r.out, "2\n\n\n0\n");
+    EXPECT_EQ(r.err, "plotvane-calc: Inadmissible meaning or syntax error\n"
+                     "plotvane-calc: Error: division by zero\n");
+}
+
+TEST(Cli, MessagesFollowTheLanguage) {
+    const struct {
+        std::string option;
+        std::string env;
+        std::string message;
+    } cases[] = {
+        {"", "", "Error: scarcity brackets"},
+        {"", "LANG=ru_RU.UTF-8", "Ошибка: не хватает скобок"},
+        {"", "LANG=uk_UA.UTF-8", "Помилка: недостатньо дужок"},
+        {"", "LANG=de_DE.UTF-8", "Error: scarcity brackets"},
+        {"", "LANG=en_US.UTF-8 LC_ALL=ru_RU.UTF-8", "Ошибка: не хватает скобок"},
+        {"en", "LANG=uk_UA.UTF-8", "Error: scarcity brackets"},
+        {"uk", "", "Помилка: недостатньо дужок"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = c.option.empty() ? Calc({"(1+2"}, "", c.env)
+                                          : Calc({"-l", c.option, "(1+2"}, "", c.env);
+        EXPECT_EQ(r.status, 1) << c.env;
+        EXPECT_EQ(r.err, "plotvane-calc: " + c.message + "\n") << c.option << ' ' << c.env;
+        EXPECT_EQ(r.out, "\n");
+    }
+}
+
+TEST(Cli, OverflowIsReportedAndTheRestGoesOn) {
+    const CliRun r = Calc({"10^4000*10^4000", "1+1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n2\n");
+    EXPECT_EQ(r.err, "plotvane-calc: Floating point overflow\n");
+}
+
+TEST(Cli, UsageErrors) {
+    for (auto args : {std::initializer_list<std::string>{"-p", "21", "1"},
+                      {"-p", "x", "1"},
+                      {"-p"},
+                      {"-l", "de", "1"},
+                      {"-x", "1"}}) {
+        const CliRun r = Calc(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Usage: plotvane-calc"), std::string::npos);
+    }
+    const CliRun help = Calc({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: plotvane-calc"), std::string::npos);
+}
+
+TEST(Cli, ExpressionsStartingWithMinus) {
+    EXPECT_EQ(Calc({"-5+3"}).out, "-2\n");
+    EXPECT_EQ(Calc({"--", "-sin(0)"}).out, "0\n");
+}
+
+} // namespace

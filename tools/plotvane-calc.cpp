@@ -1,0 +1,144 @@
+// plotvane-calc: the calculator page for scripts and terminals.
+//
+//   plotvane-calc [-p DIGITS] [-l uk|ru|en] [EXPRESSION...]
+//
+// Evaluates each argument, or each line of standard input when there is none, and prints one
+// result per line. A failure prints an empty line (so results stay in step with the inputs) and
+// the message on standard error. Exit status: 0 all evaluated, 1 any failed, 2 usage error.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Unit2.h"
+#include "main/Calculator.h"
+#include "main/Languages.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "plotvane-calc";
+constexpr int kDefaultPrecision = 2;
+constexpr int kMaxPrecision = 20;
+
+constexpr std::string_view kUsage =
+    "Usage: plotvane-calc [-p DIGITS] [-l uk|ru|en] [--] [EXPRESSION...]\n"
+    "Evaluate each EXPRESSION, or each line of standard input when none is given,\n"
+    "and print each result rounded to DIGITS places after the point (0 to 20, default 2).\n"
+    "\n"
+    "  -p DIGITS   digits after the point\n"
+    "  -l LANG     language of the messages: uk, ru or en (default: from LANG, else en)\n"
+    "  -h, --help  show this help\n"
+    "  --          end of options (for an expression that starts with '-' and a letter)\n"
+    "\n"
+    "Exit status: 0 when every expression was evaluated, 1 when any failed, 2 on a usage error.\n";
+
+std::optional<Language> LanguageFromCode(std::string_view code) {
+    if (code.substr(0, 2) == "uk") return Language::Ukrainian;
+    if (code.substr(0, 2) == "ru") return Language::Russian;
+    if (code.substr(0, 2) == "en") return Language::English;
+    return std::nullopt;
+}
+
+Language LanguageFromEnvironment() {
+    // The usual precedence of the locale variables; the first one set decides.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string_view v(value);
+        if (v.substr(0, 2) == "uk") return Language::Ukrainian;
+        if (v.substr(0, 2) == "ru") return Language::Russian;
+        return Language::English;
+    }
+    return Language::English;
+}
+
+std::optional<int> ParsePrecision(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kMaxPrecision) return std::nullopt;
+    return value;
+}
+
+int UsageError(std::string_view what) {
+    std::cerr << kProgram << ": " << what << "\n" << kUsage;
+    return 2;
+}
+
+// Evaluates one expression and prints its line; returns false when it failed.
+bool EvaluateLine(std::string_view expression, int precision, Language language) {
+    try {
+        const CalculatorOutcome outcome = Calculate(expression, precision);
+        if (outcome.status == CalculatorOutcome::Status::Done) {
+            std::cout << outcome.result << '\n';
+            return true;
+        }
+        std::cerr << kProgram << ": " << MessageText(language, *outcome.message) << '\n';
+    } catch (const ArithmeticOverflow& e) {
+        std::cerr << kProgram << ": " << e.what() << '\n';
+    }
+    std::cout << '\n';
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int precision = kDefaultPrecision;
+    std::optional<Language> language;
+    std::vector<std::string_view> expressions;
+
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "-p" || arg == "-l") {
+            if (i + 1 >= argc)
+                return UsageError(std::string("option ") + argv[i] + " needs a value");
+            const std::string_view value(argv[++i]);
+            if (arg == "-p") {
+                const auto p = ParsePrecision(value);
+                if (!p) return UsageError("DIGITS must be a whole number from 0 to 20");
+                precision = *p;
+            } else {
+                language = LanguageFromCode(value);
+                if (!language || value.size() != 2) return UsageError("LANG must be uk, ru or en");
+            }
+            continue;
+        }
+        // "-5+3" and "-(1)" are expressions; "-x" with a letter is an unknown option.
+        if (arg.size() > 1 && arg[0] == '-' &&
+            ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z') || arg[1] == '-'))
+            return UsageError(std::string("unknown option ") + argv[i]);
+        break;
+    }
+    for (; i < argc; ++i)
+        expressions.emplace_back(argv[i]);
+
+    const Language lang = language.value_or(LanguageFromEnvironment());
+    bool allDone = true;
+    if (!expressions.empty()) {
+        for (std::string_view e : expressions)
+            allDone &= EvaluateLine(e, precision, lang);
+    } else {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            allDone &= EvaluateLine(line, precision, lang);
+            std::cout.flush();
+        }
+    }
+    return allDone ? 0 : 1;
+}
