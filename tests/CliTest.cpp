@@ -1,5 +1,6 @@
 // Runs the built plotvane-calc as a user's shell would.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +37,20 @@ std::string ReadFile(const std::string& path) {
 // machine's own settings do not leak in.
 CliRun Calc(std::initializer_list<std::string> args, const std::string& input = "",
             const std::string& env = "") {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "/calc_in", out = dir + "/calc_out", err = dir + "/calc_err";
+    // ctest runs tests in parallel: each call gets files of its own.
+    static int calls = 0;
+    const std::string base = testing::TempDir() + "/plotvane_calc_" + std::to_string(getpid()) +
+                             "_" + std::to_string(++calls);
+    const std::string in = base + ".in", out = base + ".out", err = base + ".err";
     std::ofstream(in, std::ios::binary) << input;
     std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " + Quote(PLOTVANE_CALC);
     for (const std::string& a : args)
         cmd += " " + Quote(a);
     cmd += " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
     const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    for (const std::string& f : {in, out, err}) std::remove(f.c_str());
+    return result;
 }
 
 TEST(Cli, EvaluatesArgumentsAtDefaultPrecision) {
