@@ -1,6 +1,7 @@
 // Plotvane benchmarks. One binary, so every figure is measured in the same run as its floor:
 // read the engine's costs as ratios to the same computation written directly in C++.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,14 +146,31 @@ BENCHMARK(BM_MixFloor);
 
 // The parts of the text path on their own.
 void BM_FormatSample(benchmark::State& state) {
+    std::vector<long double> xs(kColumns);
+    for (int c = 0; c < kColumns; ++c) xs[c] = ColumnX(c);
     char buffer[kFixedTextCapacity];
     int column = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatFixed(buffer, ColumnX(column), 20, 10));
+        benchmark::DoNotOptimize(FormatFixed(buffer, xs[column], 20, 10));
+        benchmark::ClobberMemory();
         column = column + 1 == kColumns ? 0 : column + 1;
     }
 }
 BENCHMARK(BM_FormatSample);
+
+// What the C library takes for the same text, for scale.
+void BM_FormatSampleSnprintf(benchmark::State& state) {
+    std::vector<long double> xs(kColumns);
+    for (int c = 0; c < kColumns; ++c) xs[c] = ColumnX(c);
+    char buffer[64];
+    int column = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%20.10Lf", xs[column]));
+        benchmark::ClobberMemory();
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+}
+BENCHMARK(BM_FormatSampleSnprintf);
 
 void BM_EvaluateMixTexts(benchmark::State& state) {
     std::vector<std::string> texts;

@@ -97,8 +97,12 @@ struct Reduced {
     int fraction;
 };
 
+// floor(b * log10 2) for b in 0..16384, in integers: a change of the x87 rounding mode would
+// cost more than the rest of the formatting. floor(log10(2) * 2^48) is exact enough over that
+// range (checked against floorl for every b).
 int DecimalEstimate(int binaryExponent) {
-    return int(std::floor(binaryExponent * 0.301029995663981195213738894724493027L));
+    constexpr std::uint64_t kLog10Of2Q48 = 84732411018727;
+    return int((std::uint64_t(binaryExponent) * kLog10Of2Q48) >> 48);
 }
 
 } // namespace
@@ -146,17 +150,56 @@ Reduced Reduce(const Extended& x) {
     return {DivideRoundEven(x.mantissa, scale + 3, e - 17), 17 - e};
 }
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                          "25262728293031323334353637383940414243444546474849"
+                          "50515253545556575859606162636465666768697071727374"
+                          "75767778798081828384858687888990919293949596979899";
+
+// Eight digits of v < 10^8, with independent 32-bit steps rather than one long chain of
+// 64-bit divisions: the formatter runs for every plot sample.
+[[gnu::always_inline]] inline void WriteEight(char* p, std::uint32_t v) {
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(p, kPairs + 2 * (high / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
+}
+
+int DigitCount(std::uint64_t n) {
+    if (n == 0) return 0;
+    const int t = ((64 - __builtin_clzll(n)) * 1233) >> 12; // about log10 of the bit length
+    return t + (n >= kPow10[t] ? 1 : 0);
+}
+
+// All 24 digits of n, with leading zeros.
+void WriteAllDigits(char* all, std::uint64_t n) {
+    WriteEight(all, std::uint32_t(n / kPow10[16])); // at most 1844
+    WriteEight(all + 8, std::uint32_t(n / kPow10[8] % kPow10[8]));
+    WriteEight(all + 16, std::uint32_t(n % kPow10[8]));
+}
+
 // Writes the decimal digits of n (none for 0) and returns their count.
 int WriteDigits(char* out, std::uint64_t n) {
-    char tmp[20];
-    int len = 0;
-    while (n != 0) {
-        tmp[len++] = char('0' + n % 10);
-        n /= 10;
+    char all[24];
+    WriteAllDigits(all, n);
+    const int length = DigitCount(n);
+    std::memcpy(out, all + 24 - length, std::size_t(length));
+    return length;
+}
+
+// n / 10^k for k in 0..19, with constant divisors so that no division instruction is needed.
+std::uint64_t DividePow10(std::uint64_t n, int k) {
+    switch (k) {
+#define PLOTVANE_CASE(K)                                                                           \
+    case K: return n / kPow10[K];
+        PLOTVANE_CASE(0) PLOTVANE_CASE(1) PLOTVANE_CASE(2) PLOTVANE_CASE(3) PLOTVANE_CASE(4)
+        PLOTVANE_CASE(5) PLOTVANE_CASE(6) PLOTVANE_CASE(7) PLOTVANE_CASE(8) PLOTVANE_CASE(9)
+        PLOTVANE_CASE(10) PLOTVANE_CASE(11) PLOTVANE_CASE(12) PLOTVANE_CASE(13)
+        PLOTVANE_CASE(14) PLOTVANE_CASE(15) PLOTVANE_CASE(16) PLOTVANE_CASE(17)
+        PLOTVANE_CASE(18) PLOTVANE_CASE(19)
+#undef PLOTVANE_CASE
+    default: return 0;
     }
-    for (int i = 0; i < len; ++i)
-        out[i] = tmp[len - 1 - i];
-    return len;
 }
 
 std::size_t WriteExponentForm(char* out, bool negative, const Reduced& r, int width) {
@@ -189,33 +232,38 @@ std::size_t WriteExponentForm(char* out, bool negative, const Reduced& r, int wi
     return std::size_t(p - out);
 }
 
-std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digits) {
+// Writes the padded fixed-point text straight into `out`: this is the plot samples' path.
+std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digits, int width) {
     // The text is the integer `body` followed by `zeros` zeros, with the point `digits` places
     // from the right.
-    char body[20];
-    int bodyLength;
+    std::uint64_t body;
     int zeros = 0;
     if (r.fraction > digits) {
-        const std::uint64_t next = r.digits / kPow10[r.fraction - digits - 1];
-        bodyLength = WriteDigits(body, next / 10 + (next % 10 >= 5 ? 1 : 0));
+        const std::uint64_t next = DividePow10(r.digits, r.fraction - digits - 1);
+        body = next / 10 + (next % 10 >= 5 ? 1 : 0);
     } else {
-        bodyLength = WriteDigits(body, r.digits);
-        if (bodyLength != 0) zeros = digits - r.fraction;
+        body = r.digits;
+        if (body != 0) zeros = digits - r.fraction;
     }
+    char all[24];
+    WriteAllDigits(all, body);
+    const int bodyLength = DigitCount(body);
+    const char* b = all + 24 - bodyLength;
+    auto digitAt = [&](int i) { return i < 0 || i >= bodyLength ? '0' : b[i]; };
+
     const int total = bodyLength + zeros;
+    const int integerLength = total > digits ? total - digits : 1;
+    const int length = int(negative) + integerLength + (digits > 0 ? digits + 1 : 0);
     char* p = out;
+    for (int i = length; i < width; ++i)
+        *p++ = ' ';
     if (negative) *p++ = '-';
-    auto digitAt = [&](int i) { return i < bodyLength ? body[i] : '0'; };
-    if (total <= digits) {
-        *p++ = '0';
-    } else {
-        for (int i = 0; i < total - digits; ++i)
-            *p++ = digitAt(i);
-    }
+    for (int i = total - digits - integerLength; i < total - digits; ++i)
+        *p++ = digitAt(i);
     if (digits > 0) {
         *p++ = '.';
         for (int i = total - digits; i < total; ++i)
-            *p++ = i < 0 ? '0' : digitAt(i);
+            *p++ = digitAt(i);
     }
     return std::size_t(p - out);
 }
@@ -239,8 +287,8 @@ std::size_t FormatFixed(char* out, long double value, int width, int digits) {
         break;
     default: {
         const Reduced r = Reduce(x);
-        length = AtLeastTenPow36(x) ? WriteExponentForm(text, x.negative, r, width)
-                                    : WriteFixedForm(text, x.negative, r, digits);
+        if (!AtLeastTenPow36(x)) return WriteFixedForm(out, x.negative, r, digits, width);
+        length = WriteExponentForm(text, x.negative, r, width);
         break;
     }
     }

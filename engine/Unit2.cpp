@@ -92,6 +92,9 @@ private:
     void FlushRun();
     void ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask);
     void Emit(Byte c);
+    void AddNumberCharacter(Byte c);
+    std::size_t ScanNumber(std::string_view text, std::size_t i);
+    void EmitOther(Byte c);
     void FinishNumber();
     void EmitToken(Byte c);
 
@@ -103,7 +106,13 @@ private:
     // Once the result is a fault of steps 6 or 7, only brackets and characters matter.
     bool tokensDone_ = false;
     bool inNumber_ = false;
+    // The whole-number reading of the digits: exact in 64 bits for the first 19 digits (as it is
+    // in the extended format, whose significand holds every integer below 2^64), then continued
+    // in extended precision.
+    std::uint64_t wholeDigits_ = 0;
+    int exactDigits_ = 0;
     long double whole_ = 0;
+    bool wide_ = false;
     std::size_t points_ = 0;
     std::size_t fractionDigits_ = 0;
     int numbers_ = 0;
@@ -125,9 +134,15 @@ void Preparer::Run(std::string_view text) {
     o_ = out_.data();
 
     EmitToken('(');
-    for (char ch : text) {
-        Byte c = static_cast<Byte>(ch);
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Byte c = static_cast<Byte>(text[i]);
         if (c == ' ') continue;
+        if (IsDigit(c) || c == '.') { // the bulk of a substituted plot text
+            if (runLength_ != 0) FlushRun();
+            i = ScanNumber(text, i) - 1;
+            continue;
+        }
         if (c >= 'a' && c <= 'z') c = Byte(c - 'a' + 'A');
         if (c >= 'A' && c <= 'Z') {
             run_[runLength_++] = c;
@@ -141,10 +156,10 @@ void Preparer::Run(std::string_view text) {
             --balance;
         }
         if (runLength_ != 0) FlushRun();
-        Emit(c);
+        EmitOther(c);
     }
     if (runLength_ != 0) FlushRun();
-    Emit(')');
+    EmitOther(')');
     length = static_cast<std::size_t>(o_ - out_.data());
 }
 
@@ -186,23 +201,81 @@ void Preparer::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32
         Emit(s[i]); // leftover capitals fail the character test
 }
 
-void Preparer::Emit(Byte c) {
-    if (IsDigit(c) || c == '.') {
-        if (tokensDone_) return;
-        if (!inNumber_) {
-            inNumber_ = true;
-            whole_ = 0;
-            points_ = 0;
-            fractionDigits_ = 0;
-        }
-        if (c == '.') {
-            ++points_;
-        } else {
-            whole_ = whole_ * 10 + (c - '0');
-            if (points_ != 0) ++fractionDigits_;
-        }
+inline void Preparer::AddNumberCharacter(Byte c) {
+    if (tokensDone_) return;
+    if (!inNumber_) {
+        inNumber_ = true;
+        wholeDigits_ = 0;
+        exactDigits_ = 0;
+        wide_ = false;
+        points_ = 0;
+        fractionDigits_ = 0;
+    }
+    if (c == '.') {
+        ++points_;
         return;
     }
+    if (exactDigits_ < 19) {
+        wholeDigits_ = wholeDigits_ * 10 + (c - '0');
+        ++exactDigits_;
+    } else {
+        if (!wide_) {
+            whole_ = static_cast<long double>(wholeDigits_);
+            wide_ = true;
+        }
+        whole_ = whole_ * 10 + (c - '0');
+    }
+    if (points_ != 0) ++fractionDigits_;
+}
+
+// Reads the digits, points and spaces from text[i] on into the current number, with its state
+// in registers; returns the index of the first other character.
+std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
+    const std::size_t n = text.size();
+    auto numberCharacter = [](Byte c) { return IsDigit(c) || c == '.' || c == ' '; };
+    if (tokensDone_) {
+        while (i < n && numberCharacter(Byte(text[i]))) ++i;
+        return i;
+    }
+    AddNumberCharacter(Byte(text[i++])); // opens the number if needed
+    std::uint64_t digits = wholeDigits_;
+    int exact = exactDigits_;
+    std::size_t points = points_;
+    std::size_t fraction = fractionDigits_;
+    for (; i < n; ++i) {
+        const Byte c = Byte(text[i]);
+        if (IsDigit(c) && exact < 19) {
+            digits = digits * 10 + (c - '0');
+            ++exact;
+            fraction += points != 0;
+        } else if (c == '.') {
+            ++points;
+        } else if (c == ' ') {
+        } else if (IsDigit(c)) { // past 19 digits: the general path
+            wholeDigits_ = digits, exactDigits_ = exact, points_ = points;
+            fractionDigits_ = fraction;
+            AddNumberCharacter(c);
+            digits = wholeDigits_, exact = exactDigits_, fraction = fractionDigits_;
+        } else {
+            break;
+        }
+    }
+    wholeDigits_ = digits;
+    exactDigits_ = exact;
+    points_ = points;
+    fractionDigits_ = fraction;
+    return i;
+}
+
+void Preparer::Emit(Byte c) {
+    if (IsDigit(c) || c == '.') {
+        AddNumberCharacter(c);
+        return;
+    }
+    EmitOther(c);
+}
+
+void Preparer::EmitOther(Byte c) {
     if (inNumber_) FinishNumber();
     switch (c) {
     case '(':
@@ -225,6 +298,7 @@ void Preparer::Emit(Byte c) {
 void Preparer::FinishNumber() {
     inNumber_ = false;
     if (tokensDone_) return;
+    if (!wide_) whole_ = static_cast<long double>(wholeDigits_);
     const int n = numbers_++;
     NumberFault fault = NumberFault::None;
     if (n >= kValueTableSize) {
@@ -512,15 +586,27 @@ Flow Arithmetic(Byte* g, std::size_t& n, Byte first, Byte second) {
 }
 
 // Evaluates one bracket-free group in place; returns its new length (0 after a stopping code).
+// A pass whose characters do not occur in the group would change nothing and is skipped.
 std::size_t ReduceGroup(Byte* g, std::size_t n) {
-    n = FoldSigns(g, n);
-    if (Powers(g, n) == Flow::Stop) return 0;
-    if (Functions(g, n) == Flow::Stop) return 0;
-    n = DropLeadingPlus(g, n);
-    n = MergeSignPairs(g, n);
-    n = FoldSigns(g, n);
-    if (Arithmetic(g, n, '*', '/') == Flow::Stop) return 0;
-    if (Arithmetic(g, n, '+', '-') == Flow::Stop) return 0;
+    bool minus = false, plus = false, power = false, function = false, product = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Byte c = g[i];
+        minus |= c == '-';
+        plus |= c == '+';
+        power |= c == '^';
+        function |= IsFunctionToken(c);
+        product |= c == '*' || c == '/';
+    }
+    if (minus) n = FoldSigns(g, n);
+    if (power && Powers(g, n) == Flow::Stop) return 0;
+    if (function && Functions(g, n) == Flow::Stop) return 0;
+    if (plus) n = DropLeadingPlus(g, n);
+    if (plus || minus) {
+        n = MergeSignPairs(g, n);
+        n = FoldSigns(g, n);
+    }
+    if (product && Arithmetic(g, n, '*', '/') == Flow::Stop) return 0;
+    if ((plus || minus) && Arithmetic(g, n, '+', '-') == Flow::Stop) return 0;
     return n;
 }
 
