@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 std::int32_t EngineError = 0;
@@ -119,6 +121,20 @@ private:
     Byte previous_ = 0;
 };
 
+// Index of the first character at or after i that is not a space, eight bytes at a time.
+std::size_t SkipSpaces(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (const std::uint64_t diff = word ^ kSpaces; diff != 0)
+            return i + std::size_t(__builtin_ctzll(diff) / 8);
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i;
+}
+
 constexpr std::uint32_t LetterMask(std::string_view s) {
     std::uint32_t m = 0;
     for (char c : s)
@@ -137,7 +153,10 @@ void Preparer::Run(std::string_view text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         Byte c = static_cast<Byte>(text[i]);
-        if (c == ' ') continue;
+        if (c == ' ') { // substituted numbers come padded with spaces
+            i = SkipSpaces(text, i) - 1;
+            continue;
+        }
         if (IsDigit(c) || c == '.') { // the bulk of a substituted plot text
             if (runLength_ != 0) FlushRun();
             i = ScanNumber(text, i) - 1;
@@ -163,7 +182,44 @@ void Preparer::Run(std::string_view text) {
     length = static_cast<std::size_t>(o_ - out_.data());
 }
 
+// No name contains a name that is replaced before it, so a run of capitals that is exactly one
+// name, the usual case, becomes that name's replacement without the general search.
+constexpr bool NoNameContainsAnEarlierOne() {
+    for (std::size_t i = 0; i < std::size(FunctionNames); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (FunctionNames[i].name.find(FunctionNames[j].name) != std::string_view::npos)
+                return false;
+    return true;
+}
+static_assert(NoNameContainsAnEarlierOne());
+
+// Up to four capitals packed into one number, for comparing a run with every name at once.
+constexpr std::uint32_t PackName(std::string_view s) {
+    std::uint32_t key = 0;
+    for (char c : s)
+        key = key << 8 | static_cast<Byte>(c);
+    return key;
+}
+
 void Preparer::FlushRun() {
+    static constexpr auto kKeys = [] {
+        std::array<std::uint32_t, std::size(FunctionNames)> k{};
+        for (std::size_t i = 0; i < k.size(); ++i)
+            k[i] = PackName(FunctionNames[i].name);
+        return k;
+    }();
+    if (runLength_ <= 4) {
+        const std::uint32_t key =
+            PackName(std::string_view(reinterpret_cast<const char*>(run_.data()), runLength_));
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            if (kKeys[i] != key) continue; // capitals only, so equal keys mean equal names
+            for (char r : FunctionNames[i].replacement)
+                Emit(static_cast<Byte>(r));
+            runLength_ = 0;
+            runMask_ = 0;
+            return;
+        }
+    }
     ReplaceNames(run_.data(), runLength_, 0, runMask_);
     runLength_ = 0;
     runMask_ = 0;
@@ -318,7 +374,7 @@ void Preparer::FinishNumber() {
     EmitToken(token);
 }
 
-void Preparer::EmitToken(Byte c) {
+inline void Preparer::EmitToken(Byte c) {
     if (IsOperand(previous_) && (IsOperand(c) || (c >= 'a' && c <= 'r'))) neighbourFault = true;
     if (previous_ == '(' && c == ')') neighbourFault = true;
     *o_++ = c;
