@@ -2,6 +2,7 @@
 // read the engine's costs as ratios to the same computation written directly in C++.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,13 +72,13 @@ Template Prepare(std::string_view text) {
     return t;
 }
 
-// Builds the sample text into `out` (reused, so no allocation after the first round).
-void Substitute(const Template& t, long double x, std::string& out) {
-    char number[kFixedTextCapacity];
-    out.clear();
+// Builds the sample text into `out`, formatting each value in place; returns its length.
+std::size_t Substitute(const Template& t, long double x, char* out) {
+    char* p = out;
     std::size_t from = 0;
     for (std::size_t slot : t.slots) {
-        out.append(t.text, from, slot - from);
+        std::memcpy(p, t.text.data() + from, slot - from);
+        p += slot - from;
         long double v = 0;
         switch (t.text[slot]) {
         case 'X':
@@ -93,10 +94,11 @@ void Substitute(const Template& t, long double x, std::string& out) {
             v = kC;
             break;
         }
-        out.append(number, FormatFixed(number, v, 20, 10));
+        p += FormatFixed(p, v, 20, 10);
         from = slot + 1;
     }
-    out.append(t.text, from, std::string::npos);
+    std::memcpy(p, t.text.data() + from, t.text.size() - from);
+    return std::size_t(p - out) + t.text.size() - from;
 }
 
 const char* const kMix[] = {"X", "SIN(X)", "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)",
@@ -106,14 +108,13 @@ void BM_MixTextPath(benchmark::State& state) {
     std::vector<Template> templates;
     for (const char* m : kMix)
         templates.push_back(Prepare(m));
-    std::string text;
-    text.reserve(256);
+    char text[1024]; // room for every template with all its letters substituted
     int column = 0;
     for (auto _ : state) {
         const long double x = ColumnX(column);
         for (const Template& t : templates) {
-            Substitute(t, x, text);
-            benchmark::DoNotOptimize(EvaluateExpression(text));
+            const std::size_t length = Substitute(t, x, text);
+            benchmark::DoNotOptimize(EvaluateExpression(std::string_view(text, length)));
         }
         column = column + 1 == kColumns ? 0 : column + 1;
     }
@@ -147,7 +148,8 @@ BENCHMARK(BM_MixFloor);
 // The parts of the text path on their own.
 void BM_FormatSample(benchmark::State& state) {
     std::vector<long double> xs(kColumns);
-    for (int c = 0; c < kColumns; ++c) xs[c] = ColumnX(c);
+    for (int c = 0; c < kColumns; ++c)
+        xs[c] = ColumnX(c);
     char buffer[kFixedTextCapacity];
     int column = 0;
     for (auto _ : state) {
@@ -161,7 +163,8 @@ BENCHMARK(BM_FormatSample);
 // What the C library takes for the same text, for scale.
 void BM_FormatSampleSnprintf(benchmark::State& state) {
     std::vector<long double> xs(kColumns);
-    for (int c = 0; c < kColumns; ++c) xs[c] = ColumnX(c);
+    for (int c = 0; c < kColumns; ++c)
+        xs[c] = ColumnX(c);
     char buffer[64];
     int column = 0;
     for (auto _ : state) {
@@ -175,9 +178,8 @@ BENCHMARK(BM_FormatSampleSnprintf);
 void BM_EvaluateMixTexts(benchmark::State& state) {
     std::vector<std::string> texts;
     for (const char* m : kMix) {
-        std::string t;
-        Substitute(Prepare(m), ColumnX(1234), t);
-        texts.push_back(t);
+        char text[1024];
+        texts.emplace_back(text, Substitute(Prepare(m), ColumnX(1234), text));
     }
     for (auto _ : state)
         for (const std::string& t : texts)

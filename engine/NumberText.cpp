@@ -171,18 +171,20 @@ int DigitCount(std::uint64_t n) {
     return t + (n >= kPow10[t] ? 1 : 0);
 }
 
-// All 24 digits of n, with leading zeros.
-void WriteAllDigits(char* all, std::uint64_t n) {
-    WriteEight(all, std::uint32_t(n / kPow10[16])); // at most 1844
-    WriteEight(all + 8, std::uint32_t(n / kPow10[8] % kPow10[8]));
+// The last 24 digits of the buffer: at least the `count` digits of n, with leading zeros.
+[[gnu::always_inline]] inline void WriteAllDigits(char* all, std::uint64_t n, int count) {
     WriteEight(all + 16, std::uint32_t(n % kPow10[8]));
+    if (count <= 8) return;
+    WriteEight(all + 8, std::uint32_t(n / kPow10[8] % kPow10[8]));
+    if (count <= 16) return;
+    WriteEight(all, std::uint32_t(n / kPow10[16])); // at most 1844
 }
 
 // Writes the decimal digits of n (none for 0) and returns their count.
 int WriteDigits(char* out, std::uint64_t n) {
     char all[24];
-    WriteAllDigits(all, n);
     const int length = DigitCount(n);
+    WriteAllDigits(all, n, length);
     std::memcpy(out, all + 24 - length, std::size_t(length));
     return length;
 }
@@ -191,14 +193,16 @@ int WriteDigits(char* out, std::uint64_t n) {
 std::uint64_t DividePow10(std::uint64_t n, int k) {
     switch (k) {
 #define PLOTVANE_CASE(K)                                                                           \
-    case K: return n / kPow10[K];
-        PLOTVANE_CASE(0) PLOTVANE_CASE(1) PLOTVANE_CASE(2) PLOTVANE_CASE(3) PLOTVANE_CASE(4)
-        PLOTVANE_CASE(5) PLOTVANE_CASE(6) PLOTVANE_CASE(7) PLOTVANE_CASE(8) PLOTVANE_CASE(9)
-        PLOTVANE_CASE(10) PLOTVANE_CASE(11) PLOTVANE_CASE(12) PLOTVANE_CASE(13)
-        PLOTVANE_CASE(14) PLOTVANE_CASE(15) PLOTVANE_CASE(16) PLOTVANE_CASE(17)
-        PLOTVANE_CASE(18) PLOTVANE_CASE(19)
+    case K:                                                                                        \
+        return n / kPow10[K];
+        PLOTVANE_CASE(0)
+        PLOTVANE_CASE(1) PLOTVANE_CASE(2) PLOTVANE_CASE(3) PLOTVANE_CASE(4) PLOTVANE_CASE(5)
+            PLOTVANE_CASE(6) PLOTVANE_CASE(7) PLOTVANE_CASE(8) PLOTVANE_CASE(9) PLOTVANE_CASE(10)
+                PLOTVANE_CASE(11) PLOTVANE_CASE(12) PLOTVANE_CASE(13) PLOTVANE_CASE(14)
+                    PLOTVANE_CASE(15) PLOTVANE_CASE(16) PLOTVANE_CASE(17) PLOTVANE_CASE(18)
+                        PLOTVANE_CASE(19)
 #undef PLOTVANE_CASE
-    default: return 0;
+                            default : return 0;
     }
 }
 
@@ -239,15 +243,16 @@ std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digit
     std::uint64_t body;
     int zeros = 0;
     if (r.fraction > digits) {
-        const std::uint64_t next = DividePow10(r.digits, r.fraction - digits - 1);
-        body = next / 10 + (next % 10 >= 5 ? 1 : 0);
+        // Half up from the first dropped digit: floor((N / 10^k + 5) / 10) in one division.
+        const int k = r.fraction - digits - 1;
+        body = DividePow10(r.digits + 5 * kPow10[k], k + 1);
     } else {
         body = r.digits;
         if (body != 0) zeros = digits - r.fraction;
     }
     char all[24];
-    WriteAllDigits(all, body);
     const int bodyLength = DigitCount(body);
+    WriteAllDigits(all, body, bodyLength);
     const char* b = all + 24 - bodyLength;
     auto digitAt = [&](int i) { return i < 0 || i >= bodyLength ? '0' : b[i]; };
 

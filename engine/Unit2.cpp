@@ -290,7 +290,8 @@ std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
     const std::size_t n = text.size();
     auto numberCharacter = [](Byte c) { return IsDigit(c) || c == '.' || c == ' '; };
     if (tokensDone_) {
-        while (i < n && numberCharacter(Byte(text[i]))) ++i;
+        while (i < n && numberCharacter(Byte(text[i])))
+            ++i;
         return i;
     }
     AddNumberCharacter(Byte(text[i++])); // opens the number if needed
@@ -361,7 +362,7 @@ void Preparer::FinishNumber() {
         fault = NumberFault::TooMany;
     } else if (points_ > 1) {
         fault = NumberFault::Invalid;
-    } else if (!std::isfinite(whole_)) {
+    } else if (wide_ && !std::isfinite(whole_)) {
         fault = NumberFault::Overflow;
     }
     if (fault != NumberFault::None) {

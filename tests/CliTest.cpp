@@ -49,7 +49,8 @@ CliRun Calc(std::initializer_list<std::string> args, const std::string& input = 
     cmd += " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
     const int raw = std::system(cmd.c_str());
     CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-    for (const std::string& f : {in, out, err}) std::remove(f.c_str());
+    for (const std::string& f : {in, out, err})
+        std::remove(f.c_str());
     return result;
 }
 
