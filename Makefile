@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench screenshots clean
 
 all: build
 
@@ -17,10 +17,14 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Until the main window exists, the program is the command-line calculator on standard input.
 run: build
-	@echo "Plotvane calculator: type an expression per line, Ctrl-D to end."
-	$(BUILD)/plotvane-calc
+	$(BUILD)/plotvane
+
+# Renders the windows to PNG files (headless) into SHOTS.
+SHOTS ?= build/screenshots
+screenshots: build
+	@mkdir -p $(SHOTS)
+	QT_QPA_PLATFORM=offscreen $(BUILD)/plotvane-screenshots $(SHOTS)
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)

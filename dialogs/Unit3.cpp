@@ -1,0 +1,66 @@
+#include "dialogs/Unit3.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "main/Fonts.h"
+#include "main/SpinEdit.h"
+#include "main/Texts.h"
+#include "main/Unit1.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setModal(true);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Panel);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 265, 73);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 8, 200, 19);
+    Label1->setFont(SerifFont(16, true));
+
+    SpinEdit1 = new SpinEdit(0, 20, this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(216, 2, 57, 28);
+    SpinEdit1->lineEdit()->setFont(TerminalFont(19));
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(0, 40, 137, 25);
+    BitBtn1->setDefault(true);
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(152, 40, 121, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    ApplyTexts(this, std::nullopt);
+    setFixedSize(273, 73);
+    FormCreate();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Ready for typing: the number is selected, so a key replaces it.
+    SpinEdit1->setFocus();
+    SpinEdit1->lineEdit()->selectAll();
+}
+
+void TForm3::FormCreate() {
+    SpinEdit1->setValue(2);
+}
+
+void TForm3::BitBtn1Click() {
+    Precision = static_cast<std::uint8_t>(SpinEdit1->value());
+    accept();
+}

@@ -1,0 +1,163 @@
+#include "dialogs/Unit7.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+#include "main/Contact.h"
+#include "main/Fonts.h"
+#include "main/Texts.h"
+
+TForm7* Form7 = nullptr;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QFont& font,
+                  const QColor& color) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+QFrame* MakeBevel(QWidget* parent, const char* name, int left, int top) {
+    // A raised line along the bottom edge of a 353 by 9 box.
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Raised);
+    bevel->setGeometry(left, top + 7, 353, 2);
+    return bevel;
+}
+
+QRgb RowColour(int y) {
+    return y <= 255 ? qRgb(y, y, 255 - y) : qRgb(511 - y, 511 - y, y - 256);
+}
+
+} // namespace
+
+TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setFixedSize(358, 390);
+    setMouseTracking(true);
+
+    const QColor yellow(Qt::yellow), black(Qt::black), blue(Qt::blue);
+    Label1 = MakeLabel(this, "Label1", 108, 8, ScriptFont(27), yellow);
+    Bevel4 = MakeBevel(this, "Bevel4", 0, 40);
+    Label2 = MakeLabel(this, "Label2", 9, 54, ScriptFont(24), black);
+    Label3 = MakeLabel(this, "Label3", 169, 86, ScriptFont(24), yellow);
+    Bevel2 = MakeBevel(this, "Bevel2", 1, 112);
+    Label6 = MakeLabel(this, "Label6", 9, 118, ScriptFont(24), black);
+    Label7 = MakeLabel(this, "Label7", 153, 150, ScriptFont(24), blue);
+    Bevel1 = MakeBevel(this, "Bevel1", 0, 192);
+    Label4 = MakeLabel(this, "Label4", 9, 198, ScriptFont(24), black);
+    Label5 = MakeLabel(this, "Label5", 137, 238, ScriptFont(24), blue);
+    Bevel3 = MakeBevel(this, "Bevel3", 1, 264);
+    Label8 = MakeLabel(this, "Label8", 24, 280, SerifFont(19, true),
+                       palette().color(QPalette::WindowText));
+    Label8->setFixedSize(276, 22);
+    Label8->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    Label9 = MakeLabel(this, "Label9", 112, 312, SerifFont(16, true), blue);
+    Label9->setText(QString::fromLatin1(kSupportAddress.data(), qsizetype(kSupportAddress.size())));
+    Label9->setCursor(Qt::PointingHandCursor);
+    Label9->setMouseTracking(true);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(119, 352, 129, 33);
+    QFont buttonFont = SerifFont(19, true);
+    buttonFont.setItalic(true);
+    BitBtn1->setFont(buttonFont);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    ApplyTexts(this, std::nullopt);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l != Label8) l->adjustSize();
+
+    // Only the background clears the link's underline: every other control keeps pointer
+    // moves to itself.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+QImage TForm7::PaintGradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y <= 500; ++y) {
+        // The line from (0, y) to (width, y - 1) without its end point: the first half of the
+        // columns on row y, the rest one row up.
+        const QRgb colour = RowColour(y);
+        for (int x = 0; x < width; ++x) {
+            const int row = 2 * x <= width ? y : y - 1;
+            if (row >= 0 && row < height) image.setPixel(x, row, colour);
+        }
+    }
+    return image;
+}
+
+void TForm7::paintEvent(QPaintEvent*) {
+    if (background_.size() != size()) background_ = PaintGradient(width(), height());
+    QPainter(this).drawImage(0, 0, background_);
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Only a key the box itself receives closes it; Escape on the button does nothing.
+        if (focusWidget() == nullptr || focusWidget() == this) reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm7::mouseMoveEvent(QMouseEvent*) {
+    FormMouseMove();
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label9 && event->type() == QEvent::MouseButtonPress) {
+        Label9Click();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == Label9) Label9MouseMove();
+        // A press dragged across the button still needs its moves.
+        return !(watched == BitBtn1 && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm7::Label9Click() {
+    const QString address =
+        QString::fromLatin1(kSupportAddress.data(), qsizetype(kSupportAddress.size()));
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
+}
+
+void TForm7::Label9MouseMove() {
+    QFont f = Label9->font();
+    f.setBold(false);
+    f.setUnderline(true);
+    Label9->setFont(f);
+}
+
+void TForm7::FormMouseMove() {
+    QFont f = Label9->font();
+    f.setBold(false);
+    f.setUnderline(false);
+    Label9->setFont(f);
+}

@@ -1,0 +1,11 @@
+// A flat key that never takes the keyboard focus, so clicking it leaves the focused field, its
+// caret and its selection as they were.
+#pragma once
+
+#include <QToolButton>
+
+class FlatKey : public QToolButton {
+    Q_OBJECT
+public:
+    FlatKey(const QString& caption, QWidget* parent);
+};

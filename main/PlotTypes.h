@@ -1,0 +1,24 @@
+// The main window's plot records: one plotted function, one free parameter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct funct1 {
+    std::string FunctionText;     // as typed: case and spaces kept
+    std::uint32_t CurveColor = 0; // red in the lowest byte
+    std::int32_t PenWidth = 0;
+    bool OnInterval = false;
+    std::int32_t FirstColumn = 0;
+    std::int32_t LastColumn = 0;
+    bool DrawLines = false;
+};
+
+struct ParameterRecord {
+    bool Present = false;
+    long double ParamValue = 0;
+};
+
+// A, B, C, D, E, F, G, H, I, K: there is no J, which would read like an index.
+inline constexpr char kParameterLetters[10] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'K'};
+inline constexpr int kMaxFunctions = 200;

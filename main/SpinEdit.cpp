@@ -1,0 +1,67 @@
+#include "main/SpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QValidator>
+
+#include "main/WholeNumber.h"
+
+namespace {
+
+// Lets through the keys a whole-number field takes; the text is judged only when read.
+class WholeNumberKeys : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input)
+            if (c.unicode() > 127 || !IsWholeNumberKey(char(c.unicode()))) return Invalid;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), minimum_(minimum), maximum_(maximum), edit_(new QLineEdit(this)),
+      up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    edit_->setValidator(new WholeNumberKeys(edit_));
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    setFocusProxy(edit_);
+    setValue(minimum);
+}
+
+int SpinEdit::value() const {
+    return ReadWholeNumber(edit_->text().toStdString(), minimum_, maximum_);
+}
+
+void SpinEdit::setValue(int value) {
+    edit_->setText(QString::number(std::clamp(value, minimum_, maximum_)));
+}
+
+void SpinEdit::Step(int delta) {
+    setValue(value() + delta);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up)
+        Step(1);
+    else if (event->key() == Qt::Key_Down)
+        Step(-1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void SpinEdit::resizeEvent(QResizeEvent*) {
+    const int arrows = 16;
+    edit_->setGeometry(0, 0, width() - arrows, height());
+    up_->setGeometry(width() - arrows, 0, arrows, height() / 2);
+    down_->setGeometry(width() - arrows, height() / 2, arrows, height() - height() / 2);
+}

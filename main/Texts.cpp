@@ -1,0 +1,61 @@
+#include "main/Texts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A page of a tab widget shows its caption on the tab.
+bool SetTabCaption(QWidget* page, const QString& text) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (!tabs) return false;
+    tabs->setTabText(tabs->indexOf(page), text);
+    return true;
+}
+
+void SetCaption(QWidget* w, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else
+        SetTabCaption(w, text);
+    // Screen readers announce the caption without the accelerator mark.
+    w->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+}
+
+} // namespace
+
+QStringList ApplyTexts(QWidget* window, std::optional<Language> language) {
+    QStringList missing;
+    const QString name = window->objectName();
+    for (const InterfaceText& t : InterfaceTexts()) {
+        if (Q(t.window) != name) continue;
+        const QString text = Q(language ? t.In(*language) : t.startup);
+        QWidget* w = t.control.empty() ? window : window->findChild<QWidget*>(Q(t.control));
+        if (!w) {
+            missing << Q(t.control);
+            continue;
+        }
+        switch (t.kind) {
+        case TextKind::Title:
+            w->setWindowTitle(text);
+            break;
+        case TextKind::Caption:
+            SetCaption(w, text);
+            break;
+        case TextKind::Tooltip:
+            w->setToolTip(text);
+            w->setAccessibleDescription(text);
+            break;
+        }
+    }
+    return missing;
+}

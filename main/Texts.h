@@ -1,0 +1,13 @@
+// Puts the text table's entries on a window's controls, found by their object names.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+#include "main/Languages.h"
+
+class QWidget;
+
+// Applies every text of `window` (by its object name) for `language`, or the start-up texts
+// when there is none. Returns the controls the table names but the window lacks.
+QStringList ApplyTexts(QWidget* window, std::optional<Language> language);

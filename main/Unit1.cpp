@@ -1,0 +1,435 @@
+#include "main/Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "dialogs/Unit3.h"
+#include "dialogs/Unit7.h"
+#include "engine/Unit2.h"
+#include "main/Calculator.h"
+#include "main/Contact.h"
+#include "main/FlatKey.h"
+#include "main/Fonts.h"
+#include "main/Keypad.h"
+#include "main/Messages.h"
+#include "main/Texts.h"
+
+std::uint8_t Precision = 2;
+std::string ContactLine;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+enum class Face { Digit, Operator, Function, Parameter, Editing, Variable };
+
+struct KeySpec {
+    int number; // SpeedButton<number>
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    Face face;
+};
+
+// The keypad below the pages; the X key lives on the plot page.
+constexpr KeySpec kKeys[] = {
+    {6, "7", 24, 152, 25, Face::Digit},          {7, "8", 48, 152, 25, Face::Digit},
+    {8, "9", 72, 152, 25, Face::Digit},          {9, "+", 96, 152, 25, Face::Operator},
+    {24, "(", 136, 152, 25, Face::Function},     {3, "Sin(", 176, 152, 40, Face::Function},
+    {25, "ASin(", 216, 152, 41, Face::Function}, {29, "Sqr(", 272, 152, 40, Face::Function},
+    {33, "Int(", 312, 152, 41, Face::Function},
+
+    {10, "4", 24, 176, 25, Face::Digit},         {11, "5", 48, 176, 25, Face::Digit},
+    {12, "6", 72, 176, 25, Face::Digit},         {13, "-", 96, 176, 25, Face::Operator},
+    {43, ")", 136, 176, 25, Face::Function},     {4, "Cos(", 176, 176, 40, Face::Function},
+    {26, "ACos(", 216, 176, 41, Face::Function}, {30, "Sqrt(", 272, 176, 40, Face::Function},
+    {34, "Frac(", 312, 176, 41, Face::Function},
+
+    {14, "1", 24, 200, 25, Face::Digit},         {15, "2", 48, 200, 25, Face::Digit},
+    {16, "3", 72, 200, 25, Face::Digit},         {17, "*", 96, 200, 25, Face::Operator},
+    {38, "Pi", 136, 200, 25, Face::Function},    {22, "Tg(", 176, 200, 40, Face::Function},
+    {27, "ATg(", 216, 200, 41, Face::Function},  {31, "Lg(", 272, 200, 40, Face::Function},
+    {35, "Abs(", 312, 200, 41, Face::Function},
+
+    {18, "0", 24, 224, 25, Face::Digit},         {19, ".", 48, 224, 25, Face::Operator},
+    {20, "^", 72, 224, 25, Face::Operator},      {21, "/", 96, 224, 25, Face::Operator},
+    {37, "e", 136, 224, 25, Face::Function},     {23, "Ctg(", 176, 224, 40, Face::Function},
+    {28, "ACtg(", 216, 224, 41, Face::Function}, {32, "Ln(", 272, 224, 40, Face::Function},
+    {36, "Exp(", 312, 224, 41, Face::Function},
+
+    {39, "BS", 368, 152, 46, Face::Editing},     {40, "DEL", 368, 184, 46, Face::Editing},
+
+    {2, "A", 24, 120, 25, Face::Parameter},      {42, "B", 48, 120, 25, Face::Parameter},
+    {44, "C", 72, 120, 25, Face::Parameter},     {45, "D", 96, 120, 25, Face::Parameter},
+    {46, "E", 120, 120, 25, Face::Parameter},    {47, "F", 144, 120, 25, Face::Parameter},
+    {49, "G", 168, 120, 25, Face::Parameter},    {50, "H", 192, 120, 25, Face::Parameter},
+    {51, "I", 216, 120, 25, Face::Parameter},    {48, "K", 240, 120, 25, Face::Parameter},
+};
+
+constexpr int kParameterKeyNumbers[10] = {2, 42, 44, 45, 46, 47, 49, 50, 51, 48};
+
+void Style(FlatKey* key, Face face) {
+    QFont font = key->font();
+    QPalette palette = key->palette();
+    auto color = [&](const QColor& c) { palette.setColor(QPalette::ButtonText, c); };
+    switch (face) {
+    case Face::Digit:
+        font = WithPixelSize(font, 13, true);
+        color(Qt::blue);
+        break;
+    case Face::Operator:
+        font = WithPixelSize(font, 13, true);
+        color(Qt::black);
+        break;
+    case Face::Function:
+        font = WithPixelSize(font, 12, true);
+        break;
+    case Face::Parameter:
+        font = WithPixelSize(font, 13, true);
+        color(QColor(0, 0, 128)); // navy
+        key->unsetCursor();       // parameter keys keep the arrow
+        break;
+    case Face::Editing:
+        font = WithPixelSize(font, 13, false);
+        color(Qt::red);
+        break;
+    case Face::Variable:
+        font = WithPixelSize(font, 16, true);
+        color(QColor(0, 0, 128));
+        break;
+    }
+    key->setFont(font);
+    key->setPalette(palette);
+}
+
+// The language key's face: the flag of the current language.
+QIcon UkrainianFlag() {
+    QPixmap flag(24, 16);
+    QPainter p(&flag);
+    p.fillRect(0, 0, 24, 8, QColor(0, 87, 183));
+    p.fillRect(0, 8, 24, 8, QColor(255, 215, 0));
+    return QIcon(flag);
+}
+
+QLabel* MakeLabel(const char* name, QWidget* parent, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    return label;
+}
+
+QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect geometry) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton* MakeButton(const char* name, QWidget* parent, QRect geometry,
+                        QStyle::StandardPixmap icon) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setIcon(parent->style()->standardIcon(icon));
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Plotvane v.1.0.8"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, 433, 115);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QString());
+    PageControl1->addTab(TabSheet2, QString());
+    PageControl1->setCurrentIndex(1); // the design selects the plot page; start-up moves to 0
+
+    Label1 = MakeLabel("Label1", TabSheet1, 0, 16);
+    Edit1 = MakeEdit("Edit1", TabSheet1, {96, 16, 321, 26});
+    Label2 = MakeLabel("Label2", TabSheet1, 0, 56);
+    Edit2 = MakeEdit("Edit2", TabSheet1, {96, 56, 321, 26});
+    Label3 = MakeLabel("Label3", TabSheet2, 0, 32);
+    Edit3 = MakeEdit("Edit3", TabSheet2, {80, 24, 297, 26});
+    CheckBox1 = new QCheckBox(TabSheet2);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(8, 64, 137, 17);
+    Label4 = MakeLabel("Label4", TabSheet2, 192, 64);
+    Edit4 = MakeEdit("Edit4", TabSheet2, {224, 64, 41, 21});
+    Label5 = MakeLabel("Label5", TabSheet2, 280, 63);
+    Edit5 = MakeEdit("Edit5", TabSheet2, {312, 64, 41, 21});
+    Edit4->setText(QStringLiteral("-5"));
+    Edit5->setText(QStringLiteral("5"));
+    for (QLineEdit* e : {Edit1, Edit2, Edit3})
+        e->setFont(TerminalFont(19));
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        l->setFont(SerifFont(19, false));
+
+    BuildKeypad();
+    BuildCommands();
+    ApplyTexts(this, std::nullopt);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        l->adjustSize();
+    setFixedSize(435, 313);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    FormCreate();
+    Timer1->start();
+}
+
+void TForm1::FormCreate() {
+    MsgInvalidValue = QString::fromUtf8(MessageText(kStartupLanguage, Message::InvalidValue));
+    MsgDivisionByZero = QString::fromUtf8(MessageText(kStartupLanguage, Message::DivisionByZero));
+    MsgBrackets = QString::fromUtf8(MessageText(kStartupLanguage, Message::Brackets));
+    MsgNumberFormat = QString::fromUtf8(MessageText(kStartupLanguage, Message::NumberFormat));
+    MsgMissingOperator = QString::fromUtf8(MessageText(kStartupLanguage, Message::MissingOperator));
+    ParameterRowCount = 0;
+    ContactLine = InitialContactLine();
+    EngineError = 0;
+    Edit1->clear();
+    Edit2->clear();
+    Precision = 2;
+    Edit3->setText(QStringLiteral("X"));
+    // Selected before the page-change handler is connected: start-up is not a user's switch.
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(0);
+    PixelsPerUnit = 20;
+    FunctionCount = 0;
+    for (FlatKey* key : parameterKeys_)
+        key->hide();
+    Edit1->setFocus();
+}
+
+void TForm1::BuildKeypad() {
+    for (const KeySpec& k : kKeys) {
+        auto* key = new FlatKey(QString::fromLatin1(k.caption), this);
+        key->setObjectName(QStringLiteral("SpeedButton%1").arg(k.number));
+        key->setGeometry(k.left, k.top, k.width, 25);
+        Style(key, k.face);
+        keys_[k.number] = key;
+    }
+    SpeedButton1 = new FlatKey(QStringLiteral("X"), TabSheet2);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(384, 24, 33, 25);
+    Style(SpeedButton1, Face::Variable);
+    keys_[1] = SpeedButton1;
+    for (int i = 0; i < 10; ++i)
+        parameterKeys_[i] = keys_[kParameterKeyNumbers[i]];
+
+    // Digits show themselves as their tooltip; the constants their leading digits. No language
+    // changes these.
+    for (const KeySpec& k : kKeys)
+        if (k.face == Face::Digit) keys_[k.number]->setToolTip(QString::fromLatin1(k.caption));
+    keys_[37]->setToolTip(QStringLiteral("2.7182818..."));
+    keys_[38]->setToolTip(QStringLiteral("3.1415926..."));
+
+    for (FlatKey* key : keys_)
+        if (key) connect(key, &FlatKey::clicked, this, [this, key] { SpeedButton5Click(key); });
+
+    for (int left : {128, 168, 264, 360}) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(left, 152, 2, 94);
+    }
+}
+
+void TForm1::BuildCommands() {
+    BitBtn1 = MakeButton("BitBtn1", this, {0, 280, 177, 33}, QStyle::SP_DialogApplyButton);
+    BitBtn2 = MakeButton("BitBtn2", this, {176, 280, 177, 33}, QStyle::SP_DialogCancelButton);
+    BitBtn3 = MakeButton("BitBtn3", this, {352, 280, 83, 33}, QStyle::SP_MessageBoxQuestion);
+    BitBtn3->setText(QStringLiteral("About"));
+    BitBtn4 = MakeButton("BitBtn4", this, {272, 118, 137, 30}, QStyle::SP_DialogResetButton);
+    BitBtn4->hide();
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+
+    SpeedButton41 = new FlatKey(QString(), this);
+    SpeedButton41->setObjectName(QStringLiteral("SpeedButton41"));
+    SpeedButton41->setGeometry(368, 216, 46, 25);
+    QPalette green = SpeedButton41->palette();
+    green.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+    SpeedButton41->setPalette(green);
+    connect(SpeedButton41, &FlatKey::clicked, this, &TForm1::SpeedButton41Click);
+
+    SpeedButton52 = new FlatKey(QString(), this);
+    SpeedButton52->setObjectName(QStringLiteral("SpeedButton52"));
+    SpeedButton52->setGeometry(368, 248, 40, 25);
+    SpeedButton52->setIcon(UkrainianFlag());
+    SpeedButton52->setIconSize(QSize(24, 16));
+
+    // The contact line is only a display: it lies under the keys it crosses and takes no clicks.
+    Label6 = MakeLabel("Label6", this, 0, 253);
+    Label6->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label6->lower();
+    Label6->setFont(SerifFont(15, true));
+    QPalette blue = Label6->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Label6->setPalette(blue);
+
+    // Enter runs Execute and Escape runs Exit wherever the focus is, except that a focused push
+    // button takes Enter for itself.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+                button->click();
+            else
+                BitBtn1Click();
+        });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TForm1::BitBtn2Click);
+}
+
+FlatKey* TForm1::SpeedButton(int n) const {
+    return n >= 0 && n < int(keys_.size()) ? keys_[n] : nullptr;
+}
+
+bool TForm1::IsMainEdit(const QWidget* w) const {
+    return w == Edit1 || w == Edit2 || w == Edit3 || w == Edit4 || w == Edit5;
+}
+
+void TForm1::BitBtn1Click() {
+    if (PageControl1->currentIndex() == 0) ExecuteCalculator();
+    // The plot page's Execute arrives with the plotter.
+}
+
+void TForm1::ExecuteCalculator() {
+    Edit1->setFocus();
+    const CalculatorOutcome outcome = Calculate(Edit1->text().toStdString(), Precision);
+    if (outcome.status == CalculatorOutcome::Status::Rejected) {
+        ShowMessage(MsgInvalidValue);
+        Edit1->selectAll();
+        return;
+    }
+    // Codes the shared report clears would otherwise show 0 as a result: say what went wrong.
+    if (EngineError == -2)
+        ShowMessage(MsgDivisionByZero);
+    else if (EngineError == 1 || EngineError == -1)
+        ShowMessage(MsgInvalidValue);
+    else
+        ShowEngineError();
+    Edit1->selectAll();
+    Edit2->setText(EngineError != 0 ? QString() : QString::fromStdString(outcome.result));
+}
+
+void TForm1::ShowEngineError() {
+    switch (EngineError) {
+    case 3:
+        ShowMessage(MsgBrackets);
+        break;
+    case 4:
+        ShowMessage(MsgNumberFormat);
+        break;
+    case 2:
+        ShowMessage(MsgMissingOperator);
+        break;
+    default:
+        EngineError = 0;
+        break;
+    }
+}
+
+void TForm1::BitBtn2Click() {
+    close();
+}
+
+void TForm1::BitBtn3Click() {
+    Form7->exec();
+}
+
+void TForm1::SpeedButton41Click() {
+    if (PageControl1->currentIndex() == 0) Form3->exec();
+    // The plot page's style dialog arrives with the plotter.
+}
+
+void TForm1::SpeedButton5Click(FlatKey* sender) {
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (!edit || !IsMainEdit(edit)) return;
+    FieldState field;
+    field.text = edit->text().toStdU16String();
+    field.caret =
+        std::size_t(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+    field.selection = std::size_t(edit->selectedText().size());
+    const FieldState result = PressKey(std::move(field), sender->text().toStdU16String());
+    edit->setText(QString::fromStdU16String(result.text));
+    edit->setCursorPosition(int(result.caret));
+}
+
+void TForm1::PageControl1Change(int index) {
+    if (index == 0) {
+        Edit1->clear();
+        Edit2->clear();
+        BitBtn4->hide();
+        for (FlatKey* key : parameterKeys_)
+            key->hide();
+        Edit1->setFocus();
+    } else if (index == 1) {
+        BitBtn4->show();
+        for (FlatKey* key : parameterKeys_)
+            key->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit4, Edit5})
+            w->hide();
+        Edit3->clear();
+        Edit3->setFocus();
+    }
+}
+
+void TForm1::CheckBox1Click() {
+    const bool visible = CheckBox1->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit4, Edit5})
+        w->setVisible(visible);
+    Edit3->setFocus();
+}
+
+void TForm1::Timer1Timer() {
+    RotateContactLine(ContactLine);
+    Label6->setText(QString::fromStdString(ContactLine));
+    Label6->adjustSize();
+}
+
+// Enter and Escape that a field let through (an edit field may claim them before shortcuts).
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        BitBtn1Click();
+        break;
+    case Qt::Key_Escape:
+        BitBtn2Click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The main window's close ends the program, whatever tool windows are still open.
+    event->accept();
+    QCoreApplication::quit();
+}

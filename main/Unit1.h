@@ -1,0 +1,98 @@
+// The main window: calculator and plot pages, the on-screen keypad and the commands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <QString>
+#include <QWidget>
+
+#include "main/PlotTypes.h"
+
+class FlatKey;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+// Program-wide settings the windows share.
+extern std::uint8_t Precision;  // digits after the point in calculator results, 0..20
+extern std::string ContactLine; // the text scrolling through Label6
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // State the tool windows read and change.
+    std::int32_t PixelsPerUnit = 0;
+    std::uint8_t ParameterRowCount = 0;
+    QString MsgInvalidValue;
+    QString MsgDivisionByZero;
+    QString MsgBrackets;
+    QString MsgNumberFormat;
+    QString MsgMissingOperator;
+    std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
+    std::uint8_t FunctionCount = 0;
+    std::array<ParameterRecord, 10> Parameters{};
+
+    // Controls, named as the rest of the program knows them.
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QCheckBox* CheckBox1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    FlatKey* SpeedButton1;  // X
+    FlatKey* SpeedButton41; // Options
+    FlatKey* SpeedButton52; // language
+    QTimer* Timer1;
+
+    // The key named SpeedButton<n>, or nullptr.
+    FlatKey* SpeedButton(int n) const;
+    // A B C D E F G H I K.
+    const std::array<FlatKey*, 10>& ParameterKeys() const { return parameterKeys_; }
+
+    // Handlers.
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void SpeedButton5Click(FlatKey* sender);
+    void SpeedButton41Click();
+    void PageControl1Change(int index);
+    void CheckBox1Click();
+    void Timer1Timer();
+    void ShowEngineError();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildKeypad();
+    void BuildCommands();
+    void ExecuteCalculator();
+    bool IsMainEdit(const QWidget* w) const;
+
+    std::array<FlatKey*, 53> keys_{};
+    std::array<FlatKey*, 10> parameterKeys_{};
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,131 @@
+// The main window's toolkit-free pieces: keypad editing, whole-number fields, the contact line
+// and the text table.
+#include <set>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "main/Contact.h"
+#include "main/Keypad.h"
+#include "main/Languages.h"
+#include "main/WholeNumber.h"
+
+namespace {
+
+struct KeyCase {
+    const char16_t* text;
+    std::size_t caret;
+    std::size_t selection;
+    const char16_t* caption;
+    const char16_t* after;
+    std::size_t caretAfter;
+};
+
+TEST(Keypad, EditsTheFieldFromTheCaption) {
+    const KeyCase cases[] = {
+        {u"", 0, 0, u"Sin(", u"Sin(", 4},
+        {u"1234", 2, 0, u"+", u"12+34", 3},
+        // A selection is replaced...
+        {u"1234", 1, 2, u"7", u"174", 2},
+        {u"1+2", 0, 3, u"Pi", u"Pi", 2},
+        // ...and is all that BS or DEL remove.
+        {u"1234", 1, 2, u"BS", u"14", 1},
+        {u"1234", 1, 2, u"DEL", u"14", 1},
+        {u"1234", 2, 0, u"BS", u"134", 1},
+        {u"1234", 2, 0, u"DEL", u"124", 2},
+        // Nothing to remove at the ends.
+        {u"1234", 0, 0, u"BS", u"1234", 0},
+        {u"1234", 4, 0, u"DEL", u"1234", 4},
+        {u"", 0, 0, u"BS", u"", 0},
+        // Constants and parameters insert their captions as they are.
+        {u"2*", 2, 0, u"e", u"2*e", 3},
+        {u"2*", 2, 0, u"E", u"2*E", 3},
+        // Text other than ASCII counts in characters, as the field does.
+        {u"абв", 1, 0, u"X", u"аXбв", 2},
+        // A caret past the end (a stale position) is taken as the end.
+        {u"12", 9, 0, u"3", u"123", 3},
+    };
+    for (const KeyCase& c : cases) {
+        const FieldState after = PressKey({c.text, c.caret, c.selection}, c.caption);
+        const std::u16string caption(c.caption);
+        EXPECT_EQ(after.text, std::u16string(c.after))
+            << std::string(caption.begin(), caption.end());
+        EXPECT_EQ(after.caret, c.caretAfter);
+        EXPECT_EQ(after.selection, 0u);
+    }
+}
+
+TEST(WholeNumber, ReadsTheFieldText) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"2", 2},   {"0", 0},   {"20", 20}, {"25", 20}, {"-", 0},   {"-3", 0},
+        {"1.5", 0}, {"", 0},    {" 7 ", 7}, {"+4", 4},  {"--1", 0}, {"99999999999999999999", 20},
+        {"007", 7}, {"1-2", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadWholeNumber(c.text, 0, 20), c.value) << c.text;
+    EXPECT_EQ(ReadWholeNumber("9", 1, 7), 7);
+    EXPECT_EQ(ReadWholeNumber("x", 1, 7), 1); // not a number counts as 0, then the bound
+}
+
+TEST(WholeNumber, KeysTheFieldTakes) {
+    for (char c : std::string("0123456789+-."))
+        EXPECT_TRUE(IsWholeNumberKey(c)) << c;
+    for (char c : std::string("aE ,/*"))
+        EXPECT_FALSE(IsWholeNumberKey(c)) << c;
+}
+
+TEST(ContactLine, TurnsFullyInFiftyFivePlusAddressTicks) {
+    const std::string start = InitialContactLine();
+    EXPECT_EQ(start, std::string(41, ' ') + "mail to: " + std::string(kSupportAddress) + "     ");
+    const std::size_t period = 55 + kSupportAddress.size();
+    ASSERT_EQ(start.size(), period);
+    std::string line = start;
+    RotateContactLine(line);
+    EXPECT_EQ(line, start.substr(1) + start[0]);
+    for (std::size_t tick = 1; tick < period; ++tick) {
+        EXPECT_NE(line, start) << "repeated early, at tick " << tick;
+        RotateContactLine(line);
+    }
+    EXPECT_EQ(line, start);
+    std::string one = "x", none;
+    RotateContactLine(one);
+    RotateContactLine(none);
+    EXPECT_EQ(one, "x");
+    EXPECT_EQ(none, "");
+}
+
+TEST(TextTable, EachControlTextOnceAndEveryLanguageFilled) {
+    std::set<std::tuple<std::string_view, std::string_view, TextKind>> seen;
+    for (const InterfaceText& t : InterfaceTexts()) {
+        EXPECT_TRUE(seen.insert({t.window, t.control, t.kind}).second)
+            << t.window << '.' << t.control << " listed twice";
+        for (Language l : {Language::English, Language::Russian, Language::Ukrainian})
+            EXPECT_FALSE(t.In(l).empty()) << t.window << '.' << t.control;
+    }
+}
+
+TEST(TextTable, KeepsSpacesAndAccelerators) {
+    auto find = [](std::string_view window, std::string_view control, TextKind kind) {
+        for (const InterfaceText& t : InterfaceTexts())
+            if (t.window == window && t.control == control && t.kind == kind) return &t;
+        return static_cast<const InterfaceText*>(nullptr);
+    };
+    const InterfaceText* tab = find("Form1", "TabSheet2", TextKind::Caption);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->In(Language::English), "Graphic calculate ");
+    const InterfaceText* apply = find("Form5", "BitBtn1", TextKind::Caption);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(apply->startup, "&Застосувати");
+    const InterfaceText* cotangent = find("Form1", "SpeedButton23", TextKind::Tooltip);
+    ASSERT_NE(cotangent, nullptr);
+    EXPECT_EQ(cotangent->In(Language::English), " Cotangent");
+    const InterfaceText* clear = find("Form1", "BitBtn4", TextKind::Tooltip);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->startup, "Очистити попередній  екран"); // two spaces, as shown
+}
+
+} // namespace
