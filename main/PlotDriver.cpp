@@ -1,0 +1,218 @@
+#include "main/PlotDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/NumberText.h"
+#include "engine/Unit2.h"
+#include "main/Substitution.h"
+
+namespace {
+
+constexpr int kValueWidth = 20;  // number texts put in place of X and the parameters
+constexpr int kValueDigits = 10;
+
+int RoundToPixel(long double v) { return int(std::llrint(v)); } // halves to even
+
+// The sample texts of one function during one redraw. The free letters are found once: the
+// number texts put in their place hold no letters, so they cannot free or hide another one.
+class SampleText {
+public:
+    SampleText(std::string_view functionText, const std::array<ParameterRecord, 10>& parameters)
+        : parameters_(parameters) {
+        upper_.assign(functionText);
+        for (char& c : upper_)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        for (std::size_t i = 0; i < 10; ++i) {
+            if (!parameters[i].Present) continue;
+            char buffer[kFixedTextCapacity];
+            values_[i].assign(buffer, FormatFixed(buffer, parameters[i].ParamValue, kValueWidth,
+                                                   kValueDigits));
+            // A value of 10^36 or more is written with an "E", which the literal substitution
+            // of a later parameter E would then replace: keep that behaviour on a slow path.
+            for (char c : values_[i])
+                literal_ |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        }
+        for (std::size_t i = 0; i < upper_.size(); ++i) {
+            if (!IsFreeLetterAt(upper_, i)) continue;
+            const int slot = SlotOf(upper_[i]);
+            if (slot != kNone) slots_.push_back({i, slot});
+        }
+    }
+
+    std::string_view For(long double x) {
+        char number[kFixedTextCapacity];
+        const std::size_t xLength = FormatFixed(number, x, kValueWidth, kValueDigits);
+        if (literal_) return Literal(std::string_view(number, xLength));
+        text_.clear();
+        std::size_t from = 0;
+        for (const Slot& s : slots_) {
+            text_.append(upper_, from, s.position - from);
+            if (s.slot == kX) text_.append(number, xLength);
+            else text_.append(values_[std::size_t(s.slot)]);
+            from = s.position + 1;
+        }
+        text_.append(upper_, from, std::string::npos);
+        return text_;
+    }
+
+private:
+    static constexpr int kNone = -2;
+    static constexpr int kX = -1;
+    struct Slot {
+        std::size_t position;
+        int slot; // kX or a parameter index
+    };
+
+    int SlotOf(char c) const {
+        if (c == 'X') return kX;
+        for (int i = 0; i < 10; ++i)
+            if (kParameterLetters[i] == c && parameters_[std::size_t(i)].Present) return i;
+        return kNone;
+    }
+
+    std::string_view Literal(std::string_view x) {
+        text_ = SubstituteVariable(upper_, x, 'X');
+        for (std::size_t i = 0; i < 10; ++i)
+            if (parameters_[i].Present)
+                text_ = SubstituteVariable(text_, values_[i], kParameterLetters[i]);
+        return text_;
+    }
+
+    const std::array<ParameterRecord, 10>& parameters_;
+    std::string upper_;
+    std::array<std::string, 10> values_;
+    std::vector<Slot> slots_;
+    std::string text_;
+    bool literal_ = false;
+};
+
+struct Sample {
+    int column;
+    long double value;
+    long double row;
+    bool valid;
+};
+
+// First k >= 0 with start + k * step on the near side of `limit`, so that lines wholly outside
+// the image are skipped instead of walked through.
+std::int64_t FirstVisibleStep(std::int64_t distance, std::int64_t step) {
+    return distance > 0 ? (distance + step - 1) / step : 0;
+}
+
+} // namespace
+
+std::int8_t SignOf(long double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+long double AbsDifference(long double a, long double b) { return fabsl(a - b); }
+
+void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts interval) {
+    if (!f.OnInterval) {
+        f.FirstColumn = 1;
+        f.LastColumn = imageWidth;
+        return;
+    }
+    auto column = [&](std::string_view text) {
+        const long double px =
+            static_cast<long double>(view.PixelsPerUnit) * ParseNumberText(text) + view.OriginX;
+        return RoundToPixel(std::clamp<long double>(px, -kSpanMargin, imageWidth + kSpanMargin));
+    };
+    f.FirstColumn = column(interval.from);
+    f.LastColumn = column(interval.to);
+}
+
+void DrawGrid(Canvas& canvas, const PlotView& view) {
+    const std::int64_t w = canvas.Width(), h = canvas.Height(), step = view.PixelsPerUnit;
+    const std::int64_t ox = view.OriginX, oy = view.OriginY;
+    canvas.SetFillColor(clWhite);
+    canvas.SetPen(clSkyBlue, 1);
+    // From the origin towards each edge; lines beyond the far side of the image are skipped.
+    for (std::int64_t x = ox - step * FirstVisibleStep(ox - (w - 1), step); x > 0; x -= step) {
+        canvas.MoveTo(int(x), 0);
+        canvas.LineTo(int(x), int(h));
+    }
+    for (std::int64_t x = ox + step * FirstVisibleStep(-ox, step); x < w; x += step) {
+        canvas.MoveTo(int(x), 0);
+        canvas.LineTo(int(x), int(h));
+    }
+    for (std::int64_t y = oy - step * FirstVisibleStep(oy - (h - 1), step); y > 0; y -= step) {
+        canvas.MoveTo(0, int(y));
+        canvas.LineTo(int(w), int(y));
+    }
+    for (std::int64_t y = oy + step * FirstVisibleStep(-oy, step); y < h; y += step) {
+        canvas.MoveTo(0, int(y));
+        canvas.LineTo(int(w), int(y));
+    }
+}
+
+void DrawAxes(Canvas& canvas, const PlotView& view) {
+    const int w = canvas.Width(), h = canvas.Height();
+    const int ox = view.OriginX, oy = view.OriginY, s = view.PixelsPerUnit;
+    canvas.SetPen(clBlack, 2);
+    canvas.MoveTo(0, oy);
+    canvas.LineTo(w, oy);
+    canvas.MoveTo(w - 10, oy - 5);
+    canvas.LineTo(w, oy);
+    canvas.MoveTo(w - 10, oy + 5);
+    canvas.LineTo(w, oy);
+    canvas.MoveTo(ox, 0);
+    canvas.LineTo(ox, h);
+    canvas.MoveTo(ox - 5, 10);
+    canvas.LineTo(ox, 0);
+    canvas.MoveTo(ox + 5, 10);
+    canvas.LineTo(ox, 0);
+    canvas.SetFont(clBlack, false, 10);
+    canvas.TextOut(ox + s - 7, oy + 2, "1");
+    canvas.TextOut(ox - 10, oy - s - 16, "1");
+    canvas.SetFont(clRed, true, 14);
+    canvas.TextOut(ox + 10, 10, "Y");
+    canvas.TextOut(w - 20, oy + 10, "X");
+}
+
+void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval) {
+    DrawGrid(canvas, view);
+    DrawAxes(canvas, view);
+    const long double h = canvas.Height();
+    const long double scale = view.PixelsPerUnit;
+    for (funct1& f : functions) {
+        canvas.SetPen(f.CurveColor, f.PenWidth);
+        SampleText text(f.FunctionText, parameters);
+        const std::int64_t ox = view.OriginX, oy = view.OriginY;
+        ComputeSpan(f, view, canvas.Width(), interval);
+
+        auto sampleAt = [&](int column) {
+            const long double x = static_cast<long double>(column - ox) / scale;
+            const long double value = EvaluateExpression(text.For(x));
+            const bool valid = EngineError == 0;
+            const long double row = static_cast<long double>(oy) - value * scale;
+            if (!std::isfinite(row)) throw ArithmeticOverflow();
+            return Sample{column, value, row, valid};
+        };
+        auto clampRow = [&](long double row) {
+            return RoundToPixel(row < 0 ? -10 : row > h ? h + 2 : row);
+        };
+
+        Sample previous = sampleAt(f.FirstColumn);
+        for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
+            // The first pass takes the first column again: the same text gives the same sample.
+            const Sample current = column == f.FirstColumn ? previous : sampleAt(column);
+            // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
+            const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
+                              AbsDifference(current.value, previous.value) > scale;
+            if (previous.valid && !pole && current.valid) {
+                const int previousRow = clampRow(previous.row);
+                if (f.DrawLines) {
+                    canvas.MoveTo(previous.column, previousRow);
+                    canvas.LineTo(column, clampRow(current.row));
+                } else {
+                    canvas.Rectangle(previous.column + 1, previousRow + 1, previous.column - 1,
+                                     previousRow - 1);
+                }
+            }
+            previous = current;
+        }
+    }
+}

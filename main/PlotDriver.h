@@ -1,0 +1,41 @@
+// Grid, axes and curves on a canvas: every listed function sampled at every pixel column of
+// its span. Toolkit-free; the plot window supplies an image canvas, tests a recording one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "main/Canvas.h"
+#include "main/PlotTypes.h"
+
+// What the plot window shows: one unit is PixelsPerUnit pixels on both axes, and the point
+// (0, 0) is at pixel (OriginX, OriginY); plot y grows upwards, pixel rows downwards.
+struct PlotView {
+    std::int32_t PixelsPerUnit = 20;
+    std::int32_t OriginX = 0;
+    std::int32_t OriginY = 0;
+};
+
+// The interval fields' texts, read whenever a curve on an interval is about to be drawn.
+struct IntervalTexts {
+    std::string_view from;
+    std::string_view to;
+};
+
+// Columns this far outside the image are never sampled: nothing drawn there, even with the
+// widest pen, reaches a visible pixel. It also keeps a huge interval from costing minutes.
+constexpr int kSpanMargin = 10;
+
+void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts interval);
+void DrawGrid(Canvas& canvas, const PlotView& view);
+void DrawAxes(Canvas& canvas, const PlotView& view);
+
+std::int8_t SignOf(long double v);
+long double AbsDifference(long double a, long double b);
+
+// Draws the grid, the axes and every function in order; sets each record's span. Does not
+// clear the canvas. Throws ArithmeticOverflow like the engine.
+void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval);

@@ -1,0 +1,305 @@
+// The plot core without windows: substitution, spans, grid and axes, curves, zoom and steps.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordingCanvas.h"
+#include "engine/Unit2.h"
+#include "main/PlotDriver.h"
+#include "main/Substitution.h"
+#include "main/ViewMath.h"
+
+namespace {
+
+TEST(Substitution, FreeLettersOnly) {
+    const struct {
+        const char* text;
+        char letter;
+        int count;
+    } counts[] = {
+        {"x^2+2*x", 'X', 2}, {"Exp(X)", 'X', 1}, {"Exp(X)", 'E', 0}, {"E*X", 'E', 1},
+        {"XX", 'X', 0},      {"2A+A1", 'A', 2},  {"Sin(X)+Pi", 'I', 0}, {"", 'X', 0},
+        {"X", 'X', 1},       {"(k)", 'K', 1},    {"Кx", 'X', 1}, // a Cyrillic letter is no letter
+    };
+    for (const auto& c : counts) EXPECT_EQ(CountVariable(c.letter, c.text), c.count) << c.text;
+
+    const struct {
+        const char* text;
+        const char* value;
+        char letter;
+        const char* result;
+    } substitutions[] = {
+        {"x^2+2*x", "3", 'X', "3^2+2*3"},
+        {"Exp(X)", "0.001", 'X', "EXP(0.001)"},
+        {"X*X", "  -2.5", 'X', "  -2.5*  -2.5"},
+        {"sin(y)", "1", 'X', "SIN(Y)"},
+        {"2*X", "-1.5", 'X', "2*-1.5"},
+    };
+    for (const auto& s : substitutions)
+        EXPECT_EQ(SubstituteVariable(s.text, s.value, s.letter), s.result) << s.text;
+    EXPECT_EQ(MarkVariable("a+ab+b", 'A'), "!+AB+B");
+}
+
+// A full-HD-like image with the origin in the middle and the start scale.
+struct PlotFixture : testing::Test {
+    RecordingCanvas canvas{1366, 768};
+    PlotView view{20, 683, 384};
+    std::array<ParameterRecord, 10> parameters{};
+    std::vector<funct1> functions;
+    std::string from = "-5", to = "5";
+    static constexpr ColorValue kCurve = Rgb(1, 2, 3);
+
+    funct1& Add(const char* text, bool lines = true, bool interval = false) {
+        funct1 f;
+        f.FunctionText = text;
+        f.CurveColor = kCurve;
+        f.PenWidth = 1;
+        f.DrawLines = lines;
+        f.OnInterval = interval;
+        functions.push_back(f);
+        return functions.back();
+    }
+    void Redraw() { RedrawPlot(canvas, view, functions, parameters, {from, to}); }
+    std::vector<Segment> Curve() const { return canvas.InColor(kCurve); }
+    // The pixel row of plot value y, moved to -10 above the image and H + 2 below it.
+    int Row(long double y) const {
+        const long double row = view.OriginY - y * view.PixelsPerUnit;
+        return row < 0 ? -10 : row > canvas.Height() ? canvas.Height() + 2 : int(std::llrint(row));
+    }
+};
+
+TEST_F(PlotFixture, LineThroughTheOriginRisesOnePixelPerPixel) {
+    Add("X");
+    Redraw();
+    const auto curve = Curve();
+    ASSERT_EQ(curve.size(), 1366u); // a zero-length first segment, then one per column
+    EXPECT_EQ(curve.front(), (Segment{1, Row(-682 / 20.0L), 1, Row(-682 / 20.0L), kCurve, 1}));
+    for (const Segment& s : curve) {
+        if (s.x1 == s.x2) continue;
+        EXPECT_EQ(s.x2, s.x1 + 1);
+        EXPECT_EQ(s.y2, Row((s.x2 - 683) / 20.0L)) << "column " << s.x2;
+    }
+    EXPECT_EQ(functions[0].FirstColumn, 1);
+    EXPECT_EQ(functions[0].LastColumn, 1366);
+}
+
+TEST_F(PlotFixture, SineStaysWithinOneUnit) {
+    Add("Sin(X)");
+    Redraw();
+    for (const Segment& s : Curve()) {
+        EXPECT_GE(std::min(s.y1, s.y2), 384 - 20);
+        EXPECT_LE(std::max(s.y1, s.y2), 384 + 20);
+    }
+}
+
+TEST_F(PlotFixture, PolesOfTangentAreCut) {
+    Add("Tg(X)");
+    Redraw();
+    const auto curve = Curve();
+    // x = pi/2 lies between columns 714 and 715: no segment joins them.
+    for (const Segment& s : curve) EXPECT_FALSE(s.x1 == 714 && s.x2 == 715);
+    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
+                            [](const Segment& s) { return s.x2 == 714; }));
+    // The branches run off the image to the clamped rows.
+    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
+                            [](const Segment& s) { return s.y2 == -10; }));
+    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
+                            [](const Segment& s) { return s.y1 == 770; }));
+}
+
+TEST_F(PlotFixture, InvalidSampleLeavesAGap) {
+    Add("1/X");
+    Redraw();
+    for (const Segment& s : Curve()) EXPECT_TRUE(s.x1 != 683 && s.x2 != 683) << s.x1;
+}
+
+TEST_F(PlotFixture, SquareRootStartsAtTheYAxis) {
+    Add("Sqrt(X)");
+    Redraw();
+    const auto curve = Curve();
+    ASSERT_FALSE(curve.empty());
+    EXPECT_EQ(curve.front(), (Segment{683, 384, 684, Row(sqrtl(1 / 20.0L)), kCurve, 1}));
+    for (const Segment& s : curve) EXPECT_GE(s.x1, 683);
+}
+
+TEST_F(PlotFixture, RowsBeyondTheImageAreClamped) {
+    Add("X^2");
+    Add("-X^2");
+    Redraw();
+    for (const Segment& s : Curve()) {
+        EXPECT_GE(std::min(s.y1, s.y2), -10);
+        EXPECT_LE(std::max(s.y1, s.y2), 770);
+    }
+    const auto curve = Curve();
+    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Segment& s) {
+        return s.y1 >= 0 && s.y2 == -10; // the segment to the first sample above the image
+    }));
+}
+
+TEST_F(PlotFixture, PointsHaveNoDotAtTheLastColumn) {
+    Add("X", /*lines=*/false, /*interval=*/true);
+    Redraw();
+    ASSERT_TRUE(Curve().empty());
+    const auto& dots = canvas.dots;
+    ASSERT_EQ(dots.size(), 201u); // columns 583..783: the first twice, the last never
+    EXPECT_EQ(dots[0], (Dot{584, 385 + 100, 582, 383 + 100}));
+    EXPECT_EQ(dots[0], dots[1]);
+    EXPECT_EQ(dots.back(), (Dot{783, 385 - 99, 781, 383 - 99}));
+}
+
+TEST_F(PlotFixture, IntervalSpans) {
+    const struct {
+        const char* from;
+        const char* to;
+        int first;
+        int last;
+    } cases[] = {
+        {"-5", "5", 583, 783},
+        {"5", "-5", 783, 583},         // nothing drawn
+        {"0.125", "-0.125", 686, 680}, // 685.5 and 680.5 round to even
+        {"abc", "1.5x", 683, 713},     // the edit-field reading of each text
+        {"-1e9", "1e9", -kSpanMargin, 1366 + kSpanMargin},
+        {"-1e300", "1e4000", -kSpanMargin, 1366 + kSpanMargin},
+    };
+    for (const auto& c : cases) {
+        funct1 f;
+        f.OnInterval = true;
+        ComputeSpan(f, view, 1366, {c.from, c.to});
+        EXPECT_EQ(f.FirstColumn, c.first) << c.from;
+        EXPECT_EQ(f.LastColumn, c.last) << c.to;
+    }
+    Add("X", true, true);
+    from = "5", to = "-5";
+    Redraw();
+    EXPECT_TRUE(Curve().empty());
+}
+
+TEST_F(PlotFixture, ParametersAreSubstitutedRoundedToTenPlaces) {
+    parameters[0] = {true, 2};            // A
+    parameters[2] = {true, 0.00000000004L}; // C acts as 0
+    Add("A*X+C");
+    Redraw();
+    for (const Segment& s : Curve()) {
+        if (s.x2 == 693) EXPECT_EQ(s.y2, 384 - 20); // x = 0.5
+    }
+    // A parameter that is not present stays a letter and fails the engine: nothing drawn.
+    parameters[0].Present = false;
+    canvas.segments.clear();
+    Redraw();
+    EXPECT_TRUE(Curve().empty());
+}
+
+TEST_F(PlotFixture, GridAndAxesAtAKnownView) {
+    Redraw();
+    std::vector<int> vertical, horizontal;
+    for (const Segment& s : canvas.InColor(clSkyBlue)) {
+        if (s.x1 == s.x2) vertical.push_back(s.x1);
+        else horizontal.push_back(s.y1);
+    }
+    std::sort(vertical.begin(), vertical.end());
+    std::sort(horizontal.begin(), horizontal.end());
+    ASSERT_FALSE(vertical.empty());
+    EXPECT_EQ(vertical[0], 3);
+    EXPECT_EQ(vertical[1], 23);
+    EXPECT_EQ(std::count(vertical.begin(), vertical.end(), 683), 2); // both loops draw it
+    EXPECT_EQ(vertical.back(), 1363);
+    EXPECT_EQ(horizontal[0], 4);
+    EXPECT_EQ(horizontal[1], 24);
+    EXPECT_EQ(horizontal.back(), 764);
+    const std::vector<Text> expected = {
+        {696, 386, "1", clBlack, false, 10},
+        {673, 348, "1", clBlack, false, 10},
+        {693, 10, "Y", clRed, true, 14},
+        {1346, 394, "X", clRed, true, 14},
+    };
+    EXPECT_EQ(canvas.texts, expected);
+    EXPECT_EQ(canvas.fill, clWhite);
+    const auto axes = canvas.InColor(clBlack);
+    EXPECT_NE(std::find(axes.begin(), axes.end(), Segment{1356, 379, 1366, 384, clBlack, 2}),
+              axes.end()); // the x arrow head
+}
+
+TEST_F(PlotFixture, OriginFarOffTheImageDrawsOnlyVisibleGridLines) {
+    view.OriginX = -1000000;
+    Redraw();
+    int vertical = 0;
+    for (const Segment& s : canvas.InColor(clSkyBlue)) {
+        if (s.x1 != s.x2) continue;
+        ++vertical;
+        EXPECT_GE(s.x1, 0);
+        EXPECT_LT(s.x1, 1366);
+        EXPECT_EQ((s.x1 - view.OriginX) % 20, 0);
+    }
+    EXPECT_EQ(vertical, 1366 / 20 + 1);
+}
+
+TEST_F(PlotFixture, OverflowInASampleEndsTheRedraw) {
+    Add("10^4000*10^4000*X");
+    EXPECT_THROW(Redraw(), ArithmeticOverflow);
+    functions.clear();
+    Add("10^4931*X"); // the value fits, its pixel row does not
+    EXPECT_THROW(Redraw(), ArithmeticOverflow);
+}
+
+TEST_F(PlotFixture, HugeParameterValuesTakeTheLiteralPath) {
+    // 10^40 is written " 1.0E+0040": its E is then a free parameter E of its own.
+    parameters[0] = {true, 1e40L};
+    parameters[4] = {true, 0};
+    Add("A+X");
+    Redraw();
+    EXPECT_EQ(Curve().size(), 0u); // "1.0E+0040" with E replaced by 0 is no number: no curve
+}
+
+TEST(Zoom, Sequences) {
+    std::vector<int> in;
+    for (std::int32_t s = 20; in.size() < 12;) in.push_back(s = *ZoomIn(s));
+    EXPECT_EQ(in, (std::vector<int>{28, 39, 55, 77, 108, 151, 211, 295, 413, 578, 809, 1133}));
+    std::vector<int> out;
+    std::int32_t s = 20;
+    for (int i = 0; i < 7; ++i)
+        if (auto next = ZoomOut(s)) out.push_back(s = *next);
+    EXPECT_EQ(out, (std::vector<int>{14, 10, 7, 5, 4, 3}));
+    EXPECT_FALSE(ZoomOut(3));
+    EXPECT_EQ(*ZoomIn(*ZoomOut(5)), 6);
+    EXPECT_EQ(*ZoomOut(*ZoomIn(20)), 20);
+    // Zooming in stops at the cap instead of overflowing.
+    std::int32_t z = 20;
+    while (auto next = ZoomIn(z)) z = *next;
+    EXPECT_LE(z, kMaxPixelsPerUnit);
+    EXPECT_GT(z * 1.4, kMaxPixelsPerUnit);
+}
+
+TEST(ParameterStep, BoxesShowEachStep) {
+    const struct {
+        double step;
+        std::vector<int> positions;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {1, {1, 2, 3, 2}, {"1", "2", "3", "2"}},
+        {0.5, {1, 2, 3}, {"0.5", "1", "1.5"}},
+        {0.5, {-1}, {"-0.5"}},
+        {0.1, {1, 2, 3}, {"0.10000000000000001", "0.20000000000000002", "0.30000000000000003"}},
+        {0.01, {1, 2, 3}, {"0.01", "0.02", "0.03"}},
+        {-1, {1}, {"-1"}},
+        {1, {500}, {"1"}}, // a long drag is one step
+        {0, {1}, {"0"}},
+    };
+    for (const auto& c : cases) {
+        std::string box = "0";
+        int previous = 0;
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            const ParameterChange change = StepParameter(box, c.positions[i], previous, c.step);
+            box = change.box;
+            previous = c.positions[i];
+            EXPECT_EQ(box, c.boxes[i]) << "step " << c.step << " move " << i;
+        }
+    }
+    // The plot gets the unrounded sum; the box the reduced text the next step starts from.
+    const ParameterChange change = StepParameter("0.10000000000000001", 2, 1, 0.1);
+    EXPECT_EQ(change.value, 0.10000000000000001L + static_cast<long double>(0.1));
+}
+
+} // namespace
