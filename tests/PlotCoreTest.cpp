@@ -183,7 +183,8 @@ TEST_F(PlotFixture, ParametersAreSubstitutedRoundedToTenPlaces) {
     Add("A*X+C");
     Redraw();
     for (const Segment& s : Curve()) {
-        if (s.x2 == 693) EXPECT_EQ(s.y2, 384 - 20); // x = 0.5
+        if (s.x2 != 693) continue;
+        EXPECT_EQ(s.y2, 384 - 20); // x = 0.5
     }
     // A parameter that is not present stays a letter and fails the engine: nothing drawn.
     parameters[0].Present = false;
