@@ -7,7 +7,9 @@
 
 // Red in the lowest byte, then green, then blue.
 using ColorValue = std::uint32_t;
-constexpr ColorValue Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
+constexpr ColorValue Rgb(unsigned r, unsigned g, unsigned b) {
+    return r | g << 8 | b << 16;
+}
 
 constexpr ColorValue clBlack = Rgb(0, 0, 0);
 constexpr ColorValue clWhite = Rgb(255, 255, 255);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMessages = 5;
+constexpr int kMessages = 6;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -14,6 +14,7 @@ constexpr MessageTable kEnglish = {
     "Error: scarcity brackets",
     "Error in record numeric constant",
     "Error: absence symbol operation",
+    "Error: the list of functions is full (200)",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -21,6 +22,7 @@ constexpr MessageTable kRussian = {
     "Ошибка: не хватает скобок",
     "Ошибка в записи числовой константы",
     "Ошибка: пропущен символ мат. операции",
+    "Ошибка: список функций заполнен (200)",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -28,6 +30,7 @@ constexpr MessageTable kUkrainian = {
     "Помилка: недостатньо дужок",
     "Помилка в записі числової константи",
     "Помилка: пропущено символ мат. операції",
+    "Помилка: список функцій заповнений (200)",
 };
 
 // Every caption, tooltip and title that follows the language, window by window.

@@ -9,7 +9,14 @@
 enum class Language { English = 1, Russian = 2, Ukrainian = 3 };
 
 // The main window's messages.
-enum class Message { InvalidValue, DivisionByZero, Brackets, NumberFormat, MissingOperator };
+enum class Message {
+    InvalidValue,
+    DivisionByZero,
+    Brackets,
+    NumberFormat,
+    MissingOperator,
+    ListFull, // a 201st plotted function
+};
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;

@@ -11,10 +11,12 @@
 
 namespace {
 
-constexpr int kValueWidth = 20;  // number texts put in place of X and the parameters
+constexpr int kValueWidth = 20; // number texts put in place of X and the parameters
 constexpr int kValueDigits = 10;
 
-int RoundToPixel(long double v) { return int(std::llrint(v)); } // halves to even
+int RoundToPixel(long double v) {
+    return int(std::llrint(v));
+} // halves to even
 
 // The sample texts of one function during one redraw. The free letters are found once: the
 // number texts put in their place hold no letters, so they cannot free or hide another one.
@@ -28,8 +30,8 @@ public:
         for (std::size_t i = 0; i < 10; ++i) {
             if (!parameters[i].Present) continue;
             char buffer[kFixedTextCapacity];
-            values_[i].assign(buffer, FormatFixed(buffer, parameters[i].ParamValue, kValueWidth,
-                                                   kValueDigits));
+            values_[i].assign(
+                buffer, FormatFixed(buffer, parameters[i].ParamValue, kValueWidth, kValueDigits));
             // A value of 10^36 or more is written with an "E", which the literal substitution
             // of a later parameter E would then replace: keep that behaviour on a slow path.
             for (char c : values_[i])
@@ -50,8 +52,10 @@ public:
         std::size_t from = 0;
         for (const Slot& s : slots_) {
             text_.append(upper_, from, s.position - from);
-            if (s.slot == kX) text_.append(number, xLength);
-            else text_.append(values_[std::size_t(s.slot)]);
+            if (s.slot == kX)
+                text_.append(number, xLength);
+            else
+                text_.append(values_[std::size_t(s.slot)]);
             from = s.position + 1;
         }
         text_.append(upper_, from, std::string::npos);
@@ -104,9 +108,13 @@ std::int64_t FirstVisibleStep(std::int64_t distance, std::int64_t step) {
 
 } // namespace
 
-std::int8_t SignOf(long double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+std::int8_t SignOf(long double v) {
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
 
-long double AbsDifference(long double a, long double b) { return fabsl(a - b); }
+long double AbsDifference(long double a, long double b) {
+    return fabsl(a - b);
+}
 
 void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts interval) {
     if (!f.OnInterval) {

@@ -1,8 +1,12 @@
 #include "main/Substitution.h"
 
 namespace {
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 } // namespace
 
 bool IsFreeLetterAt(std::string_view upper, std::size_t i) {
@@ -32,8 +36,10 @@ std::string SubstituteVariable(std::string_view text, std::string_view value, ch
     std::string out;
     out.reserve(marked.size());
     for (char c : marked) {
-        if (c == '!') out.append(value);
-        else out.push_back(c);
+        if (c == '!')
+            out.append(value);
+        else
+            out.push_back(c);
     }
     return out;
 }

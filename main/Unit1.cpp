@@ -1,14 +1,18 @@
 #include "main/Unit1.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -23,7 +27,14 @@
 #include "main/Fonts.h"
 #include "main/Keypad.h"
 #include "main/Messages.h"
+#include "main/PlotDriver.h"
+#include "main/SpinEdit.h"
+#include "main/Substitution.h"
 #include "main/Texts.h"
+#include "plot/Unit4.h"
+#include "plot/Unit5.h"
+#include "plot/Unit6.h"
+#include "plot/Unit8.h"
 
 std::uint8_t Precision = 2;
 std::string ContactLine;
@@ -267,6 +278,7 @@ void TForm1::BuildCommands() {
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
     SpeedButton41 = new FlatKey(QString(), this);
     SpeedButton41->setObjectName(QStringLiteral("SpeedButton41"));
@@ -315,8 +327,10 @@ bool TForm1::IsMainEdit(const QWidget* w) const {
 }
 
 void TForm1::BitBtn1Click() {
-    if (PageControl1->currentIndex() == 0) ExecuteCalculator();
-    // The plot page's Execute arrives with the plotter.
+    if (PageControl1->currentIndex() == 0)
+        ExecuteCalculator();
+    else if (PageControl1->currentIndex() == 1)
+        ExecutePlot();
 }
 
 void TForm1::ExecuteCalculator() {
@@ -336,6 +350,97 @@ void TForm1::ExecuteCalculator() {
         ShowEngineError();
     Edit1->selectAll();
     Edit2->setText(EngineError != 0 ? QString() : QString::fromStdString(outcome.result));
+}
+
+namespace {
+// Top of each row of the parameters panel; the eleventh position sets the height when all ten
+// parameters are present.
+constexpr int kParameterRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
+} // namespace
+
+void TForm1::ExecutePlot() {
+    Edit3->setFocus();
+    std::string f = Edit3->text().toStdString();
+    f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
+    for (char& c : f)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (!PassesAdjacencyCheck(f)) {
+        ShowMessage(MsgInvalidValue);
+        return;
+    }
+    const std::string& p = f;
+    // The test point: X = 0.001 and every parameter 1.
+    std::string t = SubstituteVariable(f, "0.001", 'X');
+    for (char letter : kParameterLetters)
+        t = SubstituteVariable(t, "1", letter);
+    EvaluateExpression(t);
+    ShowEngineError(); // a function without a value at the test point still passes
+    if (EngineError != 0) {
+        Edit3->selectAll();
+        return;
+    }
+    if (FunctionCount >= kMaxFunctions) {
+        ShowMessage(MsgListFull);
+        Edit3->selectAll();
+        return;
+    }
+
+    const int n = ++FunctionCount;
+    funct1& record = FunctionList[std::size_t(n)];
+    record.FunctionText = Edit3->text().toStdString();
+    record.CurveColor = Form5->SelectedColor();
+    record.PenWidth = Form5->SpinEdit1->value();
+    record.OnInterval = CheckBox1->isChecked();
+    ComputeSpan(record, {PixelsPerUnit, Form4->OriginX, Form4->OriginY}, Form4->Picture().width(),
+                {Edit4->text().toStdString(), Edit5->text().toStdString()});
+    // Integer and fractional parts jump at every whole number: always points.
+    record.DrawLines = t.find("INT") == std::string::npos && t.find("FRAC") == std::string::npos &&
+                       Form5->RadioButton1->isChecked();
+
+    for (std::size_t i = 0; i < Parameters.size(); ++i)
+        if (!Parameters[i].Present)
+            Parameters[i].Present = CountVariable(kParameterLetters[i], p) > 0;
+    ParameterRowCount = 0;
+    for (std::size_t i = 0; i < Parameters.size(); ++i) {
+        if (!Parameters[i].Present) continue;
+        ++ParameterRowCount;
+        Form8->PlaceRow(int(i) + 1, kParameterRowTop[ParameterRowCount]);
+    }
+    Form8->resize(Form8->width(), kParameterRowTop[ParameterRowCount + 1] + 30);
+
+    RedrawAll();
+    Form6->ComboBox1->setEditText(Edit3->text());
+    if (!Edit3->text().isEmpty()) Form6->ComboBox1->addItem(Edit3->text());
+    Form4->show();
+    Form6->show();
+}
+
+void TForm1::BitBtn4Click() {
+    FunctionCount = 0;
+    for (ParameterRecord& p : Parameters)
+        p = ParameterRecord{};
+    for (int row = 1; row <= 10; ++row)
+        Form8->Edit[std::size_t(row)]->setText(QStringLiteral("0"));
+    const QString shown = Form6->ComboBox1->currentText();
+    Form6->ComboBox1->clear();
+    Form6->ComboBox1->setEditText(shown);
+    RedrawAll();
+    Edit3->setFocus();
+}
+
+void TForm1::RedrawAll() {
+    Form4->BitBtn1->click();
+    RedrawPlot();
+}
+
+void TForm1::RedrawPlot() {
+    // Whatever was drawn before an overflow ended the redraw is still shown.
+    struct Present {
+        ~Present() { Form4->Present(); }
+    } present;
+    const std::string from = Edit4->text().toStdString(), to = Edit5->text().toStdString();
+    ::RedrawPlot(Form4->Canvas(), {PixelsPerUnit, Form4->OriginX, Form4->OriginY},
+                 std::span<funct1>(FunctionList.data() + 1, FunctionCount), Parameters, {from, to});
 }
 
 void TForm1::ShowEngineError() {
@@ -364,8 +469,10 @@ void TForm1::BitBtn3Click() {
 }
 
 void TForm1::SpeedButton41Click() {
-    if (PageControl1->currentIndex() == 0) Form3->exec();
-    // The plot page's style dialog arrives with the plotter.
+    if (PageControl1->currentIndex() == 0)
+        Form3->exec();
+    else
+        Form5->exec();
 }
 
 void TForm1::SpeedButton5Click(FlatKey* sender) {

@@ -35,6 +35,7 @@ public:
     QString MsgBrackets;
     QString MsgNumberFormat;
     QString MsgMissingOperator;
+    QString MsgListFull;
     std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
     std::uint8_t FunctionCount = 0;
     std::array<ParameterRecord, 10> Parameters{};
@@ -71,6 +72,7 @@ public:
 
     // Handlers.
     void BitBtn1Click();
+    void BitBtn4Click(); // clear screen
     void BitBtn2Click();
     void BitBtn3Click();
     void SpeedButton5Click(FlatKey* sender);
@@ -79,6 +81,10 @@ public:
     void CheckBox1Click();
     void Timer1Timer();
     void ShowEngineError();
+
+    // Every view change: the plot window's clear command, then RedrawPlot.
+    void RedrawAll();
+    void RedrawPlot();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +95,7 @@ private:
     void BuildKeypad();
     void BuildCommands();
     void ExecuteCalculator();
+    void ExecutePlot();
     bool IsMainEdit(const QWidget* w) const;
 
     std::array<FlatKey*, 53> keys_{};

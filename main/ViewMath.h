@@ -17,8 +17,8 @@ std::optional<std::int32_t> ZoomOut(std::int32_t pixelsPerUnit);
 
 // One slider movement: the value in the box moves one step towards the movement.
 struct ParameterChange {
-    long double value;  // for the plot
-    std::string box;    // the box's new text
+    long double value; // for the plot
+    std::string box;   // the box's new text
 };
 ParameterChange StepParameter(std::string_view box, int newPosition, int previousPosition,
                               double step);

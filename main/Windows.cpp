@@ -6,12 +6,20 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Unit1.h"
+#include "plot/Unit4.h"
+#include "plot/Unit5.h"
+#include "plot/Unit6.h"
+#include "plot/Unit8.h"
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
     Form1 = new TForm1;
     Form3 = new TForm3(Form1);
+    Form4 = new TForm4;
+    Form5 = new TForm5(Form1);
+    Form6 = new TForm6(Form4);
     Form7 = new TForm7(Form1);
+    Form8 = new TForm8(Form6);
 }
 
 void ShowMainWindow() {

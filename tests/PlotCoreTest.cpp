@@ -20,11 +20,12 @@ TEST(Substitution, FreeLettersOnly) {
         char letter;
         int count;
     } counts[] = {
-        {"x^2+2*x", 'X', 2}, {"Exp(X)", 'X', 1}, {"Exp(X)", 'E', 0}, {"E*X", 'E', 1},
+        {"x^2+2*x", 'X', 2}, {"Exp(X)", 'X', 1}, {"Exp(X)", 'E', 0},    {"E*X", 'E', 1},
         {"XX", 'X', 0},      {"2A+A1", 'A', 2},  {"Sin(X)+Pi", 'I', 0}, {"", 'X', 0},
         {"X", 'X', 1},       {"(k)", 'K', 1},    {"Кx", 'X', 1}, // a Cyrillic letter is no letter
     };
-    for (const auto& c : counts) EXPECT_EQ(CountVariable(c.letter, c.text), c.count) << c.text;
+    for (const auto& c : counts)
+        EXPECT_EQ(CountVariable(c.letter, c.text), c.count) << c.text;
 
     const struct {
         const char* text;
@@ -32,10 +33,8 @@ TEST(Substitution, FreeLettersOnly) {
         char letter;
         const char* result;
     } substitutions[] = {
-        {"x^2+2*x", "3", 'X', "3^2+2*3"},
-        {"Exp(X)", "0.001", 'X', "EXP(0.001)"},
-        {"X*X", "  -2.5", 'X', "  -2.5*  -2.5"},
-        {"sin(y)", "1", 'X', "SIN(Y)"},
+        {"x^2+2*x", "3", 'X', "3^2+2*3"},        {"Exp(X)", "0.001", 'X', "EXP(0.001)"},
+        {"X*X", "  -2.5", 'X', "  -2.5*  -2.5"}, {"sin(y)", "1", 'X', "SIN(Y)"},
         {"2*X", "-1.5", 'X', "2*-1.5"},
     };
     for (const auto& s : substitutions)
@@ -100,20 +99,22 @@ TEST_F(PlotFixture, PolesOfTangentAreCut) {
     Redraw();
     const auto curve = Curve();
     // x = pi/2 lies between columns 714 and 715: no segment joins them.
-    for (const Segment& s : curve) EXPECT_FALSE(s.x1 == 714 && s.x2 == 715);
-    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
-                            [](const Segment& s) { return s.x2 == 714; }));
+    for (const Segment& s : curve)
+        EXPECT_FALSE(s.x1 == 714 && s.x2 == 715);
+    EXPECT_TRUE(
+        std::any_of(curve.begin(), curve.end(), [](const Segment& s) { return s.x2 == 714; }));
     // The branches run off the image to the clamped rows.
-    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
-                            [](const Segment& s) { return s.y2 == -10; }));
-    EXPECT_TRUE(std::any_of(curve.begin(), curve.end(),
-                            [](const Segment& s) { return s.y1 == 770; }));
+    EXPECT_TRUE(
+        std::any_of(curve.begin(), curve.end(), [](const Segment& s) { return s.y2 == -10; }));
+    EXPECT_TRUE(
+        std::any_of(curve.begin(), curve.end(), [](const Segment& s) { return s.y1 == 770; }));
 }
 
 TEST_F(PlotFixture, InvalidSampleLeavesAGap) {
     Add("1/X");
     Redraw();
-    for (const Segment& s : Curve()) EXPECT_TRUE(s.x1 != 683 && s.x2 != 683) << s.x1;
+    for (const Segment& s : Curve())
+        EXPECT_TRUE(s.x1 != 683 && s.x2 != 683) << s.x1;
 }
 
 TEST_F(PlotFixture, SquareRootStartsAtTheYAxis) {
@@ -122,7 +123,8 @@ TEST_F(PlotFixture, SquareRootStartsAtTheYAxis) {
     const auto curve = Curve();
     ASSERT_FALSE(curve.empty());
     EXPECT_EQ(curve.front(), (Segment{683, 384, 684, Row(sqrtl(1 / 20.0L)), kCurve, 1}));
-    for (const Segment& s : curve) EXPECT_GE(s.x1, 683);
+    for (const Segment& s : curve)
+        EXPECT_GE(s.x1, 683);
 }
 
 TEST_F(PlotFixture, RowsBeyondTheImageAreClamped) {
@@ -178,7 +180,7 @@ TEST_F(PlotFixture, IntervalSpans) {
 }
 
 TEST_F(PlotFixture, ParametersAreSubstitutedRoundedToTenPlaces) {
-    parameters[0] = {true, 2};            // A
+    parameters[0] = {true, 2};              // A
     parameters[2] = {true, 0.00000000004L}; // C acts as 0
     Add("A*X+C");
     Redraw();
@@ -197,8 +199,10 @@ TEST_F(PlotFixture, GridAndAxesAtAKnownView) {
     Redraw();
     std::vector<int> vertical, horizontal;
     for (const Segment& s : canvas.InColor(clSkyBlue)) {
-        if (s.x1 == s.x2) vertical.push_back(s.x1);
-        else horizontal.push_back(s.y1);
+        if (s.x1 == s.x2)
+            vertical.push_back(s.x1);
+        else
+            horizontal.push_back(s.y1);
     }
     std::sort(vertical.begin(), vertical.end());
     std::sort(horizontal.begin(), horizontal.end());
@@ -256,7 +260,8 @@ TEST_F(PlotFixture, HugeParameterValuesTakeTheLiteralPath) {
 
 TEST(Zoom, Sequences) {
     std::vector<int> in;
-    for (std::int32_t s = 20; in.size() < 12;) in.push_back(s = *ZoomIn(s));
+    for (std::int32_t s = 20; in.size() < 12;)
+        in.push_back(s = *ZoomIn(s));
     EXPECT_EQ(in, (std::vector<int>{28, 39, 55, 77, 108, 151, 211, 295, 413, 578, 809, 1133}));
     std::vector<int> out;
     std::int32_t s = 20;
@@ -268,7 +273,8 @@ TEST(Zoom, Sequences) {
     EXPECT_EQ(*ZoomOut(*ZoomIn(20)), 20);
     // Zooming in stops at the cap instead of overflowing.
     std::int32_t z = 20;
-    while (auto next = ZoomIn(z)) z = *next;
+    while (auto next = ZoomIn(z))
+        z = *next;
     EXPECT_LE(z, kMaxPixelsPerUnit);
     EXPECT_GT(z * 1.4, kMaxPixelsPerUnit);
 }

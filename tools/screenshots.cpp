@@ -9,8 +9,18 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
+#include "main/SpinEdit.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/Unit4.h"
+#include "plot/Unit5.h"
+#include "plot/Unit6.h"
+#include "plot/Unit8.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 bool Save(QWidget* w, const QDir& dir, const char* name) {
@@ -35,5 +45,26 @@ int main(int argc, char** argv) {
     ok &= Save(Form1, dir, "main-plot-page.png");
     ok &= Save(Form3, dir, "precision-dialog.png");
     ok &= Save(Form7, dir, "about-box.png");
+
+    // A few curves: two in lines, one as points, one with parameters.
+    auto plot = [](const char* text, int color, bool lines, int width) {
+        Form5->ColorBox1->setCurrentIndex(color);
+        Form5->RadioButton1->setChecked(lines);
+        Form5->RadioButton2->setChecked(!lines);
+        Form5->SpinEdit1->setValue(width);
+        Form1->Edit3->setText(QString::fromLatin1(text));
+        Form1->BitBtn1Click();
+    };
+    plot("Sin(X)", 12, true, 2);       // blue
+    plot("A*X^2+B", 9, true, 3);       // red
+    plot("Int(X/2)", 2, true, 1);      // green, always points
+    plot("1/X", 5, true, 1);           // purple
+    Form8->ScrollBar[1]->setValue(1);  // A = 1
+    Form8->ScrollBar[2]->setValue(-1); // B = -1
+    Form6->SpeedButton7Click();
+    ok &= Save(Form4, dir, "plot-window.png");
+    ok &= Save(Form6, dir, "navigator.png");
+    ok &= Save(Form8, dir, "parameters-panel.png");
+    ok &= Save(Form5, dir, "plot-style-dialog.png");
     return ok ? 0 : 1;
 }

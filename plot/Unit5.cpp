@@ -1,0 +1,103 @@
+#include "plot/Unit5.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "main/SpinEdit.h"
+#include "main/Texts.h"
+#include "plot/ImageCanvas.h"
+
+TForm5* Form5 = nullptr;
+
+const NamedColor kCurveColors[20] = {
+    {"Black", Rgb(0, 0, 0)},
+    {"Maroon", Rgb(128, 0, 0)},
+    {"Green", Rgb(0, 128, 0)},
+    {"Olive", Rgb(128, 128, 0)},
+    {"Navy", Rgb(0, 0, 128)},
+    {"Purple", Rgb(128, 0, 128)},
+    {"Teal", Rgb(0, 128, 128)},
+    {"Gray", Rgb(128, 128, 128)},
+    {"Silver", Rgb(192, 192, 192)},
+    {"Red", Rgb(255, 0, 0)},
+    {"Lime", Rgb(0, 255, 0)},
+    {"Yellow", Rgb(255, 255, 0)},
+    {"Blue", Rgb(0, 0, 255)},
+    {"Fuchsia", Rgb(255, 0, 255)},
+    {"Aqua", Rgb(0, 255, 255)},
+    {"White", Rgb(255, 255, 255)},
+    {"Money Green", Rgb(192, 220, 192)},
+    {"Sky Blue", Rgb(166, 202, 240)},
+    {"Cream", Rgb(255, 251, 240)},
+    {"Medium Gray", Rgb(160, 160, 164)},
+};
+
+namespace {
+QIcon Swatch(ColorValue c) {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(ToQColor(c));
+    QPainter(&pixmap).drawRect(0, 0, 13, 13);
+    return QIcon(pixmap);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    return label;
+}
+} // namespace
+
+TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form5"));
+    setModal(true);
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, 193, 185);
+
+    Label1 = MakeLabel(this, "Label1", 8, 8);
+    ColorBox1 = new QComboBox(this);
+    ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
+    ColorBox1->setGeometry(80, 8, 97, 22);
+    for (const NamedColor& c : kCurveColors)
+        ColorBox1->addItem(Swatch(c.value), QString::fromLatin1(c.name), c.value);
+    Label3 = MakeLabel(this, "Label3", 8, 32);
+    RadioButton1 = new QRadioButton(this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(40, 56, 121, 17);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(this);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setGeometry(40, 80, 121, 17);
+    Label2 = MakeLabel(this, "Label2", 8, 120);
+    SpinEdit1 = new SpinEdit(1, 7, this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(128, 112, 49, 28);
+    SpinEdit1->setValue(1);
+    // A typed width is brought into 1..7 as the field is left.
+    connect(SpinEdit1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { SpinEdit1->setValue(SpinEdit1->value()); });
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(8, 144, 177, 33);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    ApplyTexts(this, std::nullopt);
+    for (QLabel* l : {Label1, Label2, Label3})
+        l->adjustSize();
+    setFixedSize(201, 185);
+}
+
+ColorValue TForm5::SelectedColor() const {
+    return ColorBox1->currentData().toUInt();
+}

@@ -1,0 +1,40 @@
+// The plot style dialog: colour, width and drawing mode of the next curve.
+#pragma once
+
+#include <QDialog>
+
+#include "main/Canvas.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class SpinEdit;
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+
+    QFrame* Bevel1;
+    QLabel* Label1;
+    QComboBox* ColorBox1;
+    QLabel* Label3;
+    QRadioButton* RadioButton1; // lines
+    QRadioButton* RadioButton2; // points
+    QLabel* Label2;
+    SpinEdit* SpinEdit1; // pen width, 1..7
+    QPushButton* BitBtn1;
+
+    ColorValue SelectedColor() const;
+};
+
+struct NamedColor {
+    const char* name;
+    ColorValue value;
+};
+// The colours offered, in their order: the 16 standard ones, then 4 extended.
+extern const NamedColor kCurveColors[20];
+
+extern TForm5* Form5;

@@ -1,0 +1,184 @@
+#include "plot/Unit6.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include "main/Texts.h"
+#include "main/Unit1.h"
+#include "main/ViewMath.h"
+#include "plot/Unit4.h"
+#include "plot/Unit8.h"
+
+TForm6* Form6 = nullptr;
+
+namespace {
+
+// A magnifier with a plus or a minus, for the zoom keys.
+QIcon Magnifier(bool plus) {
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 2));
+    g.drawEllipse(3, 3, 13, 13);
+    g.drawLine(15, 15, 21, 21);
+    g.drawLine(6, 9, 13, 9);
+    if (plus) g.drawLine(9, 6, 9, 13);
+    return QIcon(p);
+}
+
+// Three sliders, for the parameters panel key.
+QIcon Sliders() {
+    QPixmap p(24, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(Qt::darkGray, 1));
+    for (int y : {3, 8, 13})
+        g.drawLine(2, y, 21, y);
+    g.setBrush(QColor(0, 0, 128));
+    g.setPen(Qt::NoPen);
+    g.drawRect(5, 1, 3, 5);
+    g.drawRect(14, 6, 3, 5);
+    g.drawRect(9, 11, 3, 5);
+    return QIcon(p);
+}
+
+QToolButton* MakeKey(QWidget* parent, const char* name, QRect geometry, const QIcon& icon) {
+    auto* key = new QToolButton(parent);
+    key->setObjectName(QLatin1String(name));
+    key->setGeometry(geometry);
+    key->setIcon(icon);
+    key->setIconSize(geometry.size() - QSize(8, 8));
+    key->setAutoRaise(true);
+    key->setFocusPolicy(Qt::NoFocus);
+    return key;
+}
+
+} // namespace
+
+TForm6::TForm6(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint) {
+    setObjectName(QStringLiteral("Form6"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 8);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setGeometry(8, 32, 145, 24);
+
+    QStyle* s = style();
+    SpeedButton7 = MakeKey(this, "SpeedButton7", {8, 72, 40, 25}, Sliders());
+    SpeedButton1 =
+        MakeKey(this, "SpeedButton1", {64, 72, 32, 32}, s->standardIcon(QStyle::SP_ArrowUp));
+    SpeedButton2 =
+        MakeKey(this, "SpeedButton2", {32, 104, 32, 32}, s->standardIcon(QStyle::SP_ArrowLeft));
+    SpeedButton4 =
+        MakeKey(this, "SpeedButton4", {96, 104, 32, 32}, s->standardIcon(QStyle::SP_ArrowRight));
+    SpeedButton3 =
+        MakeKey(this, "SpeedButton3", {64, 136, 32, 32}, s->standardIcon(QStyle::SP_ArrowDown));
+    SpeedButton6 = MakeKey(this, "SpeedButton6", {32, 184, 41, 32}, Magnifier(true));
+    SpeedButton5 = MakeKey(this, "SpeedButton5", {88, 184, 41, 32}, Magnifier(false));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm6::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm6::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm6::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm6::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm6::SpeedButton5Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TForm6::SpeedButton6Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TForm6::SpeedButton7Click);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 248 - 18, 162, 18);
+    statusPanel_ = new QLabel(StatusBar1);
+    StatusBar1->addWidget(statusPanel_, 1);
+
+    ApplyTexts(this, std::nullopt);
+    Label1->adjustSize();
+    setFixedSize(162, 248);
+    move(0, 0);
+}
+
+void TForm6::SetStatusText(const QString& text) {
+    statusPanel_->setText(text);
+}
+QString TForm6::StatusText() const {
+    return statusPanel_->text();
+}
+
+// Shifts move the drawing by 50 pixels, whatever the scale.
+void TForm6::Shift(int dx, int dy) {
+    Form4->OriginX += dx;
+    Form4->OriginY += dy;
+    Form1->RedrawAll();
+}
+
+void TForm6::SpeedButton1Click() {
+    Shift(0, kShiftPixels);
+}
+void TForm6::SpeedButton3Click() {
+    Shift(0, -kShiftPixels);
+}
+void TForm6::SpeedButton2Click() {
+    Shift(kShiftPixels, 0);
+}
+void TForm6::SpeedButton4Click() {
+    Shift(-kShiftPixels, 0);
+}
+
+void TForm6::SpeedButton6Click() {
+    if (const auto next = ZoomIn(Form1->PixelsPerUnit)) {
+        Form1->PixelsPerUnit = *next;
+        Form1->RedrawAll();
+    }
+}
+
+void TForm6::SpeedButton5Click() {
+    if (const auto next = ZoomOut(Form1->PixelsPerUnit)) {
+        Form1->PixelsPerUnit = *next;
+        Form1->RedrawAll();
+    }
+}
+
+void TForm6::SpeedButton7Click() {
+    Form8->show();
+    Form8->move(x(), y() + frameGeometry().height());
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Plus && keypad)
+        SpeedButton6Click();
+    else if (event->key() == Qt::Key_Minus && keypad)
+        SpeedButton5Click();
+    else if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TForm6::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm6::FormClose() {
+    Form1->PixelsPerUnit = 20;
+    Form1->ParameterRowCount = 0;
+    Form4->OriginX = Form4->width() / 2;
+    Form4->OriginY = Form4->height() / 2;
+    Form4->hide();
+    Form8->hide();
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+}

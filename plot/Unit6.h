@@ -1,0 +1,50 @@
+// The navigator: a small window kept on top of the plot that shifts and zooms the view, lists
+// the plotted functions, opens the parameters panel and shows the pointer's coordinates.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+
+class TForm6 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QComboBox* ComboBox1;
+    QToolButton* SpeedButton1; // shift up
+    QToolButton* SpeedButton2; // shift left
+    QToolButton* SpeedButton3; // shift down
+    QToolButton* SpeedButton4; // shift right
+    QToolButton* SpeedButton5; // zoom out
+    QToolButton* SpeedButton6; // zoom in
+    QToolButton* SpeedButton7; // parameters panel
+    QStatusBar* StatusBar1;
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormClose();
+    void Shift(int dx, int dy);
+
+    QLabel* statusPanel_;
+};
+
+extern TForm6* Form6;

@@ -1,0 +1,79 @@
+#include "plot/Unit8.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "engine/NumberText.h"
+#include "main/PlotTypes.h"
+#include "main/Texts.h"
+#include "main/Unit1.h"
+#include "main/ViewMath.h"
+
+TForm8* Form8 = nullptr;
+
+namespace {
+constexpr int kDesignTops[11] = {0, 40, 64, 88, 112, 136, 160, 184, 208, 232, 256};
+constexpr int kSliderRange = 10000000;
+} // namespace
+
+TForm8::TForm8(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form8"));
+    Label11 = new QLabel(this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->move(48, 8);
+    Edit11 = new QLineEdit(QStringLiteral("1"), this);
+    Edit11->setObjectName(QStringLiteral("Edit11"));
+    Edit11->setGeometry(104, 8, 49, 21);
+    connect(Edit11, &QLineEdit::textChanged, this, &TForm8::Edit11Change);
+
+    QFont bold = font();
+    bold.setBold(true);
+    for (int row = 1; row <= 10; ++row) {
+        Label[row] = new QLabel(QStringLiteral("%1:").arg(QChar(kParameterLetters[row - 1])), this);
+        Label[row]->setObjectName(QStringLiteral("Label%1").arg(row));
+        Label[row]->setFont(bold);
+        ScrollBar[row] = new QScrollBar(Qt::Horizontal, this);
+        ScrollBar[row]->setObjectName(QStringLiteral("ScrollBar%1").arg(row));
+        ScrollBar[row]->setRange(-kSliderRange, kSliderRange);
+        ScrollBar[row]->setSingleStep(1);
+        ScrollBar[row]->setPageStep(1); // a trough click moves by 1; the thumb stays small
+        Edit[row] = new QLineEdit(QStringLiteral("0"), this);
+        Edit[row]->setObjectName(QStringLiteral("Edit%1").arg(row));
+        Edit[row]->setReadOnly(true);
+        connect(ScrollBar[row], &QScrollBar::valueChanged, this,
+                [this, row] { ScrollBarChange(row); });
+        PlaceRow(row, kDesignTops[row]);
+        for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
+            w->hide();
+    }
+    ApplyTexts(this, std::nullopt);
+    Label11->adjustSize();
+    resize(159, 283);
+    Edit11Change();
+}
+
+void TForm8::PlaceRow(int row, int top) {
+    Label[row]->move(8, top);
+    Label[row]->adjustSize();
+    ScrollBar[row]->setGeometry(32, top, 70, 17);
+    Edit[row]->setGeometry(104, top, 49, 21);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
+        w->show();
+}
+
+void TForm8::Edit11Change() {
+    ParameterStep = double(ParseNumberText(Edit11->text().toStdString()));
+}
+
+void TForm8::ScrollBarChange(int row) {
+    const int position = ScrollBar[row]->value();
+    const ParameterChange change = StepParameter(Edit[row]->text().toStdString(), position,
+                                                 PreviousPositions[row], ParameterStep);
+    Form1->Parameters[std::size_t(row - 1)].ParamValue = change.value;
+    Edit[row]->setText(QString::fromStdString(change.box));
+    PreviousPositions[row] = position;
+    Form1->RedrawAll();
+}

@@ -1,0 +1,33 @@
+// The parameters panel: one slider per parameter letter; every movement changes the value by
+// one step and redraws every curve.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+class TForm8 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm8(QWidget* parent = nullptr);
+
+    QLabel* Label11;
+    QLineEdit* Edit11; // the step
+    // Rows 1..10 for A B C D E F G H I K (index 0 unused).
+    std::array<QLabel*, 11> Label{};
+    std::array<QScrollBar*, 11> ScrollBar{};
+    std::array<QLineEdit*, 11> Edit{};
+
+    double ParameterStep = 0;
+    std::array<int, 11> PreviousPositions{};
+
+    void Edit11Change();
+    void ScrollBarChange(int row); // ScrollBar1Change .. ScrollBar10Change
+    // Shows row `row` with its top at `top`.
+    void PlaceRow(int row, int top);
+};
+
+extern TForm8* Form8;

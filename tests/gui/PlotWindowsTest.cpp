@@ -1,0 +1,289 @@
+// Drives the plot page, plot window, navigator, parameters panel and style dialog, headless.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "engine/Unit2.h"
+#include "main/Application.h"
+#include "main/FlatKey.h"
+#include "main/Messages.h"
+#include "main/SpinEdit.h"
+#include "main/Unit1.h"
+#include "main/Windows.h"
+#include "plot/ImageCanvas.h"
+#include "plot/Unit4.h"
+#include "plot/Unit5.h"
+#include "plot/Unit6.h"
+#include "plot/Unit8.h"
+
+class PlotWindowsTest : public QObject {
+    Q_OBJECT
+
+    QStringList messages;
+
+    bool Plot(const QString& text) {
+        const int before = Form1->FunctionCount;
+        Form1->Edit3->setText(text);
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        return Form1->FunctionCount == before + 1;
+    }
+    QColor Pixel(int x, int y) const { return Form4->Picture().pixelColor(x, y); }
+    int OriginX() const { return Form4->OriginX; }
+    int OriginY() const { return Form4->OriginY; }
+
+private slots:
+    void initTestCase() {
+        SetMessageHandler([this](const QString& text) { messages << text; });
+        CreateWindows();
+        ShowMainWindow();
+    }
+
+    void init() {
+        messages.clear();
+        if (Form6->isVisible()) Form6->close();
+        Form1->PageControl1->setCurrentIndex(1);
+        Form1->BitBtn4Click();
+        Form5->ColorBox1->setCurrentIndex(0);
+        Form5->RadioButton1->setChecked(true);
+        Form5->SpinEdit1->setValue(1);
+        Form1->CheckBox1->setChecked(false);
+    }
+
+    void startState() {
+        QVERIFY(!Form4->isVisible() && !Form6->isVisible() && !Form8->isVisible());
+        QCOMPARE(Form4->size(), Form4->screen()->geometry().size());
+        QCOMPARE(OriginX(), Form4->width() / 2);
+        QCOMPARE(OriginY(), Form4->height() / 2);
+        // The style dialog's defaults: black, one pixel, lines.
+        QCOMPARE(Form5->SelectedColor(), clBlack);
+        QCOMPARE(Form5->SpinEdit1->value(), 1);
+        QVERIFY(Form5->RadioButton1->isChecked());
+        QCOMPARE(Form5->ColorBox1->count(), 20);
+        QCOMPARE(Form5->ColorBox1->itemText(17), QStringLiteral("Sky Blue"));
+        QCOMPARE(Form8->ParameterStep, 1.0);
+    }
+
+    void executeAddsDrawsAndShows() {
+        Form5->ColorBox1->setCurrentIndex(9); // Red
+        QVERIFY(Plot(QStringLiteral("x")));
+        QVERIFY(Form4->isVisible());
+        QVERIFY(Form6->isVisible());
+        const funct1& f = Form1->FunctionList[1];
+        QCOMPARE(QString::fromStdString(f.FunctionText), QStringLiteral("x"));
+        QCOMPARE(f.CurveColor, Rgb(255, 0, 0));
+        QVERIFY(f.DrawLines);
+        QCOMPARE(f.FirstColumn, 1);
+        QCOMPARE(f.LastColumn, Form4->width());
+        // The real image: grid lines sky blue, the axes black, the curve red at (1, 1).
+        QCOMPARE(Pixel(OriginX() + 20 * 3, 5), QColor(166, 202, 240));
+        QCOMPARE(Pixel(OriginX(), 210), QColor(Qt::black));
+        QCOMPARE(Pixel(OriginX() + 20, OriginY() - 20), QColor(255, 0, 0));
+        QCOMPARE(Pixel(OriginX() + 30, OriginY() - 10), QColor(Qt::white));
+        QCOMPARE(Form6->ComboBox1->currentText(), QStringLiteral("x"));
+    }
+
+    void sameFunctionTwiceIsListedTwice() {
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QCOMPARE(Form6->ComboBox1->count(), 2);
+        QCOMPARE(int(Form1->FunctionCount), 2);
+    }
+
+    void rejectedFunctionsAddNothing() {
+        for (const char* text : {"2 ( X)", "xx"}) {
+            messages.clear();
+            QVERIFY(!Plot(QString::fromLatin1(text)));
+            QCOMPARE(messages, QStringList{Form1->MsgInvalidValue});
+            QCOMPARE(Form1->Edit3->text(), QString::fromLatin1(text));
+        }
+        messages.clear();
+        QVERIFY(!Plot(QStringLiteral("(X")));
+        QCOMPARE(messages, QStringList{Form1->MsgBrackets});
+        QCOMPARE(Form1->Edit3->selectedText(), QStringLiteral("(X"));
+        QVERIFY(!Form4->isVisible());
+    }
+
+    void noValueAtTheTestPointStillAdds() {
+        QVERIFY(Plot(QStringLiteral("Ln(X-1)")));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(EngineError, 0);
+    }
+
+    void integerAndFractionAreAlwaysPoints() {
+        QVERIFY(Plot(QStringLiteral("Int(X)")));
+        QVERIFY(Plot(QStringLiteral("Frac(2*X)")));
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QVERIFY(!Form1->FunctionList[1].DrawLines);
+        QVERIFY(!Form1->FunctionList[2].DrawLines);
+        QVERIFY(Form1->FunctionList[3].DrawLines);
+        Form5->RadioButton2->setChecked(true);
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QVERIFY(!Form1->FunctionList[4].DrawLines);
+    }
+
+    void parameterRowsAndPanelHeight() {
+        QVERIFY(Plot(QStringLiteral("A*X^2")));
+        QVERIFY(Form8->Label[1]->isVisibleTo(Form8));
+        QCOMPARE(Form8->ScrollBar[1]->y(), 40);
+        QCOMPARE(Form8->height(), 95);
+        QVERIFY(Plot(QStringLiteral("B*X")));
+        QCOMPARE(Form8->ScrollBar[1]->y(), 40);
+        QCOMPARE(Form8->ScrollBar[2]->y(), 65);
+        QCOMPARE(Form8->height(), 120);
+        QVERIFY(Plot(QStringLiteral("E*X"))); // a lone E is a parameter
+        QVERIFY(Form1->Parameters[4].Present);
+        QCOMPARE(Form8->ScrollBar[5]->y(), 90);
+        QVERIFY(Plot(QStringLiteral("A+B+C+D+E+F+G+H+I+K+X")));
+        QCOMPARE(int(Form1->ParameterRowCount), 10);
+        QCOMPARE(Form8->ScrollBar[10]->y(), 265);
+        QCOMPARE(Form8->height(), 320);
+    }
+
+    void slidersStepAndRedraw() {
+        QVERIFY(Plot(QStringLiteral("A")));
+        Form8->Edit11->setText(QStringLiteral("0.5"));
+        QCOMPARE(Form8->ParameterStep, 0.5);
+        const int start = Form8->ScrollBar[1]->value();
+        for (int i = 1; i <= 3; ++i)
+            Form8->ScrollBar[1]->setValue(start + i);
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("1.5"));
+        QCOMPARE(double(Form1->Parameters[0].ParamValue), 1.5);
+        // The horizontal line y = 1.5 is drawn at its row.
+        QCOMPARE(Pixel(OriginX() + 100, OriginY() - 30), QColor(Qt::black));
+        Form8->ScrollBar[1]->setValue(start + 2);
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("1"));
+        // Clear screen: values back to 0, sliders where they were, rows still shown.
+        Form1->BitBtn4Click();
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("0"));
+        QCOMPARE(Form8->ScrollBar[1]->value(), start + 2);
+        QVERIFY(Form8->ScrollBar[1]->isVisibleTo(Form8));
+        QVERIFY(!Form1->Parameters[0].Present);
+        Form8->Edit11->setText(QStringLiteral("1"));
+    }
+
+    void clearScreenKeepsTheView() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        Form6->SpeedButton1Click();
+        Form6->SpeedButton6Click();
+        const int ox = OriginX(), oy = OriginY(), scale = Form1->PixelsPerUnit;
+        Form1->BitBtn4Click();
+        QCOMPARE(int(Form1->FunctionCount), 0);
+        QCOMPARE(Form6->ComboBox1->count(), 0);
+        QCOMPARE(Form6->ComboBox1->currentText(), QStringLiteral("X"));
+        QCOMPARE(OriginX(), ox);
+        QCOMPARE(OriginY(), oy);
+        QCOMPARE(Form1->PixelsPerUnit, scale);
+        QCOMPARE(Form1->focusWidget(), Form1->Edit3);
+        // Only grid and axes remain.
+        QCOMPARE(Pixel(ox + 28 * 2 + 1, oy - 28 * 2 + 1), QColor(Qt::white));
+    }
+
+    void navigatorShiftsAndZooms() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        const int ox = OriginX(), oy = OriginY();
+        Form6->SpeedButton1Click(); // up: the drawing moves down
+        QCOMPARE(OriginY(), oy + 50);
+        Form6->SpeedButton3Click();
+        Form6->SpeedButton2Click(); // left: the drawing moves right
+        QCOMPARE(OriginX(), ox + 50);
+        Form6->SpeedButton4Click();
+        QCOMPARE(OriginX(), ox);
+        QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+        QApplication::sendEvent(Form6, &plus);
+        QCOMPARE(Form1->PixelsPerUnit, 28);
+        QKeyEvent mainPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+        QApplication::sendEvent(Form6, &mainPlus); // the main keyboard's plus does nothing
+        QCOMPARE(Form1->PixelsPerUnit, 28);
+        for (int i = 0; i < 8; ++i) {
+            QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier,
+                            QStringLiteral("-"));
+            QApplication::sendEvent(Form6, &minus);
+        }
+        QCOMPARE(Form1->PixelsPerUnit, 3);
+    }
+
+    void pointerReadOut() {
+        Form1->PixelsPerUnit = 20;
+        const int ox = OriginX(), oy = OriginY();
+        QCOMPARE(Form4->ReadOut(ox + 20, oy - 40), QStringLiteral("X=   1.00  Y=   2.00"));
+        QCOMPARE(Form4->ReadOut(ox - 10, oy + 10), QStringLiteral("X=   -0.50  Y=   -0.50"));
+        Form1->PixelsPerUnit = 8;
+        QCOMPARE(Form4->ReadOut(ox + 1, oy), QStringLiteral("X=   0.13  Y=   0.00"));
+        Form1->PixelsPerUnit = 211;
+        QCOMPARE(Form4->ReadOut(ox - 1, oy).left(10), QStringLiteral("X=   -0.00"));
+        Form1->PixelsPerUnit = 20;
+        Form4->Image1MouseMove();
+        QVERIFY(Form6->StatusText().startsWith(QStringLiteral("X=   ")));
+    }
+
+    void closingTheNavigatorResetsTheView() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        Form6->SpeedButton7Click();
+        QVERIFY(Form8->isVisible());
+        Form6->SpeedButton1Click();
+        Form6->SpeedButton1Click();
+        Form6->SpeedButton6Click();
+        QTest::keyClick(Form6, Qt::Key_Escape);
+        QVERIFY(!Form6->isVisible() && !Form4->isVisible() && !Form8->isVisible());
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->PixelsPerUnit, 20);
+        QCOMPARE(int(Form1->ParameterRowCount), 0);
+        QCOMPARE(OriginX(), Form4->width() / 2);
+        QCOMPARE(OriginY(), Form4->height() / 2);
+        // The list and the curves stay: the next plot shows both.
+        QVERIFY(Plot(QStringLiteral("-X")));
+        QCOMPARE(Form6->ComboBox1->count(), 2);
+        QCOMPARE(int(Form1->FunctionCount), 2);
+    }
+
+    void intervalCurves() {
+        Form1->CheckBox1->setChecked(true);
+        Form1->Edit4->setText(QStringLiteral("-1"));
+        Form1->Edit5->setText(QStringLiteral("1"));
+        QVERIFY(Plot(QStringLiteral("X")));
+        QCOMPARE(Form1->FunctionList[1].FirstColumn, OriginX() - 20);
+        QCOMPARE(Form1->FunctionList[1].LastColumn, OriginX() + 20);
+        QCOMPARE(Pixel(OriginX() + 15, OriginY() - 15), QColor(Qt::black));
+        QCOMPARE(Pixel(OriginX() + 45, OriginY() - 45), QColor(Qt::white)); // beyond x = 1
+        // The span follows the fields at every redraw.
+        Form1->Edit5->setText(QStringLiteral("3"));
+        Form6->SpeedButton1Click();
+        QCOMPARE(Form1->FunctionList[1].LastColumn, OriginX() + 60);
+    }
+
+    void theListHoldsTwoHundred() {
+        for (int i = 0; i < 200; ++i)
+            Form1->FunctionList[std::size_t(i + 1)].FunctionText.assign(1, '1');
+        Form1->FunctionCount = 200;
+        QVERIFY(!Plot(QStringLiteral("X")));
+        QCOMPARE(messages, QStringList{Form1->MsgListFull});
+        QCOMPARE(int(Form1->FunctionCount), 200);
+        Form1->BitBtn4Click();
+    }
+
+    void overflowWhileDrawingIsReported() {
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        messages.clear();
+        Form1->Edit3->setText(QStringLiteral("10^4931*X"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Floating point overflow")});
+        // The curve drawn before the overflow is on the image.
+        QCOMPARE(int(Form1->FunctionCount), 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    PlotWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PlotWindowsTest.moc"
