@@ -1,32 +1,23 @@
 #include "plot/ImageCanvas.h"
 
+#include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 
 QColor ToQColor(ColorValue c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
 }
 
-QPainter& ImageCanvas::Painter() {
-    if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&image_);
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, false);
-    }
-    return *painter_;
+namespace {
+QRgb ToRgb(ColorValue c) {
+    return qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
 }
-
-void ImageCanvas::Flush() {
-    painter_.reset();
-}
+} // namespace
 
 void ImageCanvas::SetPen(ColorValue color, int width) {
     penColor_ = color;
-    penWidth_ = width;
-}
-
-void ImageCanvas::SetFillColor(ColorValue color) {
-    fill_ = color;
+    penWidth_ = std::max(width, 1);
 }
 
 void ImageCanvas::SetFont(ColorValue color, bool bold, int points) {
@@ -40,33 +31,84 @@ void ImageCanvas::MoveTo(int x, int y) {
     y_ = y;
 }
 
+void ImageCanvas::Fill(int x1, int y1, int x2, int y2, QRgb color) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, image_.width());
+    y2 = std::min(y2, image_.height());
+    for (int y = y1; y < y2; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + x1, row + std::max(x1, x2), color);
+    }
+}
+
 void ImageCanvas::LineTo(int x, int y) {
-    QPainter& p = Painter();
-    // Wide pens end round, as the curves are drawn sample to sample.
-    p.setPen(QPen(ToQColor(penColor_), penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(x_, y_, x, y);
+    const QRgb color = ToRgb(penColor_);
+    const int w = penWidth_, before = (w - 1) / 2;
+    // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill.
+    if (y == y_ && x != x_) {
+        const int from = x > x_ ? x_ : x + 1, to = x > x_ ? x : x_ + 1;
+        Fill(from, y - before, to, y - before + w, color);
+    } else if (x == x_ && y != y_) {
+        const int from = y > y_ ? y_ : y + 1, to = y > y_ ? y : y_ + 1;
+        Fill(x - before, from, x - before + w, to, color);
+    } else {
+        // Bresenham from the current point; the end point is left for the next segment. A wide
+        // pen sets a run of its width across the line's main direction at every step.
+        int cx = x_, cy = y_;
+        const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
+        const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
+        const bool steep = -dy > dx;
+        int error = dx + dy;
+        while (cx != x || cy != y) {
+            if (w == 1) {
+                if (unsigned(cx) < unsigned(image_.width()) &&
+                    unsigned(cy) < unsigned(image_.height()))
+                    reinterpret_cast<QRgb*>(image_.scanLine(cy))[cx] = color;
+            } else if (steep) {
+                Fill(cx - before, cy, cx - before + w, cy + 1, color);
+            } else {
+                Fill(cx, cy - before, cx + 1, cy - before + w, color);
+            }
+            const int e2 = 2 * error;
+            if (e2 >= dy) {
+                error += dy;
+                cx += sx;
+            }
+            if (e2 <= dx) {
+                error += dx;
+                cy += sy;
+            }
+        }
+    }
     x_ = x;
     y_ = y;
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    QPainter& p = Painter();
-    p.setPen(QPen(ToQColor(penColor_), penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(ToQColor(fill_));
-    p.drawRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    // The outline runs along the inside of [left, right) x [top, bottom); the rest is filled.
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    Fill(left + 1, top + 1, right - 1, bottom - 1, ToRgb(fill_));
+    const int savedX = x_, savedY = y_;
+    MoveTo(left, top);
+    LineTo(right - 1, top);
+    LineTo(right - 1, bottom - 1);
+    LineTo(left, bottom - 1);
+    LineTo(left, top);
+    MoveTo(savedX, savedY);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text) {
-    QPainter& p = Painter();
+    QPainter p(&image_);
     p.setFont(font_);
     p.setPen(ToQColor(fontColor_));
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(ToQColor(fill_));
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     p.drawText(QRect(x, y, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, s);
-    p.setBackgroundMode(Qt::TransparentMode);
 }
 
 void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {
-    Painter().fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), ToQColor(fill_));
+    Fill(x1, y1, x2, y2, ToRgb(fill_));
 }

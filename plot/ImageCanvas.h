@@ -1,39 +1,39 @@
-// The plot core's canvas on a QImage, without antialiasing. It keeps pen, fill colour and font
-// between calls; a painter is open only while drawing goes on.
+// The plot core's canvas on a QImage. Lines, dots and fills are rasterised straight into the
+// image's pixels: a redraw draws tens of thousands of short segments, and a painter call per
+// segment would cost more than evaluating the samples. Text goes through a QPainter. Pen, fill
+// colour and font are kept between calls.
 #pragma once
 
 #include <QFont>
 #include <QImage>
-#include <QPainter>
-#include <memory>
 
 #include "main/Canvas.h"
 
 class ImageCanvas : public Canvas {
 public:
     explicit ImageCanvas(QImage& image) : image_(image) {}
-    ~ImageCanvas() override { Flush(); }
 
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }
     void SetPen(ColorValue color, int width) override;
-    void SetFillColor(ColorValue color) override;
+    void SetFillColor(ColorValue color) override { fill_ = color; }
     void SetFont(ColorValue color, bool bold, int points) override;
     void MoveTo(int x, int y) override;
+    // Like a plain pen: every pixel from the current point up to, not including, (x, y); a wide
+    // pen is as wide as its width across the line.
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
 
     ColorValue FillColor() const { return fill_; }
-    // Ends the drawing so the image can be shown.
-    void Flush();
+    // Kept for callers that show the image after drawing; nothing is buffered.
+    void Flush() {}
 
 private:
-    QPainter& Painter();
+    void Fill(int x1, int y1, int x2, int y2, QRgb color); // [x1, x2) x [y1, y2), clipped
 
     QImage& image_;
-    std::unique_ptr<QPainter> painter_;
     ColorValue penColor_ = clBlack;
     int penWidth_ = 1;
     ColorValue fill_ = clWhite;
