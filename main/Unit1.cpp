@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 #include "engine/Unit2.h"
 #include "main/Calculator.h"
 #include "main/Contact.h"
+#include "main/Flags.h"
 #include "main/FlatKey.h"
 #include "main/Fonts.h"
 #include "main/Keypad.h"
@@ -122,15 +125,6 @@ void Style(FlatKey* key, Face face) {
     }
     key->setFont(font);
     key->setPalette(palette);
-}
-
-// The language key's face: the flag of the current language.
-QIcon UkrainianFlag() {
-    QPixmap flag(24, 16);
-    QPainter p(&flag);
-    p.fillRect(0, 0, 24, 8, QColor(0, 87, 183));
-    p.fillRect(0, 8, 24, 8, QColor(255, 215, 0));
-    return QIcon(flag);
 }
 
 QLabel* MakeLabel(const char* name, QWidget* parent, int left, int top) {
@@ -291,7 +285,7 @@ void TForm1::BuildCommands() {
     SpeedButton52 = new FlatKey(QString(), this);
     SpeedButton52->setObjectName(QStringLiteral("SpeedButton52"));
     SpeedButton52->setGeometry(368, 248, 40, 25);
-    SpeedButton52->setIcon(UkrainianFlag());
+    BuildLanguageMenu();
     SpeedButton52->setIconSize(QSize(24, 16));
 
     // The contact line is only a display: it lies under the keys it crosses and takes no clicks.
@@ -316,6 +310,76 @@ void TForm1::BuildCommands() {
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TForm1::BitBtn2Click);
+}
+
+void TForm1::BuildLanguageMenu() {
+    auto flagHolder = [this](const char* name, const QPixmap& flag) {
+        auto* image = new QLabel(this);
+        image->setObjectName(QLatin1String(name));
+        image->setPixmap(flag);
+        image->hide();
+        return image;
+    };
+    Image1 = flagHolder("Image1", UnitedKingdomFlag());
+    Image2 = flagHolder("Image2", RussiaFlag());
+    Image3 = flagHolder("Image3", UkraineFlag());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // One radio group in which choosing the checked item unchecks it.
+    auto* group = new QActionGroup(PopupMenu1);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    auto item = [&](const char* name, const QString& caption) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        group->addAction(a);
+        return a;
+    };
+    N1 = item("N1", QStringLiteral("English"));
+    N2 = item("N2", QStringLiteral("Русский"));
+    N3 = item("N3", QStringLiteral("Українська"));
+    N3->setChecked(true);
+    connect(group, &QActionGroup::triggered, this, &TForm1::N3Click);
+
+    SpeedButton52->setIcon(Image3->pixmap());
+    SpeedButton52->setIconSize(QSize(24, 16));
+    connect(SpeedButton52, &FlatKey::clicked, this, &TForm1::SpeedButton52Click);
+}
+
+void TForm1::SpeedButton52Click() {
+    const QRect frame = frameGeometry();
+    PopupMenu1->popup(
+        QPoint(frame.left() + SpeedButton52->x(), frame.top() + SpeedButton52->y() - 30));
+}
+
+void TForm1::N3Click() {
+    // The first checked item decides; with none checked nothing changes.
+    const struct {
+        QAction* item;
+        QLabel* flag;
+        int code;
+    } items[] = {{N1, Image1, 1}, {N2, Image2, 2}, {N3, Image3, 3}};
+    for (const auto& i : items) {
+        if (!i.item->isChecked()) continue;
+        SpeedButton52->setIcon(i.flag->pixmap());
+        ApplyLanguage(i.code);
+        return;
+    }
+}
+
+void TForm1::ApplyLanguage(int languageCode) {
+    if (languageCode < 1 || languageCode > 3) return;
+    const auto language = static_cast<Language>(languageCode);
+    for (QWidget* window : std::initializer_list<QWidget*>{this, Form3, Form5, Form6, Form7, Form8})
+        ApplyTexts(window, language);
+    auto text = [language](Message m) { return QString::fromUtf8(MessageText(language, m)); };
+    MsgInvalidValue = text(Message::InvalidValue);
+    MsgDivisionByZero = text(Message::DivisionByZero);
+    MsgBrackets = text(Message::Brackets);
+    MsgNumberFormat = text(Message::NumberFormat);
+    MsgMissingOperator = text(Message::MissingOperator);
+    MsgListFull = text(Message::ListFull);
 }
 
 FlatKey* TForm1::SpeedButton(int n) const {

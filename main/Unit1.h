@@ -11,7 +11,10 @@
 #include "main/PlotTypes.h"
 
 class FlatKey;
+class QAction;
+class QActionGroup;
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +67,14 @@ public:
     FlatKey* SpeedButton41; // Options
     FlatKey* SpeedButton52; // language
     QTimer* Timer1;
+    // The language menu and the flags it puts on SpeedButton52.
+    QMenu* PopupMenu1;
+    QAction* N1; // English
+    QAction* N2; // Русский
+    QAction* N3; // Українська
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
 
     // The key named SpeedButton<n>, or nullptr.
     FlatKey* SpeedButton(int n) const;
@@ -81,6 +92,10 @@ public:
     void CheckBox1Click();
     void Timer1Timer();
     void ShowEngineError();
+    void SpeedButton52Click();
+    void N3Click(); // any of the three language items, after its check mark toggled
+    // Rewrites every language text of the six windows; codes other than 1, 2, 3 change nothing.
+    void ApplyLanguage(int languageCode);
 
     // Every view change: the plot window's clear command, then RedrawPlot.
     void RedrawAll();
@@ -94,6 +109,7 @@ private:
     void FormCreate();
     void BuildKeypad();
     void BuildCommands();
+    void BuildLanguageMenu();
     void ExecuteCalculator();
     void ExecutePlot();
     bool IsMainEdit(const QWidget* w) const;
