@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench screenshots install clean
+.PHONY: all deps configure build run test bench screenshots install package clean
 
 all: build
 
@@ -33,6 +33,15 @@ test: build
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package $(BUILD)/plotvane_VERSION_ARCH.deb. MAINTAINER sets its Maintainer
+# field, which then stays in the build's settings until set again.
+MAINTAINER ?=
+package: build
+ifneq ($(MAINTAINER),)
+	cmake -DPLOTVANE_MAINTAINER="$(MAINTAINER)" $(BUILD)
+endif
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/plotvane_bench --benchmark_repetitions=5 \
