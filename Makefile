@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench screenshots clean
+.PHONY: all deps configure build run test bench screenshots install package clean
 
 all: build
 
@@ -24,10 +24,25 @@ run: build
 SHOTS ?= build/screenshots
 screenshots: build
 	@mkdir -p $(SHOTS)
-	QT_QPA_PLATFORM=offscreen $(BUILD)/plotvane-screenshots $(SHOTS)
+	QT_QPA_PLATFORM=offscreen:configfile=scripts/offscreen-screen.json \
+		$(BUILD)/plotvane-screenshots $(SHOTS)
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
+
+# Installs the programs, manual pages and desktop files under PREFIX (inside DESTDIR, if set).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package $(BUILD)/plotvane_VERSION_ARCH.deb. MAINTAINER sets its Maintainer
+# field, which then stays in the build's settings until set again.
+MAINTAINER ?=
+package: build
+ifneq ($(MAINTAINER),)
+	cmake -DPLOTVANE_MAINTAINER="$(MAINTAINER)" $(BUILD)
+endif
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/plotvane_bench --benchmark_repetitions=5 \

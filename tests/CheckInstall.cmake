@@ -1,0 +1,106 @@
+# Installs the build into a fresh prefix, as `make install` and the package do, and checks what a
+# user gets there: exactly the expected files, a calculator that runs from the installed tree,
+# manual pages that cover its options, and desktop files that point at each other.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DAPP_ID=... -P CheckInstall.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var BUILD_DIR PREFIX GUI VERSION APP_ID)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckInstall.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+function(fail)
+  string(JOIN "" text ${ARGN})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# A DESTDIR from the caller's shell would send the files elsewhere.
+unset(ENV{DESTDIR})
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  fail("cmake --install failed (${rc}):\n${out}")
+endif()
+
+set(expected bin/plotvane-calc share/man/man1/plotvane-calc.1.gz)
+if(GUI)
+  list(APPEND expected
+    bin/plotvane
+    share/man/man1/plotvane.1.gz
+    share/applications/${APP_ID}.desktop
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/metainfo/${APP_ID}.metainfo.xml)
+endif()
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  fail("installed files differ from the expected ones\n  installed: ${installed}\n"
+       "  expected:  ${expected}")
+endif()
+
+# The installed calculator, away from the build tree.
+execute_process(COMMAND "${PREFIX}/bin/plotvane-calc" "2*3" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "6\n" OR NOT err STREQUAL "")
+  fail("installed plotvane-calc '2*3': status ${rc}, output '${out}', errors '${err}'")
+endif()
+
+# Manual pages: real gzip files, of this version, and the calculator's page names every option
+# its --help lists (written with roff's "\-" for a hyphen).
+foreach(page IN ITEMS plotvane-calc plotvane)
+  if(page STREQUAL "plotvane" AND NOT GUI)
+    continue()
+  endif()
+  execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${page}.1.gz"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE man_${page})
+  string(TOUPPER "${page}" title)
+  if(NOT rc EQUAL 0 OR NOT man_${page} MATCHES "\n\\.TH ${title} 1 [^\n]*\"Plotvane ${VERSION}\"")
+    fail("${page}.1.gz is not a gzipped manual page of version ${VERSION}")
+  endif()
+endforeach()
+execute_process(COMMAND "${PREFIX}/bin/plotvane-calc" --help RESULT_VARIABLE rc
+                OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "\n  -[-a-z]*(, --[a-z]+)?" option_lines "${help}")
+set(options "")
+foreach(line IN LISTS option_lines)
+  string(REGEX MATCHALL "--?[a-z]*" found "${line}")
+  list(APPEND options ${found})
+endforeach()
+if(NOT rc EQUAL 0 OR NOT options)
+  fail("plotvane-calc --help lists no options:\n${help}")
+endif()
+foreach(option IN LISTS options)
+  string(REPLACE "-" "\\-" roff "${option}")
+  string(FIND "${man_plotvane-calc}" "${roff}" at)
+  if(at EQUAL -1)
+    fail("the plotvane-calc manual page does not mention ${option}")
+  endif()
+endforeach()
+
+if(NOT GUI)
+  return()
+endif()
+
+# The desktop entry starts an installed program and names the installed icon; the metainfo
+# launches that entry and describes this version.
+file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" exec REGEX "^Exec=")
+file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" icon REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+if(NOT EXISTS "${PREFIX}/bin/${exec}")
+  fail("the desktop entry starts '${exec}', which is not installed")
+endif()
+if(NOT icon STREQUAL "Icon=${APP_ID}")
+  fail("the desktop entry names '${icon}', not the installed icon ${APP_ID}")
+endif()
+file(READ "${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<id>${APP_ID}</id>"
+   OR NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}\\.desktop</launchable>")
+  fail("the metainfo does not name ${APP_ID} and its desktop entry")
+endif()
+string(REGEX MATCH "<release version=\"([^\"]+)\"" release "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  fail("the metainfo's newest release is '${CMAKE_MATCH_1}', the project's version ${VERSION}")
+endif()
