@@ -3,11 +3,14 @@
 // Every call must end in a known code, a zero value with any nonzero code, a finite value on
 // success, or ArithmeticOverflow; any other exception escapes and crashes the run. The engine
 // keeps buffers and a value table between calls, so the same text evaluated twice in a row must
-// give the same bits and the same code.
+// give the same bits and the same code. Spaces are dropped and letters raised before anything
+// else, so the text without its spaces and with its letters in lower case must give the same
+// result too: that compares the paths the engine takes for runs of spaces, numbers and names.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/Unit2.h"
@@ -37,6 +40,20 @@ bool SameBits(long double a, long double b) {
     return std::memcmp(&a, &b, 10) == 0;
 }
 
+void CheckSame(const Result& a, const Result& b, const char* what) {
+    FUZZ_CHECK(a.overflow == b.overflow, "%s: overflow %d then %d", what, a.overflow, b.overflow);
+    if (a.overflow) return;
+    FUZZ_CHECK(a.code == b.code, "%s: code %d then %d", what, int(a.code), int(b.code));
+    FUZZ_CHECK(SameBits(a.value, b.value), "%s: value %La then %La", what, a.value, b.value);
+}
+
+std::string Squeezed(std::string_view text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return s;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,13 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             FUZZ_CHECK(std::isfinite(first.value), "success with value %Lg", first.value);
     }
-    const Result second = Evaluate(text);
-    FUZZ_CHECK(first.overflow == second.overflow, "overflow %d then %d", first.overflow,
-               second.overflow);
-    if (!first.overflow) {
-        FUZZ_CHECK(first.code == second.code, "code %d then %d", int(first.code), int(second.code));
-        FUZZ_CHECK(SameBits(first.value, second.value), "value %La then %La", first.value,
-                   second.value);
-    }
+    CheckSame(first, Evaluate(text), "the same text again");
+    CheckSame(first, Evaluate(Squeezed(text)), "without spaces, in lower case");
     return 0;
 }
