@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench screenshots install package clean
+.PHONY: all deps configure build run test bench screenshots install package check-sanitize fuzz clean
 
 all: build
 
@@ -47,6 +47,19 @@ endif
 bench: build
 	$(BUILD)/bench/plotvane_bench --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true
+
+# The core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+check-sanitize: deps
+	@test -f build/sanitize/CMakeCache.txt || cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; fails on any finding.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@test -f build/fuzz/CMakeCache.txt || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #include "engine/NumberText.h"
 
+#include "engine/FloatEnvironment.h"
+
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -191,19 +193,17 @@ int WriteDigits(char* out, std::uint64_t n) {
 
 // n / 10^k for k in 0..19, with constant divisors so that no division instruction is needed.
 std::uint64_t DividePow10(std::uint64_t n, int k) {
+    // clang-format off
     switch (k) {
-#define PLOTVANE_CASE(K)                                                                           \
-    case K:                                                                                        \
-        return n / kPow10[K];
-        PLOTVANE_CASE(0)
-        PLOTVANE_CASE(1) PLOTVANE_CASE(2) PLOTVANE_CASE(3) PLOTVANE_CASE(4) PLOTVANE_CASE(5)
-            PLOTVANE_CASE(6) PLOTVANE_CASE(7) PLOTVANE_CASE(8) PLOTVANE_CASE(9) PLOTVANE_CASE(10)
-                PLOTVANE_CASE(11) PLOTVANE_CASE(12) PLOTVANE_CASE(13) PLOTVANE_CASE(14)
-                    PLOTVANE_CASE(15) PLOTVANE_CASE(16) PLOTVANE_CASE(17) PLOTVANE_CASE(18)
-                        PLOTVANE_CASE(19)
+#define PLOTVANE_CASE(K) case K: return n / kPow10[K];
+    PLOTVANE_CASE(0)  PLOTVANE_CASE(1)  PLOTVANE_CASE(2)  PLOTVANE_CASE(3)  PLOTVANE_CASE(4)
+    PLOTVANE_CASE(5)  PLOTVANE_CASE(6)  PLOTVANE_CASE(7)  PLOTVANE_CASE(8)  PLOTVANE_CASE(9)
+    PLOTVANE_CASE(10) PLOTVANE_CASE(11) PLOTVANE_CASE(12) PLOTVANE_CASE(13) PLOTVANE_CASE(14)
+    PLOTVANE_CASE(15) PLOTVANE_CASE(16) PLOTVANE_CASE(17) PLOTVANE_CASE(18) PLOTVANE_CASE(19)
 #undef PLOTVANE_CASE
-                            default : return 0;
+    default: return 0;
     }
+    // clang-format on
 }
 
 std::size_t WriteExponentForm(char* out, bool negative, const Reduced& r, int width) {
@@ -353,6 +353,8 @@ long double ParseNumberText(std::string_view text) {
     // The C locale's reader, whatever locale the program runs in: the point is always ".".
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const std::string number(text.substr(start, end - start));
+    // The reader rounds in the current mode.
+    const DefaultFloatEnvironment floatEnvironment;
     long double value = strtold_l(number.c_str(), nullptr, cLocale);
     if (std::isinf(value)) value = std::numeric_limits<long double>::max();
     return negative ? -value : value;

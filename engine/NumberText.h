@@ -19,7 +19,8 @@ constexpr int kMaxFixedDigits = 64;
 constexpr std::size_t kFixedTextCapacity = 128;
 
 // Writes the text into `out` (room for kFixedTextCapacity characters, no terminator) and returns
-// its length. Allocates nothing: the plot driver formats every sample this way.
+// its length. Allocates nothing: the plot driver formats every sample this way. Works on the
+// value's bits in integers, so the floating-point settings in force do not matter.
 std::size_t FormatFixed(char* out, long double value, int width, int digits);
 std::string FormatFixed(long double value, int width, int digits);
 
@@ -30,5 +31,6 @@ std::string TrimNumberText(std::string_view text);
 // Reads the longest number at the start of an edit field's text: leading spaces, an optional
 // sign, digits with an optional "." and fraction, an optional exponent. Anything after it is
 // ignored; a text without a number gives 0. The point is always "." whatever the locale.
-// Values beyond the extended range give the largest finite value of that sign.
+// Values beyond the extended range give the largest finite value of that sign. Rounds to nearest
+// whatever rounding mode the caller has set.
 long double ParseNumberText(std::string_view text);

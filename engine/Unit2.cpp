@@ -1,5 +1,7 @@
 #include "engine/Unit2.h"
 
+#include "engine/FloatEnvironment.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -675,6 +677,7 @@ std::vector<std::size_t> openBrackets;
 } // namespace
 
 long double EvaluateExpression(std::string_view text) {
+    const DefaultFloatEnvironment floatEnvironment;
     EngineError = 0;
     Preparer prep(tokenText, nameRun);
     prep.Run(text);

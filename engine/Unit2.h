@@ -52,5 +52,6 @@ inline constexpr FunctionName FunctionNames[18] = {
 };
 
 // Evaluates `text`. Sets EngineError; returns 0 whenever EngineError is not 0.
-// Throws ArithmeticOverflow as described above.
+// Throws ArithmeticOverflow as described above. Computes under the default floating-point
+// settings whatever the caller's are, and leaves the caller's in place (engine/FloatEnvironment.h).
 long double EvaluateExpression(std::string_view text);
