@@ -39,7 +39,6 @@ struct Scene {
     void Redraw() {
         canvas.FillRect(0, 0, 1920, 1080);
         RedrawPlot(canvas, view, functions, parameters, {"-5", "5"});
-        canvas.Flush();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "main/Contact.h"
 #include "main/Fonts.h"
 #include "main/Texts.h"
+#include "main/Widgets.h"
 
 TForm7* Form7 = nullptr;
 
@@ -20,9 +21,7 @@ namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QFont& font,
                   const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
+    QLabel* label = ::MakeLabel(parent, name, left, top);
     label->setFont(font);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);

@@ -34,6 +34,7 @@
 #include "main/SpinEdit.h"
 #include "main/Substitution.h"
 #include "main/Texts.h"
+#include "main/Widgets.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -127,13 +128,6 @@ void Style(FlatKey* key, Face face) {
     key->setPalette(palette);
 }
 
-QLabel* MakeLabel(const char* name, QWidget* parent, int left, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    return label;
-}
-
 QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect geometry) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -167,18 +161,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     PageControl1->addTab(TabSheet2, QString());
     PageControl1->setCurrentIndex(1); // the design selects the plot page; start-up moves to 0
 
-    Label1 = MakeLabel("Label1", TabSheet1, 0, 16);
+    Label1 = MakeLabel(TabSheet1, "Label1", 0, 16);
     Edit1 = MakeEdit("Edit1", TabSheet1, {96, 16, 321, 26});
-    Label2 = MakeLabel("Label2", TabSheet1, 0, 56);
+    Label2 = MakeLabel(TabSheet1, "Label2", 0, 56);
     Edit2 = MakeEdit("Edit2", TabSheet1, {96, 56, 321, 26});
-    Label3 = MakeLabel("Label3", TabSheet2, 0, 32);
+    Label3 = MakeLabel(TabSheet2, "Label3", 0, 32);
     Edit3 = MakeEdit("Edit3", TabSheet2, {80, 24, 297, 26});
     CheckBox1 = new QCheckBox(TabSheet2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(8, 64, 137, 17);
-    Label4 = MakeLabel("Label4", TabSheet2, 192, 64);
+    Label4 = MakeLabel(TabSheet2, "Label4", 192, 64);
     Edit4 = MakeEdit("Edit4", TabSheet2, {224, 64, 41, 21});
-    Label5 = MakeLabel("Label5", TabSheet2, 280, 63);
+    Label5 = MakeLabel(TabSheet2, "Label5", 280, 63);
     Edit5 = MakeEdit("Edit5", TabSheet2, {312, 64, 41, 21});
     Edit4->setText(QStringLiteral("-5"));
     Edit5->setText(QStringLiteral("5"));
@@ -289,7 +283,7 @@ void TForm1::BuildCommands() {
     SpeedButton52->setIconSize(QSize(24, 16));
 
     // The contact line is only a display: it lies under the keys it crosses and takes no clicks.
-    Label6 = MakeLabel("Label6", this, 0, 253);
+    Label6 = MakeLabel(this, "Label6", 0, 253);
     Label6->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label6->lower();
     Label6->setFont(SerifFont(15, true));

@@ -27,8 +27,6 @@ public:
     void FillRect(int x1, int y1, int x2, int y2) override;
 
     ColorValue FillColor() const { return fill_; }
-    // Kept for callers that show the image after drawing; nothing is buffered.
-    void Flush() {}
 
 private:
     void Fill(int x1, int y1, int x2, int y2, QRgb color); // [x1, x2) x [y1, y2), clipped

@@ -61,7 +61,6 @@ void TForm4::BitBtn1Click() {
 }
 
 void TForm4::Present() {
-    canvas_.Flush();
     Image1->update();
 }
 

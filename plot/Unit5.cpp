@@ -12,6 +12,7 @@
 
 #include "main/SpinEdit.h"
 #include "main/Texts.h"
+#include "main/Widgets.h"
 #include "plot/ImageCanvas.h"
 
 TForm5* Form5 = nullptr;
@@ -47,12 +48,6 @@ QIcon Swatch(ColorValue c) {
     return QIcon(pixmap);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    return label;
-}
 } // namespace
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent) {
