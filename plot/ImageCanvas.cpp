@@ -36,9 +36,11 @@ void ImageCanvas::Fill(int x1, int y1, int x2, int y2, QRgb color) {
     y1 = std::max(y1, 0);
     x2 = std::min(x2, image_.width());
     y2 = std::min(y2, image_.height());
+    if (x1 >= x2) return;
+    uchar* pixels = image_.bits();
     for (int y = y1; y < y2; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + x1, row + std::max(x1, x2), color);
+        QRgb* row = Row(pixels, y);
+        std::fill(row + x1, row + x2, color);
     }
 }
 
@@ -60,11 +62,11 @@ void ImageCanvas::LineTo(int x, int y) {
         const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
         const bool steep = -dy > dx;
         int error = dx + dy;
+        uchar* pixels = image_.bits();
+        const unsigned width = unsigned(image_.width()), height = unsigned(image_.height());
         while (cx != x || cy != y) {
             if (w == 1) {
-                if (unsigned(cx) < unsigned(image_.width()) &&
-                    unsigned(cy) < unsigned(image_.height()))
-                    reinterpret_cast<QRgb*>(image_.scanLine(cy))[cx] = color;
+                if (unsigned(cx) < width && unsigned(cy) < height) Row(pixels, cy)[cx] = color;
             } else if (steep) {
                 Fill(cx - before, cy, cx - before + w, cy + 1, color);
             } else {

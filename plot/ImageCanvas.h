@@ -30,6 +30,10 @@ public:
 
 private:
     void Fill(int x1, int y1, int x2, int y2, QRgb color); // [x1, x2) x [y1, y2), clipped
+    // Row y of the pixels; Pixels() is taken once per drawing call (it may detach the image).
+    QRgb* Row(uchar* pixels, int y) const {
+        return reinterpret_cast<QRgb*>(pixels + qsizetype(y) * image_.bytesPerLine());
+    }
 
     QImage& image_;
     ColorValue penColor_ = clBlack;
