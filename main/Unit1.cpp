@@ -416,17 +416,25 @@ namespace {
 constexpr int kParameterRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
 } // namespace
 
-void TForm1::ExecutePlot() {
-    Edit3->setFocus();
-    std::string f = Edit3->text().toStdString();
+namespace {
+// The function as the checks see it: no spaces, Latin letters in upper case.
+std::string PlotText(const QString& typed) {
+    std::string f = typed.toStdString();
     f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
     for (char& c : f)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return f;
+}
+} // namespace
+
+void TForm1::ExecutePlot() {
+    Edit3->setFocus();
+    const QString typed = Edit3->text();
+    const std::string f = PlotText(typed);
     if (!PassesAdjacencyCheck(f)) {
         ShowMessage(MsgInvalidValue);
         return;
     }
-    const std::string& p = f;
     // The test point: X = 0.001 and every parameter 1.
     std::string t = SubstituteVariable(f, "0.001", 'X');
     for (char letter : kParameterLetters)
@@ -443,9 +451,8 @@ void TForm1::ExecutePlot() {
         return;
     }
 
-    const int n = ++FunctionCount;
-    funct1& record = FunctionList[std::size_t(n)];
-    record.FunctionText = Edit3->text().toStdString();
+    funct1& record = FunctionList[++FunctionCount];
+    record.FunctionText = typed.toStdString();
     record.CurveColor = Form5->SelectedColor();
     record.PenWidth = Form5->SpinEdit1->value();
     record.OnInterval = CheckBox1->isChecked();
@@ -455,9 +462,21 @@ void TForm1::ExecutePlot() {
     record.DrawLines = t.find("INT") == std::string::npos && t.find("FRAC") == std::string::npos &&
                        Form5->RadioButton1->isChecked();
 
+    // A parameter once used stays present until the screen is cleared.
     for (std::size_t i = 0; i < Parameters.size(); ++i)
         if (!Parameters[i].Present)
-            Parameters[i].Present = CountVariable(kParameterLetters[i], p) > 0;
+            Parameters[i].Present = CountVariable(kParameterLetters[i], f) > 0;
+    LayOutParameterRows();
+
+    RedrawAll();
+    Form6->ComboBox1->setEditText(typed);
+    if (!typed.isEmpty()) Form6->ComboBox1->addItem(typed);
+    Form4->show();
+    Form6->show();
+}
+
+// Present parameters fill the panel's rows from the top, in alphabetical order.
+void TForm1::LayOutParameterRows() {
     ParameterRowCount = 0;
     for (std::size_t i = 0; i < Parameters.size(); ++i) {
         if (!Parameters[i].Present) continue;
@@ -465,12 +484,6 @@ void TForm1::ExecutePlot() {
         Form8->PlaceRow(int(i) + 1, kParameterRowTop[ParameterRowCount]);
     }
     Form8->resize(Form8->width(), kParameterRowTop[ParameterRowCount + 1] + 30);
-
-    RedrawAll();
-    Form6->ComboBox1->setEditText(Edit3->text());
-    if (!Edit3->text().isEmpty()) Form6->ComboBox1->addItem(Edit3->text());
-    Form4->show();
-    Form6->show();
 }
 
 void TForm1::BitBtn4Click() {

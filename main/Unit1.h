@@ -112,6 +112,7 @@ private:
     void BuildLanguageMenu();
     void ExecuteCalculator();
     void ExecutePlot();
+    void LayOutParameterRows();
     bool IsMainEdit(const QWidget* w) const;
 
     std::array<FlatKey*, 53> keys_{};
