@@ -1,5 +1,6 @@
 // Plotvane benchmarks. One binary, so every figure is measured in the same run as its floor:
 // read the engine's costs as ratios to the same computation written directly in C++.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
+#include "main/SampleText.h"
 
 namespace {
 
@@ -54,68 +56,29 @@ long double ColumnX(int column) {
     return (column - kColumns / 2) / kPixelsPerUnit;
 }
 
-// Stand-in for the plotter's substitution: every letter that stands alone (not part of a name)
-// is a variable, replaced by its fixed-point text.
-struct Template {
-    std::string text;
-    std::vector<std::size_t> slots; // positions of the lone letters
-};
-
-Template Prepare(std::string_view text) {
-    auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    Template t{std::string(text), {}};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool alone = isLetter(text[i]) && (i == 0 || !isLetter(text[i - 1])) &&
-                           (i + 1 == text.size() || !isLetter(text[i + 1]));
-        if (alone) t.slots.push_back(i);
-    }
-    return t;
-}
-
-// Builds the sample text into `out`, formatting each value in place; returns its length.
-std::size_t Substitute(const Template& t, long double x, char* out) {
-    char* p = out;
-    std::size_t from = 0;
-    for (std::size_t slot : t.slots) {
-        std::memcpy(p, t.text.data() + from, slot - from);
-        p += slot - from;
-        long double v = 0;
-        switch (t.text[slot]) {
-        case 'X':
-            v = x;
-            break;
-        case 'A':
-            v = kA;
-            break;
-        case 'B':
-            v = kB;
-            break;
-        default:
-            v = kC;
-            break;
-        }
-        p += FormatFixed(p, v, 20, 10);
-        from = slot + 1;
-    }
-    std::memcpy(p, t.text.data() + from, t.text.size() - from);
-    return std::size_t(p - out) + t.text.size() - from;
-}
-
 const char* const kMix[] = {"X", "SIN(X)", "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)",
                             "TG(X)"};
 
+// What the plot driver does per sample: the X text formatted and put in place along with the
+// parameters' texts (formatted once per redraw), then the evaluation.
+std::array<ParameterRecord, 10> MixParameters() {
+    std::array<ParameterRecord, 10> parameters{};
+    parameters[0] = {true, kA};
+    parameters[1] = {true, kB};
+    parameters[2] = {true, kC};
+    return parameters;
+}
+
 void BM_MixTextPath(benchmark::State& state) {
-    std::vector<Template> templates;
+    const auto parameters = MixParameters();
+    std::vector<SampleText> texts;
     for (const char* m : kMix)
-        templates.push_back(Prepare(m));
-    char text[1024]; // room for every template with all its letters substituted
+        texts.emplace_back(m, parameters);
     int column = 0;
     for (auto _ : state) {
         const long double x = ColumnX(column);
-        for (const Template& t : templates) {
-            const std::size_t length = Substitute(t, x, text);
-            benchmark::DoNotOptimize(EvaluateExpression(std::string_view(text, length)));
-        }
+        for (SampleText& t : texts)
+            benchmark::DoNotOptimize(EvaluateExpression(t.For(x)));
         column = column + 1 == kColumns ? 0 : column + 1;
     }
     state.SetItemsProcessed(state.iterations() * std::size(kMix));
@@ -176,10 +139,11 @@ void BM_FormatSampleSnprintf(benchmark::State& state) {
 BENCHMARK(BM_FormatSampleSnprintf);
 
 void BM_EvaluateMixTexts(benchmark::State& state) {
+    const auto parameters = MixParameters();
     std::vector<std::string> texts;
     for (const char* m : kMix) {
-        char text[1024];
-        texts.emplace_back(text, Substitute(Prepare(m), ColumnX(1234), text));
+        SampleText t(m, parameters);
+        texts.emplace_back(t.For(ColumnX(1234)));
     }
     for (auto _ : state)
         for (const std::string& t : texts)

@@ -7,7 +7,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
-#include "main/Substitution.h"
+#include "main/SampleText.h"
 
 namespace {
 
@@ -17,81 +17,6 @@ constexpr int kValueDigits = 10;
 int RoundToPixel(long double v) {
     return int(std::llrint(v));
 } // halves to even
-
-// The sample texts of one function during one redraw. The free letters are found once: the
-// number texts put in their place hold no letters, so they cannot free or hide another one.
-class SampleText {
-public:
-    SampleText(std::string_view functionText, const std::array<ParameterRecord, 10>& parameters)
-        : parameters_(parameters) {
-        upper_.assign(functionText);
-        for (char& c : upper_)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        for (std::size_t i = 0; i < 10; ++i) {
-            if (!parameters[i].Present) continue;
-            char buffer[kFixedTextCapacity];
-            values_[i].assign(
-                buffer, FormatFixed(buffer, parameters[i].ParamValue, kValueWidth, kValueDigits));
-            // A value of 10^36 or more is written with an "E", which the literal substitution
-            // of a later parameter E would then replace: keep that behaviour on a slow path.
-            for (char c : values_[i])
-                literal_ |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        }
-        for (std::size_t i = 0; i < upper_.size(); ++i) {
-            if (!IsFreeLetterAt(upper_, i)) continue;
-            const int slot = SlotOf(upper_[i]);
-            if (slot != kNone) slots_.push_back({i, slot});
-        }
-    }
-
-    std::string_view For(long double x) {
-        char number[kFixedTextCapacity];
-        const std::size_t xLength = FormatFixed(number, x, kValueWidth, kValueDigits);
-        if (literal_) return Literal(std::string_view(number, xLength));
-        text_.clear();
-        std::size_t from = 0;
-        for (const Slot& s : slots_) {
-            text_.append(upper_, from, s.position - from);
-            if (s.slot == kX)
-                text_.append(number, xLength);
-            else
-                text_.append(values_[std::size_t(s.slot)]);
-            from = s.position + 1;
-        }
-        text_.append(upper_, from, std::string::npos);
-        return text_;
-    }
-
-private:
-    static constexpr int kNone = -2;
-    static constexpr int kX = -1;
-    struct Slot {
-        std::size_t position;
-        int slot; // kX or a parameter index
-    };
-
-    int SlotOf(char c) const {
-        if (c == 'X') return kX;
-        for (int i = 0; i < 10; ++i)
-            if (kParameterLetters[i] == c && parameters_[std::size_t(i)].Present) return i;
-        return kNone;
-    }
-
-    std::string_view Literal(std::string_view x) {
-        text_ = SubstituteVariable(upper_, x, 'X');
-        for (std::size_t i = 0; i < 10; ++i)
-            if (parameters_[i].Present)
-                text_ = SubstituteVariable(text_, values_[i], kParameterLetters[i]);
-        return text_;
-    }
-
-    const std::array<ParameterRecord, 10>& parameters_;
-    std::string upper_;
-    std::array<std::string, 10> values_;
-    std::vector<Slot> slots_;
-    std::string text_;
-    bool literal_ = false;
-};
 
 struct Sample {
     int column;

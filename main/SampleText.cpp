@@ -1,0 +1,65 @@
+#include "main/SampleText.h"
+
+#include "engine/NumberText.h"
+#include "main/Substitution.h"
+
+namespace {
+constexpr int kValueWidth = 20;
+constexpr int kValueDigits = 10;
+} // namespace
+
+SampleText::SampleText(std::string_view functionText,
+                       const std::array<ParameterRecord, 10>& parameters)
+    : parameters_(parameters) {
+    upper_.assign(functionText);
+    for (char& c : upper_)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (!parameters[i].Present) continue;
+        char buffer[kFixedTextCapacity];
+        values_[i].assign(buffer,
+                          FormatFixed(buffer, parameters[i].ParamValue, kValueWidth, kValueDigits));
+        // A value of 10^36 or more is written with an "E", which the literal substitution of a
+        // later parameter E would then replace: keep that behaviour on a slow path.
+        for (char c : values_[i])
+            literal_ |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    for (std::size_t i = 0; i < upper_.size(); ++i) {
+        if (!IsFreeLetterAt(upper_, i)) continue;
+        const int slot = SlotOf(upper_[i]);
+        if (slot != kNone) slots_.push_back({i, slot});
+    }
+}
+
+std::string_view SampleText::For(long double x) {
+    char number[kFixedTextCapacity];
+    const std::size_t xLength = FormatFixed(number, x, kValueWidth, kValueDigits);
+    if (literal_) return Literal(std::string_view(number, xLength));
+    text_.clear();
+    std::size_t from = 0;
+    for (const Slot& s : slots_) {
+        text_.append(upper_, from, s.position - from);
+        if (s.slot == kX)
+            text_.append(number, xLength);
+        else
+            text_.append(values_[std::size_t(s.slot)]);
+        from = s.position + 1;
+    }
+    text_.append(upper_, from, std::string::npos);
+    return text_;
+}
+
+int SampleText::SlotOf(char c) const {
+    if (c == 'X') return kX;
+    for (int i = 0; i < 10; ++i)
+        if (kParameterLetters[i] == c && parameters_[std::size_t(i)].Present) return i;
+    return kNone;
+}
+
+std::string_view SampleText::Literal(std::string_view x) {
+    text_ = SubstituteVariable(upper_, x, 'X');
+    for (std::size_t i = 0; i < 10; ++i)
+        if (parameters_[i].Present)
+            text_ = SubstituteVariable(text_, values_[i], kParameterLetters[i]);
+    return text_;
+}
