@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 #include "main/SampleText.h"
 
 namespace {
-
-constexpr int kValueWidth = 20; // number texts put in place of X and the parameters
-constexpr int kValueDigits = 10;
 
 int RoundToPixel(long double v) {
     return int(std::llrint(v));
