@@ -10,6 +10,7 @@
 #include "main/SpinEdit.h"
 #include "main/Texts.h"
 #include "main/Unit1.h"
+#include "main/Widgets.h"
 
 TForm3* Form3 = nullptr;
 
@@ -33,14 +34,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     SpinEdit1->setGeometry(216, 2, 57, 28);
     SpinEdit1->lineEdit()->setFont(TerminalFont(19));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(0, 40, 137, 25);
+    BitBtn1 = MakeButton(this, "BitBtn1", {0, 40, 137, 25}, QStyle::SP_DialogApplyButton);
     BitBtn1->setDefault(true);
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(152, 40, 121, 25);
+    BitBtn2 = MakeButton(this, "BitBtn2", {152, 40, 121, 25}, QStyle::SP_DialogCancelButton);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

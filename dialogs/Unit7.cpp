@@ -73,10 +73,8 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     Label9->setCursor(Qt::PointingHandCursor);
     Label9->setMouseTracking(true);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(119, 352, 129, 33);
+    BitBtn1 = MakeButton(this, "BitBtn1", {119, 352, 129, 33}, QStyle::SP_DialogApplyButton);
+    BitBtn1->setText(QStringLiteral("OK"));
     QFont buttonFont = SerifFont(19, true);
     buttonFont.setItalic(true);
     BitBtn1->setFont(buttonFont);

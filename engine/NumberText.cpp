@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -106,10 +105,6 @@ int DecimalEstimate(int binaryExponent) {
     constexpr std::uint64_t kLog10Of2Q48 = 84732411018727;
     return int((std::uint64_t(binaryExponent) * kLog10Of2Q48) >> 48);
 }
-
-} // namespace
-
-namespace {
 
 // Exactly 10^36, the first magnitude written in exponent form.
 constexpr u128 kTenPow36 = u128(kPow10[18]) * kPow10[18];

@@ -95,8 +95,7 @@ public:
 private:
     void FlushRun();
     void ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask);
-    void Emit(Byte c);
-    void AddNumberCharacter(Byte c);
+    void EmitReplacement(std::string_view replacement);
     std::size_t ScanNumber(std::string_view text, std::size_t i);
     void EmitOther(Byte c);
     void FinishNumber();
@@ -215,8 +214,7 @@ void Preparer::FlushRun() {
             PackName(std::string_view(reinterpret_cast<const char*>(run_.data()), runLength_));
         for (std::size_t i = 0; i < kKeys.size(); ++i) {
             if (kKeys[i] != key) continue; // capitals only, so equal keys mean equal names
-            for (char r : FunctionNames[i].replacement)
-                Emit(static_cast<Byte>(r));
+            EmitReplacement(FunctionNames[i].replacement);
             runLength_ = 0;
             runMask_ = 0;
             return;
@@ -247,8 +245,7 @@ void Preparer::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32
         std::size_t start = 0;
         while (pos != std::string_view::npos) {
             ReplaceNames(s + start, pos - start, entry + 1, mask);
-            for (char r : FunctionNames[entry].replacement)
-                Emit(static_cast<Byte>(r));
+            EmitReplacement(FunctionNames[entry].replacement);
             start = pos + name.size();
             pos = piece.find(name, start);
         }
@@ -256,11 +253,26 @@ void Preparer::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32
         return;
     }
     for (std::size_t i = 0; i < n; ++i)
-        Emit(s[i]); // leftover capitals fail the character test
+        EmitOther(s[i]); // leftover capitals fail the character test
 }
 
-inline void Preparer::AddNumberCharacter(Byte c) {
-    if (tokensDone_) return;
+// A function's letter, or a constant's number text, which joins any digits around it.
+void Preparer::EmitReplacement(std::string_view replacement) {
+    if (IsDigit(Byte(replacement[0])))
+        ScanNumber(replacement, 0);
+    else
+        EmitOther(Byte(replacement[0]));
+}
+
+// Reads the digits, points and spaces from text[i] on into the current number, opening one if
+// none is open, with its state in registers; returns the index of the first other character.
+std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
+    const std::size_t n = text.size();
+    if (tokensDone_) {
+        while (i < n && (IsDigit(Byte(text[i])) || text[i] == '.' || text[i] == ' '))
+            ++i;
+        return i;
+    }
     if (!inNumber_) {
         inNumber_ = true;
         wholeDigits_ = 0;
@@ -269,53 +281,27 @@ inline void Preparer::AddNumberCharacter(Byte c) {
         points_ = 0;
         fractionDigits_ = 0;
     }
-    if (c == '.') {
-        ++points_;
-        return;
-    }
-    if (exactDigits_ < 19) {
-        wholeDigits_ = wholeDigits_ * 10 + (c - '0');
-        ++exactDigits_;
-    } else {
-        if (!wide_) {
-            whole_ = static_cast<long double>(wholeDigits_);
-            wide_ = true;
-        }
-        whole_ = whole_ * 10 + (c - '0');
-    }
-    if (points_ != 0) ++fractionDigits_;
-}
-
-// Reads the digits, points and spaces from text[i] on into the current number, with its state
-// in registers; returns the index of the first other character.
-std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
-    const std::size_t n = text.size();
-    auto numberCharacter = [](Byte c) { return IsDigit(c) || c == '.' || c == ' '; };
-    if (tokensDone_) {
-        while (i < n && numberCharacter(Byte(text[i])))
-            ++i;
-        return i;
-    }
-    AddNumberCharacter(Byte(text[i++])); // opens the number if needed
     std::uint64_t digits = wholeDigits_;
     int exact = exactDigits_;
     std::size_t points = points_;
     std::size_t fraction = fractionDigits_;
     for (; i < n; ++i) {
         const Byte c = Byte(text[i]);
-        if (IsDigit(c) && exact < 19) {
-            digits = digits * 10 + (c - '0');
-            ++exact;
+        if (IsDigit(c)) {
+            if (exact < 19) {
+                digits = digits * 10 + (c - '0');
+                ++exact;
+            } else { // past 19 digits the reading goes on in extended precision
+                if (!wide_) {
+                    whole_ = static_cast<long double>(digits);
+                    wide_ = true;
+                }
+                whole_ = whole_ * 10 + (c - '0');
+            }
             fraction += points != 0;
         } else if (c == '.') {
             ++points;
-        } else if (c == ' ') {
-        } else if (IsDigit(c)) { // past 19 digits: the general path
-            wholeDigits_ = digits, exactDigits_ = exact, points_ = points;
-            fractionDigits_ = fraction;
-            AddNumberCharacter(c);
-            digits = wholeDigits_, exact = exactDigits_, fraction = fractionDigits_;
-        } else {
+        } else if (c != ' ') {
             break;
         }
     }
@@ -324,14 +310,6 @@ std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
     points_ = points;
     fractionDigits_ = fraction;
     return i;
-}
-
-void Preparer::Emit(Byte c) {
-    if (IsDigit(c) || c == '.') {
-        AddNumberCharacter(c);
-        return;
-    }
-    EmitOther(c);
 }
 
 void Preparer::EmitOther(Byte c) {

@@ -16,7 +16,7 @@ int RoundToPixel(long double v) {
 struct Sample {
     int column;
     long double value;
-    long double row;
+    int row; // rounded, and moved to -10 above the image and H + 2 below it
     bool valid;
 };
 
@@ -117,10 +117,11 @@ void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> function
             const bool valid = EngineError == 0;
             const long double row = static_cast<long double>(oy) - value * scale;
             if (!std::isfinite(row)) throw ArithmeticOverflow();
-            return Sample{column, value, row, valid};
-        };
-        auto clampRow = [&](long double row) {
-            return RoundToPixel(row < 0 ? -10 : row > h ? h + 2 : row);
+            return Sample{column, value,
+                          RoundToPixel(row < 0   ? -10
+                                       : row > h ? h + 2
+                                                 : row),
+                          valid};
         };
 
         Sample previous = sampleAt(f.FirstColumn);
@@ -131,13 +132,12 @@ void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> function
             const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
                               AbsDifference(current.value, previous.value) > scale;
             if (previous.valid && !pole && current.valid) {
-                const int previousRow = clampRow(previous.row);
                 if (f.DrawLines) {
-                    canvas.MoveTo(previous.column, previousRow);
-                    canvas.LineTo(column, clampRow(current.row));
+                    canvas.MoveTo(previous.column, previous.row);
+                    canvas.LineTo(column, current.row);
                 } else {
-                    canvas.Rectangle(previous.column + 1, previousRow + 1, previous.column - 1,
-                                     previousRow - 1);
+                    canvas.Rectangle(previous.column + 1, previous.row + 1, previous.column - 1,
+                                     previous.row - 1);
                 }
             }
             previous = current;

@@ -135,15 +135,6 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, QRect geometry) {
     return edit;
 }
 
-QPushButton* MakeButton(const char* name, QWidget* parent, QRect geometry,
-                        QStyle::StandardPixmap icon) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -200,11 +191,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::FormCreate() {
-    MsgInvalidValue = QString::fromUtf8(MessageText(kStartupLanguage, Message::InvalidValue));
-    MsgDivisionByZero = QString::fromUtf8(MessageText(kStartupLanguage, Message::DivisionByZero));
-    MsgBrackets = QString::fromUtf8(MessageText(kStartupLanguage, Message::Brackets));
-    MsgNumberFormat = QString::fromUtf8(MessageText(kStartupLanguage, Message::NumberFormat));
-    MsgMissingOperator = QString::fromUtf8(MessageText(kStartupLanguage, Message::MissingOperator));
+    SetMessages(kStartupLanguage);
     ParameterRowCount = 0;
     ContactLine = InitialContactLine();
     EngineError = 0;
@@ -257,11 +244,11 @@ void TForm1::BuildKeypad() {
 }
 
 void TForm1::BuildCommands() {
-    BitBtn1 = MakeButton("BitBtn1", this, {0, 280, 177, 33}, QStyle::SP_DialogApplyButton);
-    BitBtn2 = MakeButton("BitBtn2", this, {176, 280, 177, 33}, QStyle::SP_DialogCancelButton);
-    BitBtn3 = MakeButton("BitBtn3", this, {352, 280, 83, 33}, QStyle::SP_MessageBoxQuestion);
+    BitBtn1 = MakeButton(this, "BitBtn1", {0, 280, 177, 33}, QStyle::SP_DialogApplyButton);
+    BitBtn2 = MakeButton(this, "BitBtn2", {176, 280, 177, 33}, QStyle::SP_DialogCancelButton);
+    BitBtn3 = MakeButton(this, "BitBtn3", {352, 280, 83, 33}, QStyle::SP_MessageBoxQuestion);
     BitBtn3->setText(QStringLiteral("About"));
-    BitBtn4 = MakeButton("BitBtn4", this, {272, 118, 137, 30}, QStyle::SP_DialogResetButton);
+    BitBtn4 = MakeButton(this, "BitBtn4", {272, 118, 137, 30}, QStyle::SP_DialogResetButton);
     BitBtn4->hide();
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
@@ -367,13 +354,31 @@ void TForm1::ApplyLanguage(int languageCode) {
     const auto language = static_cast<Language>(languageCode);
     for (QWidget* window : std::initializer_list<QWidget*>{this, Form3, Form5, Form6, Form7, Form8})
         ApplyTexts(window, language);
-    auto text = [language](Message m) { return QString::fromUtf8(MessageText(language, m)); };
-    MsgInvalidValue = text(Message::InvalidValue);
-    MsgDivisionByZero = text(Message::DivisionByZero);
-    MsgBrackets = text(Message::Brackets);
-    MsgNumberFormat = text(Message::NumberFormat);
-    MsgMissingOperator = text(Message::MissingOperator);
-    MsgListFull = text(Message::ListFull);
+    SetMessages(language);
+}
+
+QString& TForm1::MessageField(Message message) {
+    switch (message) {
+    case Message::InvalidValue:
+        return MsgInvalidValue;
+    case Message::DivisionByZero:
+        return MsgDivisionByZero;
+    case Message::Brackets:
+        return MsgBrackets;
+    case Message::NumberFormat:
+        return MsgNumberFormat;
+    case Message::MissingOperator:
+        return MsgMissingOperator;
+    case Message::ListFull:
+        break;
+    }
+    return MsgListFull;
+}
+
+void TForm1::SetMessages(Language language) {
+    for (Message m : {Message::InvalidValue, Message::DivisionByZero, Message::Brackets,
+                      Message::NumberFormat, Message::MissingOperator, Message::ListFull})
+        MessageField(m) = QString::fromUtf8(MessageText(language, m));
 }
 
 FlatKey* TForm1::SpeedButton(int n) const {
@@ -394,19 +399,11 @@ void TForm1::BitBtn1Click() {
 void TForm1::ExecuteCalculator() {
     Edit1->setFocus();
     const CalculatorOutcome outcome = Calculate(Edit1->text().toStdString(), Precision);
-    if (outcome.status == CalculatorOutcome::Status::Rejected) {
-        ShowMessage(MsgInvalidValue);
-        Edit1->selectAll();
-        return;
-    }
-    // Codes the shared report clears would otherwise show 0 as a result: say what went wrong.
-    if (EngineError == -2)
-        ShowMessage(MsgDivisionByZero);
-    else if (EngineError == 1 || EngineError == -1)
-        ShowMessage(MsgInvalidValue);
-    else
-        ShowEngineError();
+    // The calculator names every failure, also the codes the shared report would clear and
+    // that would otherwise show 0 as a result.
+    if (outcome.message) ShowMessage(MessageField(*outcome.message));
     Edit1->selectAll();
+    if (outcome.status == CalculatorOutcome::Status::Rejected) return;
     Edit2->setText(EngineError != 0 ? QString() : QString::fromStdString(outcome.result));
 }
 
@@ -515,20 +512,10 @@ void TForm1::RedrawPlot() {
 }
 
 void TForm1::ShowEngineError() {
-    switch (EngineError) {
-    case 3:
-        ShowMessage(MsgBrackets);
-        break;
-    case 4:
-        ShowMessage(MsgNumberFormat);
-        break;
-    case 2:
-        ShowMessage(MsgMissingOperator);
-        break;
-    default:
+    if (const auto message = EngineErrorMessage(EngineError))
+        ShowMessage(MessageField(*message));
+    else
         EngineError = 0;
-        break;
-    }
 }
 
 void TForm1::BitBtn2Click() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "main/Languages.h"
 #include "main/PlotTypes.h"
 
 class FlatKey;
@@ -107,6 +108,8 @@ protected:
 
 private:
     void FormCreate();
+    QString& MessageField(Message message);
+    void SetMessages(Language language);
     void BuildKeypad();
     void BuildCommands();
     void BuildLanguageMenu();

@@ -81,9 +81,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     // A typed width is brought into 1..7 as the field is left.
     connect(SpinEdit1->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { SpinEdit1->setValue(SpinEdit1->value()); });
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(8, 144, 177, 33);
+    BitBtn1 = MakeButton(this, "BitBtn1", {8, 144, 177, 33}, QStyle::SP_DialogApplyButton);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

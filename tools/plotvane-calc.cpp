@@ -46,10 +46,7 @@ Language LanguageFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || *value == '\0') continue;
-        const std::string_view v(value);
-        if (v.substr(0, 2) == "uk") return Language::Ukrainian;
-        if (v.substr(0, 2) == "ru") return Language::Russian;
-        return Language::English;
+        return LanguageFromCode(value).value_or(Language::English);
     }
     return Language::English;
 }

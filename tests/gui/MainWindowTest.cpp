@@ -96,6 +96,7 @@ private slots:
             QVERIFY(key->isHidden());
         QVERIFY(Form1->BitBtn4->isHidden());
         QCOMPARE(Form1->MsgBrackets, kBrackets);
+        QCOMPARE(Form1->MsgListFull, QStringLiteral("Помилка: список функцій заповнений (200)"));
         QCOMPARE(QString::fromStdString(ContactLine), QString::fromStdString(InitialContactLine()));
         // Start-up texts from the table, and the ones no language changes.
         QCOMPARE(Form1->PageControl1->tabText(0), QStringLiteral("Калькулятор"));
