@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/SampleText.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
-#include "main/SampleText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include "main/PlotDriver.h"
-#include "main/ViewMath.h"
+#include "core/PlotDriver.h"
+#include "core/ViewMath.h"
 #include "plot/ImageCanvas.h"
 
 namespace {

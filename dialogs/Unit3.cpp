@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "main/Fonts.h"
-#include "main/SpinEdit.h"
-#include "main/Texts.h"
-#include "main/Unit1.h"
-#include "main/Widgets.h"
+#include "core/PlotSession.h"
+#include "ui/Fonts.h"
+#include "ui/SpinEdit.h"
+#include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 TForm3* Form3 = nullptr;
 
@@ -57,6 +57,6 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::BitBtn1Click() {
-    Precision = static_cast<std::uint8_t>(SpinEdit1->value());
+    Session.Precision = static_cast<std::uint8_t>(SpinEdit1->value());
     accept();
 }

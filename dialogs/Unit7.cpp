@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "main/Contact.h"
-#include "main/Fonts.h"
-#include "main/Texts.h"
-#include "main/Widgets.h"
+#include "core/Contact.h"
+#include "ui/Fonts.h"
+#include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 TForm7* Form7 = nullptr;
 

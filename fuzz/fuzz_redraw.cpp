@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "core/PlotDriver.h"
 #include "engine/Unit2.h"
-#include "main/PlotDriver.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "main/Messages.h"
+#include "ui/Messages.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kApplicationTitle));

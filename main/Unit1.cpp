@@ -20,27 +20,27 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/Calculator.h"
+#include "core/Contact.h"
+#include "core/Keypad.h"
+#include "core/PlotDriver.h"
+#include "core/PlotSession.h"
+#include "core/Substitution.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
-#include "main/Calculator.h"
-#include "main/Contact.h"
-#include "main/Flags.h"
-#include "main/FlatKey.h"
-#include "main/Fonts.h"
-#include "main/Keypad.h"
-#include "main/Messages.h"
-#include "main/PlotDriver.h"
-#include "main/SpinEdit.h"
-#include "main/Substitution.h"
-#include "main/Texts.h"
-#include "main/Widgets.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/Flags.h"
+#include "ui/FlatKey.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+#include "ui/SpinEdit.h"
+#include "ui/Texts.h"
+#include "ui/Widgets.h"
 
-std::uint8_t Precision = 2;
 std::string ContactLine;
 TForm1* Form1 = nullptr;
 
@@ -165,6 +165,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit4 = MakeEdit("Edit4", TabSheet2, {224, 64, 41, 21});
     Label5 = MakeLabel(TabSheet2, "Label5", 280, 63);
     Edit5 = MakeEdit("Edit5", TabSheet2, {312, 64, 41, 21});
+    // The plot reads the interval as the fields show it at every redraw.
+    connect(Edit4, &QLineEdit::textChanged, this,
+            [](const QString& text) { Session.IntervalFrom = text.toStdString(); });
+    connect(Edit5, &QLineEdit::textChanged, this,
+            [](const QString& text) { Session.IntervalTo = text.toStdString(); });
     Edit4->setText(QStringLiteral("-5"));
     Edit5->setText(QStringLiteral("5"));
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
@@ -192,18 +197,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::FormCreate() {
     SetMessages(kStartupLanguage);
-    ParameterRowCount = 0;
+    Session.ParameterRowCount = 0;
     ContactLine = InitialContactLine();
     EngineError = 0;
     Edit1->clear();
     Edit2->clear();
-    Precision = 2;
+    Session.Precision = 2;
     Edit3->setText(QStringLiteral("X"));
     // Selected before the page-change handler is connected: start-up is not a user's switch.
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(0);
-    PixelsPerUnit = 20;
-    FunctionCount = 0;
+    Session.PixelsPerUnit = 20;
+    Session.FunctionCount = 0;
     for (FlatKey* key : parameterKeys_)
         key->hide();
     Edit1->setFocus();
@@ -398,7 +403,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::ExecuteCalculator() {
     Edit1->setFocus();
-    const CalculatorOutcome outcome = Calculate(Edit1->text().toStdString(), Precision);
+    const CalculatorOutcome outcome = Calculate(Edit1->text().toStdString(), Session.Precision);
     // The calculator names every failure, also the codes the shared report would clear and
     // that would otherwise show 0 as a result.
     if (outcome.message) ShowMessage(MessageField(*outcome.message));
@@ -442,30 +447,30 @@ void TForm1::ExecutePlot() {
         Edit3->selectAll();
         return;
     }
-    if (FunctionCount >= kMaxFunctions) {
+    if (Session.FunctionCount >= kMaxFunctions) {
         ShowMessage(MsgListFull);
         Edit3->selectAll();
         return;
     }
 
-    funct1& record = FunctionList[++FunctionCount];
+    funct1& record = Session.FunctionList[++Session.FunctionCount];
     record.FunctionText = typed.toStdString();
     record.CurveColor = Form5->SelectedColor();
     record.PenWidth = Form5->SpinEdit1->value();
     record.OnInterval = CheckBox1->isChecked();
-    ComputeSpan(record, {PixelsPerUnit, Form4->OriginX, Form4->OriginY}, Form4->Picture().width(),
-                {Edit4->text().toStdString(), Edit5->text().toStdString()});
+    ComputeSpan(record, {Session.PixelsPerUnit, Form4->OriginX, Form4->OriginY},
+                Form4->Picture().width(), {Session.IntervalFrom, Session.IntervalTo});
     // Integer and fractional parts jump at every whole number: always points.
     record.DrawLines = t.find("INT") == std::string::npos && t.find("FRAC") == std::string::npos &&
                        Form5->RadioButton1->isChecked();
 
     // A parameter once used stays present until the screen is cleared.
-    for (std::size_t i = 0; i < Parameters.size(); ++i)
-        if (!Parameters[i].Present)
-            Parameters[i].Present = CountVariable(kParameterLetters[i], f) > 0;
+    for (std::size_t i = 0; i < Session.Parameters.size(); ++i)
+        if (!Session.Parameters[i].Present)
+            Session.Parameters[i].Present = CountVariable(kParameterLetters[i], f) > 0;
     LayOutParameterRows();
 
-    RedrawAll();
+    Form4->RedrawAll();
     Form6->ComboBox1->setEditText(typed);
     if (!typed.isEmpty()) Form6->ComboBox1->addItem(typed);
     Form4->show();
@@ -474,41 +479,26 @@ void TForm1::ExecutePlot() {
 
 // Present parameters fill the panel's rows from the top, in alphabetical order.
 void TForm1::LayOutParameterRows() {
-    ParameterRowCount = 0;
-    for (std::size_t i = 0; i < Parameters.size(); ++i) {
-        if (!Parameters[i].Present) continue;
-        ++ParameterRowCount;
-        Form8->PlaceRow(int(i) + 1, kParameterRowTop[ParameterRowCount]);
+    Session.ParameterRowCount = 0;
+    for (std::size_t i = 0; i < Session.Parameters.size(); ++i) {
+        if (!Session.Parameters[i].Present) continue;
+        ++Session.ParameterRowCount;
+        Form8->PlaceRow(int(i) + 1, kParameterRowTop[Session.ParameterRowCount]);
     }
-    Form8->resize(Form8->width(), kParameterRowTop[ParameterRowCount + 1] + 30);
+    Form8->resize(Form8->width(), kParameterRowTop[Session.ParameterRowCount + 1] + 30);
 }
 
 void TForm1::BitBtn4Click() {
-    FunctionCount = 0;
-    for (ParameterRecord& p : Parameters)
+    Session.FunctionCount = 0;
+    for (ParameterRecord& p : Session.Parameters)
         p = ParameterRecord{};
     for (int row = 1; row <= 10; ++row)
         Form8->Edit[std::size_t(row)]->setText(QStringLiteral("0"));
     const QString shown = Form6->ComboBox1->currentText();
     Form6->ComboBox1->clear();
     Form6->ComboBox1->setEditText(shown);
-    RedrawAll();
+    Form4->RedrawAll();
     Edit3->setFocus();
-}
-
-void TForm1::RedrawAll() {
-    Form4->BitBtn1->click();
-    RedrawPlot();
-}
-
-void TForm1::RedrawPlot() {
-    // Whatever was drawn before an overflow ended the redraw is still shown.
-    struct Present {
-        ~Present() { Form4->Present(); }
-    } present;
-    const std::string from = Edit4->text().toStdString(), to = Edit5->text().toStdString();
-    ::RedrawPlot(Form4->Canvas(), {PixelsPerUnit, Form4->OriginX, Form4->OriginY},
-                 std::span<funct1>(FunctionList.data() + 1, FunctionCount), Parameters, {from, to});
 }
 
 void TForm1::ShowEngineError() {

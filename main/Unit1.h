@@ -8,8 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "main/Languages.h"
-#include "main/PlotTypes.h"
+#include "core/Languages.h"
 
 class FlatKey;
 class QAction;
@@ -22,8 +21,6 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
-// Program-wide settings the windows share.
-extern std::uint8_t Precision;  // digits after the point in calculator results, 0..20
 extern std::string ContactLine; // the text scrolling through Label6
 
 class TForm1 : public QWidget {
@@ -31,18 +28,12 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // State the tool windows read and change.
-    std::int32_t PixelsPerUnit = 0;
-    std::uint8_t ParameterRowCount = 0;
     QString MsgInvalidValue;
     QString MsgDivisionByZero;
     QString MsgBrackets;
     QString MsgNumberFormat;
     QString MsgMissingOperator;
     QString MsgListFull;
-    std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
-    std::uint8_t FunctionCount = 0;
-    std::array<ParameterRecord, 10> Parameters{};
 
     // Controls, named as the rest of the program knows them.
     QTabWidget* PageControl1;
@@ -97,10 +88,6 @@ public:
     void N3Click(); // any of the three language items, after its check mark toggled
     // Rewrites every language text of the six windows; codes other than 1, 2, 3 change nothing.
     void ApplyLanguage(int languageCode);
-
-    // Every view change: the plot window's clear command, then RedrawPlot.
-    void RedrawAll();
-    void RedrawPlot();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

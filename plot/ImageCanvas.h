@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "main/Canvas.h"
+#include "core/Canvas.h"
 
 class ImageCanvas : public Canvas {
 public:

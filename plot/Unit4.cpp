@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/PlotDriver.h"
+#include "core/PlotSession.h"
 #include "engine/NumberText.h"
-#include "main/Unit1.h"
-#include "plot/Unit6.h"
 
 TForm4* Form4 = nullptr;
 
@@ -64,8 +64,19 @@ void TForm4::Present() {
     Image1->update();
 }
 
+void TForm4::RedrawAll() {
+    BitBtn1->click();
+    // Whatever was drawn before an overflow ended the redraw is still shown.
+    struct PresentOnExit {
+        TForm4* window;
+        ~PresentOnExit() { window->Present(); }
+    } present{this};
+    RedrawPlot(canvas_, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
+               Session.Parameters, {Session.IntervalFrom, Session.IntervalTo});
+}
+
 QString TForm4::ReadOut(int cx, int cy) const {
-    const long double s = Form1->PixelsPerUnit;
+    const long double s = Session.PixelsPerUnit;
     const double x = double((cx - static_cast<long double>(OriginX)) / s);
     const double y = double((static_cast<long double>(OriginY) - cy) / s);
     return QStringLiteral("X=   ") + QString::fromStdString(FormatFixed(x, 0, 2)) +
@@ -74,5 +85,5 @@ QString TForm4::ReadOut(int cx, int cy) const {
 
 void TForm4::Image1MouseMove() {
     const QPoint p = QCursor::pos();
-    Form6->SetStatusText(ReadOut(p.x(), p.y()));
+    emit readOutChanged(ReadOut(p.x(), p.y()));
 }

@@ -46,6 +46,13 @@ public:
     QString ReadOut(int cx, int cy) const;
     // Shows what has been drawn since the last call.
     void Present();
+    // Every change of the plot: the clear command, then the grid, axes and every listed
+    // function of the shared session.
+    void RedrawAll();
+
+signals:
+    // The pointer's plot coordinates as text; the navigator's status bar shows them.
+    void readOutChanged(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

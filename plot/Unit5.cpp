@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "main/SpinEdit.h"
-#include "main/Texts.h"
-#include "main/Widgets.h"
 #include "plot/ImageCanvas.h"
+#include "ui/SpinEdit.h"
+#include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 TForm5* Form5 = nullptr;
 

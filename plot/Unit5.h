@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "main/Canvas.h"
+#include "core/Canvas.h"
 
 class QComboBox;
 class QFrame;

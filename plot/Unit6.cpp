@@ -9,11 +9,11 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "main/Texts.h"
-#include "main/Unit1.h"
-#include "main/ViewMath.h"
+#include "core/PlotSession.h"
+#include "core/ViewMath.h"
 #include "plot/Unit4.h"
 #include "plot/Unit8.h"
+#include "ui/Texts.h"
 
 TForm6* Form6 = nullptr;
 
@@ -119,7 +119,7 @@ QString TForm6::StatusText() const {
 void TForm6::Shift(int dx, int dy) {
     Form4->OriginX += dx;
     Form4->OriginY += dy;
-    Form1->RedrawAll();
+    Form4->RedrawAll();
 }
 
 void TForm6::SpeedButton1Click() {
@@ -136,16 +136,16 @@ void TForm6::SpeedButton4Click() {
 }
 
 void TForm6::SpeedButton6Click() {
-    if (const auto next = ZoomIn(Form1->PixelsPerUnit)) {
-        Form1->PixelsPerUnit = *next;
-        Form1->RedrawAll();
+    if (const auto next = ZoomIn(Session.PixelsPerUnit)) {
+        Session.PixelsPerUnit = *next;
+        Form4->RedrawAll();
     }
 }
 
 void TForm6::SpeedButton5Click() {
-    if (const auto next = ZoomOut(Form1->PixelsPerUnit)) {
-        Form1->PixelsPerUnit = *next;
-        Form1->RedrawAll();
+    if (const auto next = ZoomOut(Session.PixelsPerUnit)) {
+        Session.PixelsPerUnit = *next;
+        Form4->RedrawAll();
     }
 }
 
@@ -172,13 +172,11 @@ void TForm6::closeEvent(QCloseEvent* event) {
 }
 
 void TForm6::FormClose() {
-    Form1->PixelsPerUnit = 20;
-    Form1->ParameterRowCount = 0;
+    Session.PixelsPerUnit = 20;
+    Session.ParameterRowCount = 0;
     Form4->OriginX = Form4->width() / 2;
     Form4->OriginY = Form4->height() / 2;
     Form4->hide();
     Form8->hide();
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    emit closed();
 }

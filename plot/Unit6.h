@@ -36,6 +36,10 @@ public:
     void SetStatusText(const QString& text);
     QString StatusText() const;
 
+signals:
+    // After the navigator closed and put the view back: the main window comes forward.
+    void closed();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -4,11 +4,12 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "core/PlotSession.h"
+#include "core/PlotTypes.h"
+#include "core/ViewMath.h"
 #include "engine/NumberText.h"
-#include "main/PlotTypes.h"
-#include "main/Texts.h"
-#include "main/Unit1.h"
-#include "main/ViewMath.h"
+#include "plot/Unit4.h"
+#include "ui/Texts.h"
 
 TForm8* Form8 = nullptr;
 
@@ -65,15 +66,15 @@ void TForm8::PlaceRow(int row, int top) {
 }
 
 void TForm8::Edit11Change() {
-    ParameterStep = double(ParseNumberText(Edit11->text().toStdString()));
+    Session.ParameterStep = double(ParseNumberText(Edit11->text().toStdString()));
 }
 
 void TForm8::ScrollBarChange(int row) {
     const int position = ScrollBar[row]->value();
     const ParameterChange change = StepParameter(Edit[row]->text().toStdString(), position,
-                                                 PreviousPositions[row], ParameterStep);
-    Form1->Parameters[std::size_t(row - 1)].ParamValue = change.value;
+                                                 PreviousPositions[row], Session.ParameterStep);
+    Session.Parameters[std::size_t(row - 1)].ParamValue = change.value;
     Edit[row]->setText(QString::fromStdString(change.box));
     PreviousPositions[row] = position;
-    Form1->RedrawAll();
+    Form4->RedrawAll();
 }

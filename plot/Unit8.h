@@ -21,7 +21,6 @@ public:
     std::array<QScrollBar*, 11> ScrollBar{};
     std::array<QLineEdit*, 11> Edit{};
 
-    double ParameterStep = 0;
     std::array<int, 11> PreviousPositions{};
 
     void Edit11Change();

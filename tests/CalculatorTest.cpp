@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Calculator.h"
+#include "core/Languages.h"
 #include "engine/Unit2.h"
-#include "main/Calculator.h"
-#include "main/Languages.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCanvas.h"
+#include "core/PlotDriver.h"
+#include "core/Substitution.h"
+#include "core/ViewMath.h"
 #include "engine/Unit2.h"
-#include "main/PlotDriver.h"
-#include "main/Substitution.h"
-#include "main/ViewMath.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/Canvas.h"
+#include "core/Canvas.h"
 
 struct Segment {
     int x1, y1, x2, y2;

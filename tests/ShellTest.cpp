@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "main/Contact.h"
-#include "main/Keypad.h"
-#include "main/Languages.h"
-#include "main/WholeNumber.h"
+#include "core/Contact.h"
+#include "core/Keypad.h"
+#include "core/Languages.h"
+#include "core/WholeNumber.h"
 
 namespace {
 

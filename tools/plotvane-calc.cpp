@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Calculator.h"
+#include "core/Languages.h"
 #include "engine/Unit2.h"
-#include "main/Calculator.h"
-#include "main/Languages.h"
 
 namespace {
 

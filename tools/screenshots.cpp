@@ -9,13 +9,13 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
-#include "main/SpinEdit.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/SpinEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -10,17 +10,17 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/Languages.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
-#include "main/FlatKey.h"
-#include "main/Languages.h"
-#include "main/Messages.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/FlatKey.h"
+#include "ui/Messages.h"
 
 Q_DECLARE_METATYPE(Language)
 

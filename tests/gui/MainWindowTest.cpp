@@ -9,16 +9,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/Contact.h"
+#include "core/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
 #include "main/Application.h"
-#include "main/Contact.h"
-#include "main/FlatKey.h"
-#include "main/Messages.h"
-#include "main/SpinEdit.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "ui/FlatKey.h"
+#include "ui/Messages.h"
+#include "ui/SpinEdit.h"
 
 namespace {
 const QString kInvalid = QStringLiteral("Недопустиме значення або синтаксична помилка");
@@ -68,7 +69,7 @@ private slots:
 
     void init() {
         messages.clear();
-        Precision = 2;
+        Session.Precision = 2;
         Form1->PageControl1->setCurrentIndex(0);
         Form1->Edit1->setFocus();
     }
@@ -84,11 +85,11 @@ private slots:
         QCOMPARE(Form1->Edit3->text(), QStringLiteral("X"));
         QCOMPARE(Form1->Edit4->text(), QStringLiteral("-5"));
         QCOMPARE(Form1->Edit5->text(), QStringLiteral("5"));
-        QCOMPARE(int(Precision), 2);
-        QCOMPARE(Form1->PixelsPerUnit, 20);
-        QCOMPARE(int(Form1->FunctionCount), 0);
-        QCOMPARE(int(Form1->ParameterRowCount), 0);
-        for (const ParameterRecord& p : Form1->Parameters) {
+        QCOMPARE(int(Session.Precision), 2);
+        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(int(Session.FunctionCount), 0);
+        QCOMPARE(int(Session.ParameterRowCount), 0);
+        for (const ParameterRecord& p : Session.Parameters) {
             QVERIFY(!p.Present);
             QCOMPARE(double(p.ParamValue), 0.0);
         }
@@ -165,7 +166,7 @@ private slots:
         QFETCH(int, precision);
         QFETCH(QString, result);
         QFETCH(QString, message);
-        Precision = std::uint8_t(precision);
+        Session.Precision = std::uint8_t(precision);
         Form1->Edit2->setText(QStringLiteral("stale"));
         Execute(expression);
         QCOMPARE(Form1->Edit2->text(), result);
@@ -317,7 +318,7 @@ private slots:
                       QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
                   });
         QVERIFY(!Form3->isVisible());
-        QCOMPARE(int(Precision), 20);
+        QCOMPARE(int(Session.Precision), 20);
         Execute(QStringLiteral("1/3"));
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("0.33333333333333333"));
     }
@@ -335,7 +336,7 @@ private slots:
     void precisionDialogReadingRules() {
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        Precision = 9;
+        Session.Precision = 9;
         WithModal([] { Form3->exec(); },
                   [typed] {
                       // The dialog opens with its field focused and selected.
@@ -344,17 +345,17 @@ private slots:
                       QTest::keyClicks(Form3->SpinEdit1->lineEdit(), typed);
                       QTest::keyClick(Form3->SpinEdit1->lineEdit(), Qt::Key_Return);
                   });
-        QCOMPARE(int(Precision), stored);
+        QCOMPARE(int(Session.Precision), stored);
     }
 
     void precisionDialogCancelKeepsSetting() {
-        Precision = 3;
+        Session.Precision = 3;
         WithModal([] { Form3->exec(); },
                   [] {
                       Form3->SpinEdit1->setValue(7);
                       QTest::keyClick(Form3->SpinEdit1->lineEdit(), Qt::Key_Escape);
                   });
-        QCOMPARE(int(Precision), 3);
+        QCOMPARE(int(Session.Precision), 3);
         QCOMPARE(Form3->SpinEdit1->value(), 7); // shown again next time
         QTest::keyClick(Form3->SpinEdit1->lineEdit(), Qt::Key_Up);
         QCOMPARE(Form3->SpinEdit1->value(), 8);

@@ -11,11 +11,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/PlotSession.h"
 #include "engine/Unit2.h"
 #include "main/Application.h"
-#include "main/FlatKey.h"
-#include "main/Messages.h"
-#include "main/SpinEdit.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/ImageCanvas.h"
@@ -23,6 +21,9 @@
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/FlatKey.h"
+#include "ui/Messages.h"
+#include "ui/SpinEdit.h"
 
 class PlotWindowsTest : public QObject {
     Q_OBJECT
@@ -30,10 +31,10 @@ class PlotWindowsTest : public QObject {
     QStringList messages;
 
     bool Plot(const QString& text) {
-        const int before = Form1->FunctionCount;
+        const int before = Session.FunctionCount;
         Form1->Edit3->setText(text);
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-        return Form1->FunctionCount == before + 1;
+        return Session.FunctionCount == before + 1;
     }
     QColor Pixel(int x, int y) const { return Form4->Picture().pixelColor(x, y); }
     int OriginX() const { return Form4->OriginX; }
@@ -68,7 +69,7 @@ private slots:
         QVERIFY(Form5->RadioButton1->isChecked());
         QCOMPARE(Form5->ColorBox1->count(), 20);
         QCOMPARE(Form5->ColorBox1->itemText(17), QStringLiteral("Sky Blue"));
-        QCOMPARE(Form8->ParameterStep, 1.0);
+        QCOMPARE(Session.ParameterStep, 1.0);
     }
 
     void executeAddsDrawsAndShows() {
@@ -76,7 +77,7 @@ private slots:
         QVERIFY(Plot(QStringLiteral("x")));
         QVERIFY(Form4->isVisible());
         QVERIFY(Form6->isVisible());
-        const funct1& f = Form1->FunctionList[1];
+        const funct1& f = Session.FunctionList[1];
         QCOMPARE(QString::fromStdString(f.FunctionText), QStringLiteral("x"));
         QCOMPARE(f.CurveColor, Rgb(255, 0, 0));
         QVERIFY(f.DrawLines);
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(Plot(QStringLiteral("Sin(X)")));
         QVERIFY(Plot(QStringLiteral("Sin(X)")));
         QCOMPARE(Form6->ComboBox1->count(), 2);
-        QCOMPARE(int(Form1->FunctionCount), 2);
+        QCOMPARE(int(Session.FunctionCount), 2);
     }
 
     void rejectedFunctionsAddNothing() {
@@ -121,12 +122,12 @@ private slots:
         QVERIFY(Plot(QStringLiteral("Int(X)")));
         QVERIFY(Plot(QStringLiteral("Frac(2*X)")));
         QVERIFY(Plot(QStringLiteral("Sin(X)")));
-        QVERIFY(!Form1->FunctionList[1].DrawLines);
-        QVERIFY(!Form1->FunctionList[2].DrawLines);
-        QVERIFY(Form1->FunctionList[3].DrawLines);
+        QVERIFY(!Session.FunctionList[1].DrawLines);
+        QVERIFY(!Session.FunctionList[2].DrawLines);
+        QVERIFY(Session.FunctionList[3].DrawLines);
         Form5->RadioButton2->setChecked(true);
         QVERIFY(Plot(QStringLiteral("Sin(X)")));
-        QVERIFY(!Form1->FunctionList[4].DrawLines);
+        QVERIFY(!Session.FunctionList[4].DrawLines);
     }
 
     void parameterRowsAndPanelHeight() {
@@ -139,10 +140,10 @@ private slots:
         QCOMPARE(Form8->ScrollBar[2]->y(), 65);
         QCOMPARE(Form8->height(), 120);
         QVERIFY(Plot(QStringLiteral("E*X"))); // a lone E is a parameter
-        QVERIFY(Form1->Parameters[4].Present);
+        QVERIFY(Session.Parameters[4].Present);
         QCOMPARE(Form8->ScrollBar[5]->y(), 90);
         QVERIFY(Plot(QStringLiteral("A+B+C+D+E+F+G+H+I+K+X")));
-        QCOMPARE(int(Form1->ParameterRowCount), 10);
+        QCOMPARE(int(Session.ParameterRowCount), 10);
         QCOMPARE(Form8->ScrollBar[10]->y(), 265);
         QCOMPARE(Form8->height(), 320);
     }
@@ -150,12 +151,12 @@ private slots:
     void slidersStepAndRedraw() {
         QVERIFY(Plot(QStringLiteral("A")));
         Form8->Edit11->setText(QStringLiteral("0.5"));
-        QCOMPARE(Form8->ParameterStep, 0.5);
+        QCOMPARE(Session.ParameterStep, 0.5);
         const int start = Form8->ScrollBar[1]->value();
         for (int i = 1; i <= 3; ++i)
             Form8->ScrollBar[1]->setValue(start + i);
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("1.5"));
-        QCOMPARE(double(Form1->Parameters[0].ParamValue), 1.5);
+        QCOMPARE(double(Session.Parameters[0].ParamValue), 1.5);
         // The horizontal line y = 1.5 is drawn at its row.
         QCOMPARE(Pixel(OriginX() + 100, OriginY() - 30), QColor(Qt::black));
         Form8->ScrollBar[1]->setValue(start + 2);
@@ -165,7 +166,7 @@ private slots:
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("0"));
         QCOMPARE(Form8->ScrollBar[1]->value(), start + 2);
         QVERIFY(Form8->ScrollBar[1]->isVisibleTo(Form8));
-        QVERIFY(!Form1->Parameters[0].Present);
+        QVERIFY(!Session.Parameters[0].Present);
         Form8->Edit11->setText(QStringLiteral("1"));
     }
 
@@ -173,14 +174,14 @@ private slots:
         QVERIFY(Plot(QStringLiteral("X")));
         Form6->SpeedButton1Click();
         Form6->SpeedButton6Click();
-        const int ox = OriginX(), oy = OriginY(), scale = Form1->PixelsPerUnit;
+        const int ox = OriginX(), oy = OriginY(), scale = Session.PixelsPerUnit;
         Form1->BitBtn4Click();
-        QCOMPARE(int(Form1->FunctionCount), 0);
+        QCOMPARE(int(Session.FunctionCount), 0);
         QCOMPARE(Form6->ComboBox1->count(), 0);
         QCOMPARE(Form6->ComboBox1->currentText(), QStringLiteral("X"));
         QCOMPARE(OriginX(), ox);
         QCOMPARE(OriginY(), oy);
-        QCOMPARE(Form1->PixelsPerUnit, scale);
+        QCOMPARE(Session.PixelsPerUnit, scale);
         QCOMPARE(Form1->focusWidget(), Form1->Edit3);
         // Only grid and axes remain.
         QCOMPARE(Pixel(ox + 28 * 2 + 1, oy - 28 * 2 + 1), QColor(Qt::white));
@@ -198,28 +199,28 @@ private slots:
         QCOMPARE(OriginX(), ox);
         QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
         QApplication::sendEvent(Form6, &plus);
-        QCOMPARE(Form1->PixelsPerUnit, 28);
+        QCOMPARE(Session.PixelsPerUnit, 28);
         QKeyEvent mainPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
         QApplication::sendEvent(Form6, &mainPlus); // the main keyboard's plus does nothing
-        QCOMPARE(Form1->PixelsPerUnit, 28);
+        QCOMPARE(Session.PixelsPerUnit, 28);
         for (int i = 0; i < 8; ++i) {
             QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier,
                             QStringLiteral("-"));
             QApplication::sendEvent(Form6, &minus);
         }
-        QCOMPARE(Form1->PixelsPerUnit, 3);
+        QCOMPARE(Session.PixelsPerUnit, 3);
     }
 
     void pointerReadOut() {
-        Form1->PixelsPerUnit = 20;
+        Session.PixelsPerUnit = 20;
         const int ox = OriginX(), oy = OriginY();
         QCOMPARE(Form4->ReadOut(ox + 20, oy - 40), QStringLiteral("X=   1.00  Y=   2.00"));
         QCOMPARE(Form4->ReadOut(ox - 10, oy + 10), QStringLiteral("X=   -0.50  Y=   -0.50"));
-        Form1->PixelsPerUnit = 8;
+        Session.PixelsPerUnit = 8;
         QCOMPARE(Form4->ReadOut(ox + 1, oy), QStringLiteral("X=   0.13  Y=   0.00"));
-        Form1->PixelsPerUnit = 211;
+        Session.PixelsPerUnit = 211;
         QCOMPARE(Form4->ReadOut(ox - 1, oy).left(10), QStringLiteral("X=   -0.00"));
-        Form1->PixelsPerUnit = 20;
+        Session.PixelsPerUnit = 20;
         Form4->Image1MouseMove();
         QVERIFY(Form6->StatusText().startsWith(QStringLiteral("X=   ")));
     }
@@ -234,14 +235,14 @@ private slots:
         QTest::keyClick(Form6, Qt::Key_Escape);
         QVERIFY(!Form6->isVisible() && !Form4->isVisible() && !Form8->isVisible());
         QVERIFY(Form1->isVisible());
-        QCOMPARE(Form1->PixelsPerUnit, 20);
-        QCOMPARE(int(Form1->ParameterRowCount), 0);
+        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(int(Session.ParameterRowCount), 0);
         QCOMPARE(OriginX(), Form4->width() / 2);
         QCOMPARE(OriginY(), Form4->height() / 2);
         // The list and the curves stay: the next plot shows both.
         QVERIFY(Plot(QStringLiteral("-X")));
         QCOMPARE(Form6->ComboBox1->count(), 2);
-        QCOMPARE(int(Form1->FunctionCount), 2);
+        QCOMPARE(int(Session.FunctionCount), 2);
     }
 
     void intervalCurves() {
@@ -249,23 +250,23 @@ private slots:
         Form1->Edit4->setText(QStringLiteral("-1"));
         Form1->Edit5->setText(QStringLiteral("1"));
         QVERIFY(Plot(QStringLiteral("X")));
-        QCOMPARE(Form1->FunctionList[1].FirstColumn, OriginX() - 20);
-        QCOMPARE(Form1->FunctionList[1].LastColumn, OriginX() + 20);
+        QCOMPARE(Session.FunctionList[1].FirstColumn, OriginX() - 20);
+        QCOMPARE(Session.FunctionList[1].LastColumn, OriginX() + 20);
         QCOMPARE(Pixel(OriginX() + 15, OriginY() - 15), QColor(Qt::black));
         QCOMPARE(Pixel(OriginX() + 45, OriginY() - 45), QColor(Qt::white)); // beyond x = 1
         // The span follows the fields at every redraw.
         Form1->Edit5->setText(QStringLiteral("3"));
         Form6->SpeedButton1Click();
-        QCOMPARE(Form1->FunctionList[1].LastColumn, OriginX() + 60);
+        QCOMPARE(Session.FunctionList[1].LastColumn, OriginX() + 60);
     }
 
     void theListHoldsTwoHundred() {
         for (int i = 0; i < 200; ++i)
-            Form1->FunctionList[std::size_t(i + 1)].FunctionText.assign(1, '1');
-        Form1->FunctionCount = 200;
+            Session.FunctionList[std::size_t(i + 1)].FunctionText.assign(1, '1');
+        Session.FunctionCount = 200;
         QVERIFY(!Plot(QStringLiteral("X")));
         QCOMPARE(messages, QStringList{Form1->MsgListFull});
-        QCOMPARE(int(Form1->FunctionCount), 200);
+        QCOMPARE(int(Session.FunctionCount), 200);
         Form1->BitBtn4Click();
     }
 
@@ -276,7 +277,7 @@ private slots:
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(messages, QStringList{QStringLiteral("Floating point overflow")});
         // The curve drawn before the overflow is on the image.
-        QCOMPARE(int(Form1->FunctionCount), 2);
+        QCOMPARE(int(Session.FunctionCount), 2);
     }
 };
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "main/Canvas.h"
-#include "main/PlotTypes.h"
+#include "core/Canvas.h"
+#include "core/PlotTypes.h"
 
 // What the plot window shows: one unit is PixelsPerUnit pixels on both axes, and the point
 // (0, 0) is at pixel (OriginX, OriginY); plot y grows upwards, pixel rows downwards.

@@ -1,4 +1,4 @@
-#include "main/ViewMath.h"
+#include "core/ViewMath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "main/WholeNumber.h"
+#include "core/WholeNumber.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "main/FlatKey.h"
+#include "ui/FlatKey.h"
 
 FlatKey::FlatKey(const QString& caption, QWidget* parent) : QToolButton(parent) {
     setText(caption);

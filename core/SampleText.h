@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/PlotTypes.h"
+#include "core/PlotTypes.h"
 
 class SampleText {
 public:

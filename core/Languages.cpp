@@ -1,4 +1,4 @@
-#include "main/Languages.h"
+#include "core/Languages.h"
 
 #include <array>
 

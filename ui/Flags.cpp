@@ -1,4 +1,4 @@
-#include "main/Flags.h"
+#include "ui/Flags.h"
 
 #include <QPainter>
 #include <QPolygon>

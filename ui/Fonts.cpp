@@ -1,4 +1,4 @@
-#include "main/Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "main/Substitution.h"
+#include "core/Substitution.h"
 
 namespace {
 bool IsCapital(char c) {

@@ -1,11 +1,11 @@
-#include "main/SpinEdit.h"
+#include "ui/SpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QValidator>
 
-#include "main/WholeNumber.h"
+#include "core/WholeNumber.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main/Texts.h"
+#include "ui/Texts.h"
 
 #include <QAbstractButton>
 #include <QLabel>

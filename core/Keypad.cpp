@@ -1,4 +1,4 @@
-#include "main/Keypad.h"
+#include "core/Keypad.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "main/Contact.h"
+#include "core/Contact.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/Languages.h"
+#include "core/Languages.h"
 
 // False when the text has ")(", "XX", ")" before a digit or a digit before "(": juxtaposition
 // that reads like a product but is not one.

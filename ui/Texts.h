@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "main/Languages.h"
+#include "core/Languages.h"
 
 class QWidget;
 

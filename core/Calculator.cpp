@@ -1,4 +1,4 @@
-#include "main/Calculator.h"
+#include "core/Calculator.h"
 
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"

@@ -1,7 +1,7 @@
-#include "main/SampleText.h"
+#include "core/SampleText.h"
 
+#include "core/Substitution.h"
 #include "engine/NumberText.h"
-#include "main/Substitution.h"
 
 namespace {
 constexpr int kValueWidth = 20;

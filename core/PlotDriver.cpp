@@ -1,11 +1,11 @@
-#include "main/PlotDriver.h"
+#include "core/PlotDriver.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/SampleText.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
-#include "main/SampleText.h"
 
 namespace {
 

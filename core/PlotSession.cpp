@@ -1,0 +1,3 @@
+#include "core/PlotSession.h"
+
+PlotSession Session;
