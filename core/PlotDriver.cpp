@@ -99,48 +99,64 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
     canvas.TextOut(w - 20, oy + 10, "X");
 }
 
-void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval) {
-    DrawGrid(canvas, view);
-    DrawAxes(canvas, view);
+namespace {
+
+// One curve, column by column over its span. Throws ArithmeticOverflow at the first sample
+// that leaves the extended range.
+void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
+               const std::array<ParameterRecord, 10>& parameters) {
     const long double h = canvas.Height();
     const long double scale = view.PixelsPerUnit;
-    for (funct1& f : functions) {
-        canvas.SetPen(f.CurveColor, f.PenWidth);
-        SampleText text(f.FunctionText, parameters);
-        const std::int64_t ox = view.OriginX, oy = view.OriginY;
-        ComputeSpan(f, view, canvas.Width(), interval);
+    canvas.SetPen(f.CurveColor, f.PenWidth);
+    SampleText text(f.FunctionText, parameters);
+    const std::int64_t ox = view.OriginX, oy = view.OriginY;
 
-        auto sampleAt = [&](int column) {
-            const long double x = static_cast<long double>(column - ox) / scale;
-            const long double value = EvaluateExpression(text.For(x));
-            const bool valid = EngineError == 0;
-            const long double row = static_cast<long double>(oy) - value * scale;
-            if (!std::isfinite(row)) throw ArithmeticOverflow();
-            return Sample{column, value,
-                          RoundToPixel(row < 0   ? -10
-                                       : row > h ? h + 2
-                                                 : row),
-                          valid};
-        };
+    auto sampleAt = [&](int column) {
+        const long double x = static_cast<long double>(column - ox) / scale;
+        const long double value = EvaluateExpression(text.For(x));
+        const bool valid = EngineError == 0;
+        const long double row = static_cast<long double>(oy) - value * scale;
+        if (!std::isfinite(row)) throw ArithmeticOverflow();
+        return Sample{column, value, RoundToPixel(row < 0 ? -10 : row > h ? h + 2 : row), valid};
+    };
 
-        Sample previous = sampleAt(f.FirstColumn);
-        for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
-            // The first pass takes the first column again: the same text gives the same sample.
-            const Sample current = column == f.FirstColumn ? previous : sampleAt(column);
-            // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
-            const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
-                              AbsDifference(current.value, previous.value) > scale;
-            if (previous.valid && !pole && current.valid) {
-                if (f.DrawLines) {
-                    canvas.MoveTo(previous.column, previous.row);
-                    canvas.LineTo(column, current.row);
-                } else {
-                    canvas.Rectangle(previous.column + 1, previous.row + 1, previous.column - 1,
-                                     previous.row - 1);
-                }
+    Sample previous = sampleAt(f.FirstColumn);
+    for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
+        // The first pass takes the first column again: the same text gives the same sample.
+        const Sample current = column == f.FirstColumn ? previous : sampleAt(column);
+        // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
+        const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
+                          AbsDifference(current.value, previous.value) > scale;
+        if (previous.valid && !pole && current.valid) {
+            if (f.DrawLines) {
+                canvas.MoveTo(previous.column, previous.row);
+                canvas.LineTo(column, current.row);
+            } else {
+                canvas.Rectangle(previous.column + 1, previous.row + 1, previous.column - 1,
+                                 previous.row - 1);
             }
-            previous = current;
+        }
+        previous = current;
+    }
+}
+
+} // namespace
+
+RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval) {
+    DrawGrid(canvas, view);
+    DrawAxes(canvas, view);
+    RedrawReport report;
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        funct1& f = functions[i];
+        ComputeSpan(f, view, canvas.Width(), interval);
+        try {
+            DrawCurve(canvas, view, f, parameters);
+        } catch (const ArithmeticOverflow&) {
+            // One curve out of range must not cost the others.
+            ++report.overflowedCurves;
+            report.lastOverflowed = i;
         }
     }
+    return report;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,7 +37,15 @@ void DrawAxes(Canvas& canvas, const PlotView& view);
 std::int8_t SignOf(long double v);
 long double AbsDifference(long double a, long double b);
 
+// What a redraw could not draw. A curve whose sampling overflows (a number or a pixel row
+// beyond the extended range) stops at that sample; what it drew stays and the next curve is
+// drawn as usual.
+struct RedrawReport {
+    std::size_t overflowedCurves = 0;
+    std::optional<std::size_t> lastOverflowed; // index into the functions
+};
+
 // Draws the grid, the axes and every function in order; sets each record's span. Does not
-// clear the canvas. Throws ArithmeticOverflow like the engine.
-void RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval);
+// clear the canvas.
+RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval);

@@ -15,6 +15,11 @@ constexpr std::int32_t kMaxPixelsPerUnit = 1000000;
 std::optional<std::int32_t> ZoomIn(std::int32_t pixelsPerUnit);
 std::optional<std::int32_t> ZoomOut(std::int32_t pixelsPerUnit);
 
+// The step field's text as the step: read as the number fields read, then narrowed to a
+// double. A reading beyond the double range becomes the largest finite double of its sign,
+// never an infinity that would make the parameter infinite.
+double ReadParameterStep(std::string_view text);
+
 // One slider movement: the value in the box moves one step towards the movement.
 struct ParameterChange {
     long double value; // for the plot

@@ -296,7 +296,9 @@ std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
                     whole_ = static_cast<long double>(digits);
                     wide_ = true;
                 }
-                whole_ = whole_ * 10 + (c - '0');
+                // Once infinite the reading stays infinite: further digits change nothing,
+                // and arithmetic on infinity is slow on the x87.
+                if (std::isfinite(whole_)) whole_ = whole_ * 10 + (c - '0');
             }
             fraction += points != 0;
         } else if (c == '.') {

@@ -97,10 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string from = in.Text(16), to = in.Text(16);
 
     BoundsCanvas canvas;
-    try {
-        RedrawPlot(canvas, view, functions, parameters, {from, to});
-    } catch (const ArithmeticOverflow&) {
-    }
+    const RedrawReport report = RedrawPlot(canvas, view, functions, parameters, {from, to});
+    FUZZ_CHECK(report.overflowedCurves <= functions.size(), "%zu overflowed curves",
+               report.overflowedCurves);
     for (const funct1& f : functions) {
         if (!f.OnInterval) continue;
         FUZZ_CHECK(f.FirstColumn >= -kSpanMargin && f.FirstColumn <= kWidth + kSpanMargin,

@@ -470,11 +470,15 @@ void TForm1::ExecutePlot() {
             Session.Parameters[i].Present = CountVariable(kParameterLetters[i], f) > 0;
     LayOutParameterRows();
 
-    Form4->RedrawAll();
+    const RedrawReport report = Form4->RedrawAll();
     Form6->ComboBox1->setEditText(typed);
     if (!typed.isEmpty()) Form6->ComboBox1->addItem(typed);
     Form4->show();
     Form6->show();
+    // The new curve left the number range somewhere on screen: it is drawn up to there and
+    // listed; say so once.
+    if (report.lastOverflowed == std::size_t(Session.FunctionCount - 1))
+        ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
 }
 
 // Present parameters fill the panel's rows from the top, in alphabetical order.

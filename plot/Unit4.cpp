@@ -64,15 +64,15 @@ void TForm4::Present() {
     Image1->update();
 }
 
-void TForm4::RedrawAll() {
+RedrawReport TForm4::RedrawAll() {
     BitBtn1->click();
     // Whatever was drawn before an overflow ended the redraw is still shown.
     struct PresentOnExit {
         TForm4* window;
         ~PresentOnExit() { window->Present(); }
     } present{this};
-    RedrawPlot(canvas_, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
-               Session.Parameters, {Session.IntervalFrom, Session.IntervalTo});
+    return RedrawPlot(canvas_, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
+                      Session.Parameters, {Session.IntervalFrom, Session.IntervalTo});
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {

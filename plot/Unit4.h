@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "core/PlotDriver.h"
 #include "plot/ImageCanvas.h"
 
 class QPushButton;
@@ -47,8 +48,9 @@ public:
     // Shows what has been drawn since the last call.
     void Present();
     // Every change of the plot: the clear command, then the grid, axes and every listed
-    // function of the shared session.
-    void RedrawAll();
+    // function of the shared session. Curves that overflowed are in the report; only the
+    // Execute that adds a function tells the user.
+    RedrawReport RedrawAll();
 
 signals:
     // The pointer's plot coordinates as text; the navigator's status bar shows them.

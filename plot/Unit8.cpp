@@ -66,7 +66,7 @@ void TForm8::PlaceRow(int row, int top) {
 }
 
 void TForm8::Edit11Change() {
-    Session.ParameterStep = double(ParseNumberText(Edit11->text().toStdString()));
+    Session.ParameterStep = ReadParameterStep(Edit11->text().toStdString());
 }
 
 void TForm8::ScrollBarChange(int row) {

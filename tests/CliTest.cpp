@@ -122,6 +122,20 @@ TEST(Cli, UsageErrors) {
     EXPECT_NE(help.out.find("Usage: plotvane-calc"), std::string::npos);
 }
 
+// A full disk must not pass for success, for arguments, for standard input and for the help.
+TEST(Cli, FailedWriteIsAnError) {
+    for (const std::string args : {"1+1", "", "--help"}) {
+        const std::string err =
+            testing::TempDir() + "/plotvane_calc_full_" + std::to_string(getpid()) + ".err";
+        const std::string cmd =
+            "echo 2+2 | " + Quote(PLOTVANE_CALC) + " " + args + " >/dev/full 2>" + Quote(err);
+        const int raw = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << "args: " << args;
+        EXPECT_EQ(ReadFile(err), "plotvane-calc: No space left on device\n") << "args: " << args;
+        std::remove(err.c_str());
+    }
+}
+
 TEST(Cli, ExpressionsStartingWithMinus) {
     EXPECT_EQ(Calc({"-5+3"}).out, "-2\n");
     EXPECT_EQ(Calc({"--", "-sin(0)"}).out, "0\n");

@@ -1,6 +1,7 @@
 // The plot core without windows: substitution, spans, grid and axes, curves, zoom and steps.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ struct PlotFixture : testing::Test {
         functions.push_back(f);
         return functions.back();
     }
-    void Redraw() { RedrawPlot(canvas, view, functions, parameters, {from, to}); }
+    RedrawReport Redraw() { return RedrawPlot(canvas, view, functions, parameters, {from, to}); }
     std::vector<Segment> Curve() const { return canvas.InColor(kCurve); }
     // The pixel row of plot value y, moved to -10 above the image and H + 2 below it.
     int Row(long double y) const {
@@ -241,12 +242,32 @@ TEST_F(PlotFixture, OriginFarOffTheImageDrawsOnlyVisibleGridLines) {
     EXPECT_EQ(vertical, 1366 / 20 + 1);
 }
 
-TEST_F(PlotFixture, OverflowInASampleEndsTheRedraw) {
-    Add("10^4000*10^4000*X");
-    EXPECT_THROW(Redraw(), ArithmeticOverflow);
+// An overflow ends that curve at that sample; the curves after it are drawn whole.
+TEST_F(PlotFixture, OverflowEndsOnlyItsOwnCurve) {
+    const struct {
+        const char* text;
+        std::size_t segmentsBefore; // what the curve drew before its overflowing sample
+    } cases[] = {
+        {"10^4000*10^4000*X", 0},         // overflows at the first column
+        {"10^4931*X", 0},                 // the value fits, its pixel row does not
+        {"10^(4000*X)*10^(4000*X)", 695}, // X = 12/20 still fits, 13/20 overflows
+    };
+    for (const auto& c : cases) {
+        functions.clear();
+        canvas = RecordingCanvas{1366, 768};
+        Add(c.text);
+        funct1& after = Add("X");
+        after.CurveColor = Rgb(9, 9, 9);
+        const RedrawReport report = Redraw();
+        EXPECT_EQ(report.overflowedCurves, 1u) << c.text;
+        EXPECT_EQ(report.lastOverflowed, std::optional<std::size_t>(0)) << c.text;
+        EXPECT_EQ(Curve().size(), c.segmentsBefore) << c.text;
+        EXPECT_EQ(canvas.InColor(Rgb(9, 9, 9)).size(), 1366u) << c.text;
+    }
     functions.clear();
-    Add("10^4931*X"); // the value fits, its pixel row does not
-    EXPECT_THROW(Redraw(), ArithmeticOverflow);
+    Add("X");
+    EXPECT_EQ(Redraw().overflowedCurves, 0u);
+    EXPECT_FALSE(Redraw().lastOverflowed);
 }
 
 TEST_F(PlotFixture, HugeParameterValuesTakeTheLiteralPath) {
@@ -307,6 +328,23 @@ TEST(ParameterStep, BoxesShowEachStep) {
     // The plot gets the unrounded sum; the box the reduced text the next step starts from.
     const ParameterChange change = StepParameter("0.10000000000000001", 2, 1, 0.1);
     EXPECT_EQ(change.value, 0.10000000000000001L + static_cast<long double>(0.1));
+}
+
+// Beyond the double range the step saturates, so a slider step never makes a parameter infinite.
+TEST(ParameterStep, FieldSaturatesAtTheLargestDouble) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const struct {
+        const char* text;
+        double step;
+    } cases[] = {
+        {"0.5", 0.5},      {"1e308", 1e308}, {"1e309", kMax}, {"1e400", kMax},
+        {"-1e400", -kMax}, {"1e5000", kMax}, {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadParameterStep(c.text), c.step) << c.text;
+    const ParameterChange change = StepParameter("0", 1, 0, ReadParameterStep("1e400"));
+    EXPECT_TRUE(std::isfinite(change.value));
+    EXPECT_EQ(change.box.find("Inf"), std::string::npos) << change.box;
 }
 
 } // namespace

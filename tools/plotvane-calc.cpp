@@ -5,7 +5,9 @@
 // Evaluates each argument, or each line of standard input when there is none, and prints one
 // result per line. A failure prints an empty line (so results stay in step with the inputs) and
 // the message on standard error. Exit status: 0 all evaluated, 1 any failed, 2 usage error.
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 #include "core/Calculator.h"
 #include "core/Languages.h"
 #include "engine/Unit2.h"
+
+#include <poll.h>
 
 namespace {
 
@@ -83,9 +87,41 @@ bool EvaluateLine(std::string_view expression, int precision, Language language)
     return false;
 }
 
+// True when a read from standard input would not wait: more lines are already buffered or
+// on their way. Answers are flushed only when it is false, so a batch is written in blocks
+// while a person or a co-process reading line by line still gets every answer at once.
+bool MoreInputWaiting() {
+    if (std::cin.rdbuf()->in_avail() > 0) return true;
+    pollfd in{0, POLLIN, 0};
+    return poll(&in, 1, 0) == 1 && (in.revents & POLLIN);
+}
+
+// The reason the first failed write gave, 0 while every write succeeded.
+int writeFailure = 0;
+
+// Writes out what is buffered; remembers why the first failed write failed (a full disk, a
+// closed pipe). Returns false once output has failed.
+bool Flush() {
+    if (!std::cout) return false;
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return true;
+    writeFailure = errno != 0 ? errno : EIO;
+    return false;
+}
+
+// The exit status, after the last write: a failed write is a failure, with its reason.
+int FinishOutput(int status) {
+    if (Flush()) return status;
+    std::cerr << kProgram << ": " << std::strerror(writeFailure) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Whole blocks in and out instead of the C streams' per-character locking.
+    std::ios::sync_with_stdio(false);
     int precision = kDefaultPrecision;
     std::optional<Language> language;
     std::vector<std::string_view> expressions;
@@ -99,7 +135,7 @@ int main(int argc, char** argv) {
         }
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
-            return 0;
+            return FinishOutput(0);
         }
         if (arg == "-p" || arg == "-l") {
             if (i + 1 >= argc)
@@ -131,11 +167,11 @@ int main(int argc, char** argv) {
             allDone &= EvaluateLine(e, precision, lang);
     } else {
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (std::cout && std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             allDone &= EvaluateLine(line, precision, lang);
-            std::cout.flush();
+            if (!MoreInputWaiting()) Flush();
         }
     }
-    return allDone ? 0 : 1;
+    return FinishOutput(allDone ? 0 : 1);
 }

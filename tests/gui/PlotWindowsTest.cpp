@@ -270,14 +270,29 @@ private slots:
         Form1->BitBtn4Click();
     }
 
-    void overflowWhileDrawingIsReported() {
+    // An overflowing curve is reported once, by the Execute that adds it; it is listed in
+    // both lists, later redraws stay quiet and later functions are drawn and listed.
+    void overflowWhileDrawingIsReportedOnce() {
         QVERIFY(Plot(QStringLiteral("Sin(X)")));
         messages.clear();
-        Form1->Edit3->setText(QStringLiteral("10^4931*X"));
-        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QVERIFY(Plot(QStringLiteral("10^(4000*X)*10^(4000*X)")));
         QCOMPARE(messages, QStringList{QStringLiteral("Floating point overflow")});
-        // The curve drawn before the overflow is on the image.
-        QCOMPARE(int(Session.FunctionCount), 2);
+        QCOMPARE(Form6->ComboBox1->count(), 2);
+        QCOMPARE(Form6->ComboBox1->itemText(1), QStringLiteral("10^(4000*X)*10^(4000*X)"));
+        QVERIFY(Form4->isVisible() && Form6->isVisible());
+
+        messages.clear();
+        Form6->SpeedButton1Click();
+        Form6->SpeedButton6Click();
+        QVERIFY(messages.isEmpty());
+
+        // A function added after it is drawn.
+        QVERIFY(Plot(QStringLiteral("X-X+0.5")));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(Form6->ComboBox1->count(), 3);
+        // y = 0.5 lies between grid lines: only the new curve colours it.
+        const int row = OriginY() - Session.PixelsPerUnit / 2;
+        QVERIFY(Pixel(OriginX() + 5, row) != QColor(Qt::white));
     }
 };
 
