@@ -9,6 +9,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // An open popup (a drop-down list, the language menu) has the first claim on every key:
+    // Escape there closes the list, never the window's own Escape command. Accepting the
+    // override keeps the windows' shortcuts out; Qt then gives the key to the popup.
+    if (event->type() == QEvent::ShortcutOverride && activePopupWidget()) {
+        event->accept();
+        return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

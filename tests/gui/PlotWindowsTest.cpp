@@ -270,6 +270,36 @@ private slots:
         Form1->BitBtn4Click();
     }
 
+    // Escape in an open list or menu closes it only; every window stays.
+    void escapeInAnOpenPopupClosesOnlyThePopup_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("navigator's function list") << 0;
+        QTest::newRow("language menu") << 1;
+        QTest::newRow("style dialog's colour list") << 2;
+    }
+    void escapeInAnOpenPopupClosesOnlyThePopup() {
+        QFETCH(int, which);
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        if (which == 0) Form6->ComboBox1->showPopup();
+        if (which == 1) Form1->SpeedButton52Click();
+        if (which == 2) {
+            Form5->show();
+            Form5->ColorBox1->showPopup();
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // As an X server without a window manager does: the key arrives at the window that
+        // last had the focus (the main window, or the modal dialog), and Qt hands it to the
+        // open popup.
+        QWidget* focused = which == 2 ? static_cast<QWidget*>(Form5) : Form1;
+        QTest::keyClick(focused->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Form4->isVisible() && Form6->isVisible());
+        QCOMPARE(Form5->isVisible(), which == 2);
+        QCOMPARE(int(Session.FunctionCount), 1);
+        Form5->hide();
+    }
+
     // An overflowing curve is reported once, by the Execute that adds it; it is listed in
     // both lists, later redraws stay quiet and later functions are drawn and listed.
     void overflowWhileDrawingIsReportedOnce() {
