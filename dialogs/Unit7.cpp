@@ -128,7 +128,8 @@ void TForm7::mouseMoveEvent(QMouseEvent*) {
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label9 && event->type() == QEvent::MouseButtonPress) {
-        Label9Click();
+        // A link opens on the left button only; the others do nothing here.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Label9Click();
         return true;
     }
     if (event->type() == QEvent::MouseMove) {

@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/SpinEdit.h"
+#include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
 
@@ -174,6 +175,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit5->setText(QStringLiteral("5"));
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->setFont(TerminalFont(19));
+    for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit5})
+        MakeFreeTextField(e);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
         l->setFont(SerifFont(19, false));
 

@@ -9,6 +9,7 @@
 #include "core/ViewMath.h"
 #include "engine/NumberText.h"
 #include "plot/Unit4.h"
+#include "ui/TextField.h"
 #include "ui/Texts.h"
 
 TForm8* Form8 = nullptr;
@@ -28,6 +29,7 @@ TForm8::TForm8(QWidget* parent)
     Edit11 = new QLineEdit(QStringLiteral("1"), this);
     Edit11->setObjectName(QStringLiteral("Edit11"));
     Edit11->setGeometry(104, 8, 49, 21);
+    MakeFreeTextField(Edit11);
     connect(Edit11, &QLineEdit::textChanged, this, &TForm8::Edit11Change);
 
     QFont bold = font();

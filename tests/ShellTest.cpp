@@ -43,6 +43,11 @@ TEST(Keypad, EditsTheFieldFromTheCaption) {
         {u"2*", 2, 0, u"E", u"2*E", 3},
         // Text other than ASCII counts in characters, as the field does.
         {u"абв", 1, 0, u"X", u"аXбв", 2},
+        // BS and DEL remove a whole character, also one of two code units (an emoji).
+        {u"1\U0001F600", 3, 0, u"BS", u"1", 1},
+        {u"\U0001F600+", 0, 0, u"DEL", u"+", 0},
+        {u"\U0001F600\U0001F601", 2, 0, u"BS", u"\U0001F601", 0},
+        {u"\U0001F600\U0001F601", 2, 0, u"DEL", u"\U0001F600", 2},
         // A caret past the end (a stale position) is taken as the end.
         {u"12", 9, 0, u"3", u"123", 3},
     };

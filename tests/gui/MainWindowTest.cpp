@@ -1,6 +1,8 @@
 // Drives the real main window, precision dialog and about box, headless.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -398,6 +400,9 @@ private slots:
     void aboutLinkAndUnderline() {
         MailCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        // Only the left button opens it.
+        QTest::mouseClick(Form7->Label9, Qt::RightButton);
+        QTest::mouseClick(Form7->Label9, Qt::MiddleButton);
         QTest::mouseClick(Form7->Label9, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(catcher.urls,
@@ -433,6 +438,36 @@ private slots:
         Form7->setFocus();
         QTest::keyClick(Form7, Qt::Key_Escape); // the box itself has it: closes
         QVERIFY(!Form7->isVisible());
+    }
+
+    // A paste is kept whole however long it is, and a line break or tab becomes the space the
+    // field shows for it: the result is that of the text the user sees.
+    void pastedTextIsKeptWhole_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("result"); // after a 0 typed at the end
+        QTest::newRow("a megabyte of spaces")
+            << QStringLiteral("5") + QString(1 << 20, QLatin1Char(' ')) + QStringLiteral("+1")
+            << QStringLiteral("15");
+        QTest::newRow("line break") << QStringLiteral("1+\n2") << QStringLiteral("21");
+        QTest::newRow("CR LF and tab") << QStringLiteral("1\r\n+\t2") << QStringLiteral("21");
+        QTest::newRow("paragraph separator") << QStringLiteral("2\u2029*4") << QStringLiteral("80");
+    }
+    void pastedTextIsKeptWhole() {
+        QFETCH(QString, clip);
+        QFETCH(QString, result);
+        QGuiApplication::clipboard()->setText(clip);
+        Form1->Edit1->clear();
+        Form1->Edit1->setFocus();
+        Form1->Edit1->paste();
+        QCOMPARE(Form1->Edit1->text().size(), clip.size());
+        for (QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(u'\t'), QChar(u'\u2029')})
+            QVERIFY(!Form1->Edit1->text().contains(c));
+        QTest::keyClick(Form1->Edit1, Qt::Key_End);
+        QTest::keyClick(Form1->Edit1, Qt::Key_0); // a key typed into a long field is kept too
+        QCOMPARE(Form1->Edit1->text().size(), clip.size() + 1);
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(Form1->Edit2->text(), result);
     }
 
     void escapeEndsTheProgram() {

@@ -300,6 +300,17 @@ private slots:
         Form5->hide();
     }
 
+    // A function longer than Qt's default field limit is plotted whole: y = 3, not y = x.
+    void longFunctionIsPlottedWhole() {
+        const QString text =
+            QStringLiteral("x") + QString(40000, QLatin1Char(' ')) + QStringLiteral("*0+3");
+        QVERIFY(Plot(text));
+        QCOMPARE(Session.FunctionList[1].FunctionText.size(), std::size_t(text.size()));
+        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 3 * Session.PixelsPerUnit), QColor(Qt::black));
+        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 7 * Session.PixelsPerUnit / 20),
+                 QColor(Qt::white));
+    }
+
     // An overflowing curve is reported once, by the Execute that adds it; it is listed in
     // both lists, later redraws stay quiet and later functions are drawn and listed.
     void overflowWhileDrawingIsReportedOnce() {

@@ -1,0 +1,33 @@
+#include "ui/TextField.h"
+
+#include <limits>
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// Accepts every text; rewrites the characters a single line cannot show.
+class SingleLineText : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar& c : input)
+            if (IsLineBreakOrTab(c.unicode())) c = QLatin1Char(' ');
+        return Acceptable;
+    }
+
+private:
+    static bool IsLineBreakOrTab(char16_t c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' ||
+               c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
+    }
+};
+
+} // namespace
+
+void MakeFreeTextField(QLineEdit* edit) {
+    // Qt's default of 32,767 characters would cut a longer paste without a word.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new SingleLineText(edit));
+}
