@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "core/PlotSession.h"
+#include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 #include "ui/SpinEdit.h"
 #include "ui/Texts.h"
@@ -40,6 +41,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
+    SetCaptionRoom(Label1, SpinEdit1->x() - Label1->x() - 2);
     ApplyTexts(this, std::nullopt);
     setFixedSize(273, 73);
     FormCreate();

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "core/Contact.h"
+#include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -81,9 +82,12 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Every caption keeps inside the box, whatever its language's length.
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+        SetCaptionRoom(l, width() - l->x() - 4);
+    SetCaptionRoom(Label8, Label8->width());
     ApplyTexts(this, std::nullopt);
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l != Label8) l->adjustSize();
+    Label9->adjustSize();
 
     // Only the background clears the link's underline: every other control keeps pointer
     // moves to itself.

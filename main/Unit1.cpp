@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,10 +34,12 @@
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/CaptionFit.h"
 #include "ui/Flags.h"
 #include "ui/FlatKey.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/SpinEdit.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
@@ -182,9 +185,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     BuildKeypad();
     BuildCommands();
+    // Each label keeps to the room before its field; "from" and "to" grow leftwards, away
+    // from the fields they name.
+    SetCaptionRoom(Label1, Edit1->x() - Label1->x() - 2);
+    SetCaptionRoom(Label2, Edit2->x() - Label2->x() - 2);
+    SetCaptionRoom(Label3, Edit3->x() - Label3->x() - 2);
+    SetCaptionRoomEndingAt(Label4, Edit4->x() - 2,
+                           Edit4->x() - 2 - (CheckBox1->x() + CheckBox1->width() + 2));
+    SetCaptionRoomEndingAt(Label5, Edit5->x() - 2,
+                           Edit5->x() - 2 - (Edit4->x() + Edit4->width() + 2));
+    // The options key may grow about its centre into the gaps beside it, up to the separator
+    // line on its left.
+    SetCaptionRoom(SpeedButton41, SpeedButton41->width() + 12);
     ApplyTexts(this, std::nullopt);
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
-        l->adjustSize();
     setFixedSize(435, 313);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
@@ -519,15 +532,23 @@ void TForm1::BitBtn2Click() {
     close();
 }
 
+namespace {
+// The dialogs open centred on the main window's screen.
+void ShowCentred(QDialog* dialog) {
+    CentreOnScreenOf(dialog, Form1);
+    dialog->exec();
+}
+} // namespace
+
 void TForm1::BitBtn3Click() {
-    Form7->exec();
+    ShowCentred(Form7);
 }
 
 void TForm1::SpeedButton41Click() {
     if (PageControl1->currentIndex() == 0)
-        Form3->exec();
+        ShowCentred(Form3);
     else
-        Form5->exec();
+        ShowCentred(Form5);
 }
 
 void TForm1::SpeedButton5Click(FlatKey* sender) {

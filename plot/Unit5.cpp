@@ -1,5 +1,7 @@
 #include "plot/Unit5.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QStyle>
 
 #include "plot/ImageCanvas.h"
+#include "ui/CaptionFit.h"
 #include "ui/SpinEdit.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -65,6 +68,10 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     ColorBox1->setGeometry(80, 8, 97, 22);
     for (const NamedColor& c : kCurveColors)
         ColorBox1->addItem(Swatch(c.value), QString::fromLatin1(c.name), c.value);
+    // Wide enough for the longest name ("Medium Gray"), grown about its centre.
+    const int colorWidth = std::max(ColorBox1->width(), ColorBox1->sizeHint().width());
+    ColorBox1->setGeometry(ColorBox1->geometry().center().x() - colorWidth / 2, ColorBox1->y(),
+                           colorWidth, ColorBox1->height());
     Label3 = MakeLabel(this, "Label3", 8, 32);
     RadioButton1 = new QRadioButton(this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -85,9 +92,13 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
+    SetCaptionRoom(Label1, ColorBox1->x() - Label1->x() - 2);
+    SetCaptionRoom(Label2, SpinEdit1->x() - Label2->x() - 2);
+    SetCaptionRoom(Label3, Bevel1->width() - Label3->x() - 4);
+    SetCaptionRoom(RadioButton1, RadioButton1->width());
+    SetCaptionRoom(RadioButton2, RadioButton2->width());
+    SetCaptionRoom(BitBtn1, BitBtn1->width());
     ApplyTexts(this, std::nullopt);
-    for (QLabel* l : {Label1, Label2, Label3})
-        l->adjustSize();
     setFixedSize(201, 185);
 }
 

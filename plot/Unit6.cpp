@@ -13,6 +13,7 @@
 #include "core/ViewMath.h"
 #include "plot/Unit4.h"
 #include "plot/Unit8.h"
+#include "ui/CaptionFit.h"
 #include "ui/Texts.h"
 
 TForm6* Form6 = nullptr;
@@ -102,8 +103,8 @@ TForm6::TForm6(QWidget* parent)
     statusPanel_ = new QLabel(StatusBar1);
     StatusBar1->addWidget(statusPanel_, 1);
 
+    SetCaptionRoom(Label1, 162 - Label1->x() - 4);
     ApplyTexts(this, std::nullopt);
-    Label1->adjustSize();
     setFixedSize(162, 248);
     move(0, 0);
 }

@@ -9,6 +9,7 @@
 #include "core/ViewMath.h"
 #include "engine/NumberText.h"
 #include "plot/Unit4.h"
+#include "ui/CaptionFit.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 
@@ -52,8 +53,8 @@ TForm8::TForm8(QWidget* parent)
         for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
             w->hide();
     }
+    SetCaptionRoom(Label11, Edit11->x() - Label11->x() - 2);
     ApplyTexts(this, std::nullopt);
-    Label11->adjustSize();
     resize(159, 283);
     Edit11Change();
 }

@@ -1,10 +1,12 @@
 // Renders the windows to PNG files, headless, for the README and for looking at a change:
-//   plotvane-screenshots DIRECTORY
+//   plotvane-screenshots DIRECTORY [en|ru|uk]
+// With a language, the windows are switched to it first, as the language menu does.
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
+#include <string>
 
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
@@ -32,14 +34,17 @@ bool Save(QWidget* w, const QDir& dir, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: plotvane-screenshots DIRECTORY\n");
+    const std::string language = argc == 3 ? argv[2] : "";
+    const int languageCode = language == "en" ? 1 : language == "ru" ? 2 : language == "uk" ? 3 : 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && languageCode == 0)) {
+        std::fprintf(stderr, "usage: plotvane-screenshots DIRECTORY [en|ru|uk]\n");
         return 2;
     }
     Application app(argc, argv);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     CreateWindows();
     ShowMainWindow();
+    if (languageCode != 0) Form1->ApplyLanguage(languageCode);
     bool ok = Save(Form1, dir, "main-calculator.png");
     Form1->PageControl1->setCurrentIndex(1);
     ok &= Save(Form1, dir, "main-plot-page.png");

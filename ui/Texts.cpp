@@ -1,5 +1,7 @@
 #include "ui/Texts.h"
 
+#include "ui/CaptionFit.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
@@ -29,6 +31,7 @@ void SetCaption(QWidget* w, const QString& text) {
         SetTabCaption(w, text);
     // Screen readers announce the caption without the accelerator mark.
     w->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    FitCaption(w);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // Switches the interface language through the real menu and checks every window's texts.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -21,6 +25,7 @@
 #include "plot/Unit8.h"
 #include "ui/FlatKey.h"
 #include "ui/Messages.h"
+#include "ui/Texts.h"
 
 Q_DECLARE_METATYPE(Language)
 
@@ -185,6 +190,70 @@ private slots:
             QCOMPARE(Shown(Window(t.window), t), Q(t.In(language)));
         QCOMPARE(Form1->MsgNumberFormat, Q(MessageText(language, Message::NumberFormat)));
         QCOMPARE(Form1->MsgListFull, Q(MessageText(language, Message::ListFull)));
+    }
+
+    // Every caption is whole in its control, in the start-up texts and in every language, and
+    // no captioned control covers another or leaves its window: this holds for future rows too.
+    void everyCaptionFitsAndNothingOverlaps_data() {
+        QTest::addColumn<int>("language"); // 0: the start-up texts
+        QTest::newRow("start-up") << 0;
+        QTest::newRow("English") << int(Language::English);
+        QTest::newRow("Russian") << int(Language::Russian);
+        QTest::newRow("Ukrainian") << int(Language::Ukrainian);
+    }
+
+    void everyCaptionFitsAndNothingOverlaps() {
+        QFETCH(int, language);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Form1, Form3, Form5, Form6, Form7, Form8}) {
+            if (language == 0)
+                ApplyTexts(w, std::nullopt);
+            else
+                Form1->ApplyLanguage(language);
+        }
+        Form1->CheckBox1->setChecked(true); // the interval fields and their labels show
+        for (int page : {0, 1}) {
+            Form1->PageControl1->setCurrentIndex(page);
+            for (const InterfaceText& t : InterfaceTexts()) {
+                if (t.kind != TextKind::Caption) continue;
+                QWidget* window = Window(t.window);
+                QWidget* w = window->findChild<QWidget*>(Q(t.control));
+                QVERIFY2(w, qPrintable(Q(t.control)));
+                const QString what = Q(t.window) + QLatin1Char('.') + Q(t.control) +
+                                     QStringLiteral(" \"") + Shown(window, t) + QLatin1Char('"');
+                if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) {
+                    const int i = tabs->indexOf(w);
+                    const QTabBar* bar = tabs->tabBar();
+                    QVERIFY2(bar->fontMetrics().horizontalAdvance(tabs->tabText(i)) <
+                                     bar->tabRect(i).width() &&
+                                 bar->tabRect(i).right() < tabs->width(),
+                             qPrintable(what));
+                    continue;
+                }
+                if (!w->isVisibleTo(window)) continue;
+                QVERIFY2(w->sizeHint().width() <= w->width(),
+                         qPrintable(what + QStringLiteral(" needs %1 px, has %2")
+                                               .arg(w->sizeHint().width())
+                                               .arg(w->width())));
+                QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(what));
+                for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(
+                         QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other == w || !other->isVisibleTo(window) || other->isWindow() ||
+                        other->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                        other->metaObject() == &QFrame::staticMetaObject) // lines and bevels
+                        continue;
+                    // Neighbours may share their border pixel, as the design's keys do.
+                    const QRect a = w->geometry().adjusted(0, 0, -1, -1);
+                    const QRect b = other->geometry().adjusted(0, 0, -1, -1);
+                    QVERIFY2(!a.intersects(b),
+                             qPrintable(what + QStringLiteral(" covers ") + other->objectName()));
+                }
+            }
+        }
+        Form1->CheckBox1->setChecked(false);
+        Form1->PageControl1->setCurrentIndex(0);
+        // The colour list shows its longest name whole.
+        QVERIFY(Form5->ColorBox1->width() >= Form5->ColorBox1->sizeHint().width());
     }
 
     void menuOpensAboveTheKey() {

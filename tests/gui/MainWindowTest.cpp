@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -468,6 +469,42 @@ private slots:
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(messages, QStringList());
         QCOMPARE(Form1->Edit2->text(), result);
+    }
+
+    // The precision dialog, the style dialog and the about box open centred on the main
+    // window's screen, wherever the main window is.
+    void dialogsOpenCentredOnTheScreen_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("about");
+        QTest::newRow("precision dialog") << 0 << false;
+        QTest::newRow("plot style dialog") << 1 << false;
+        QTest::newRow("about box") << 0 << true;
+    }
+    void dialogsOpenCentredOnTheScreen() {
+        QFETCH(int, page);
+        QFETCH(bool, about);
+        const QPoint home = Form1->pos();
+        Form1->move(50, 60);
+        Form1->PageControl1->setCurrentIndex(page);
+        QRect shown;
+        WithModal(
+            [about] {
+                if (about)
+                    Form1->BitBtn3Click();
+                else
+                    Form1->SpeedButton41Click();
+            },
+            [&shown] { shown = QApplication::activeModalWidget()->frameGeometry(); });
+        Form1->move(home);
+        Form1->PageControl1->setCurrentIndex(0);
+        const QRect area = Form1->screen()->availableGeometry();
+        QVERIFY2(std::abs(shown.center().x() - area.center().x()) <= 1 &&
+                     std::abs(shown.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("centre (%1, %2), screen's (%3, %4)")
+                                .arg(shown.center().x())
+                                .arg(shown.center().y())
+                                .arg(area.center().x())
+                                .arg(area.center().y())));
     }
 
     void escapeEndsTheProgram() {
