@@ -1,6 +1,8 @@
 #include "engine/Unit2.h"
 
+#include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
+#include "engine/Formulas.h"
 
 #include <array>
 #include <cmath>
@@ -15,21 +17,11 @@ namespace {
 
 using Byte = unsigned char;
 
-// The ten-decimal constants are part of the calculator's documented results (ASIN(1) is
-// 1.5707963268); only the arc cotangent uses pi/2 at full precision.
-constexpr long double kHalfPiShort = 1.5707963268L;
-constexpr long double kPiShort = 3.1415926536L;
-constexpr long double kHalfPi = 1.57079632679489661923132169163975144L;
-constexpr long double kLn10 = 2.30258509299404568401799145468436421L;
-constexpr long double kWholeTolerance = 0.000001L;
-constexpr long double kSmallestDivisor = 0.0001L;
-constexpr long double kTrigTestScale = 1e9L;
-constexpr long double kTwoPow63 = 9223372036854775808.0L;
+using namespace engine_formulas;
 
-long double ValueTable[kValueTableSize];
-
-inline long double& Slot(Byte token) {
-    return ValueTable[token >= 0x80 ? 26 + (token - 0x80) : token - 'A'];
+// The value slot of an operand token.
+inline std::size_t SlotIndex(Byte token) {
+    return token >= 0x80 ? 26 + std::size_t(token - 0x80) : std::size_t(token - 'A');
 }
 
 inline Byte TokenForNumber(int n) {
@@ -38,9 +30,6 @@ inline Byte TokenForNumber(int n) {
 
 inline bool IsOperand(Byte c) {
     return IsOperandToken(c);
-}
-inline bool IsFunctionToken(Byte c) {
-    return c >= 'a' && c <= 'p';
 }
 inline bool IsDigit(Byte c) {
     return c >= '0' && c <= '9';
@@ -79,9 +68,11 @@ long double ScaleDown(long double whole, std::size_t digits) {
 
 enum class NumberFault { None, Invalid, TooMany, Overflow };
 
-class Preparer {
+// B is the backend that receives the numbers: the values themselves, or a recording.
+template <class B> class Preparer {
 public:
-    Preparer(std::vector<Byte>& out, std::vector<Byte>& run) : out_(out), run_(run) {}
+    Preparer(B& backend, std::vector<Byte>& out, std::vector<Byte>& run)
+        : b_(backend), out_(out), run_(run) {}
 
     void Run(std::string_view text);
 
@@ -90,6 +81,8 @@ public:
     bool badCharacter = false;
     NumberFault numberFault = NumberFault::None;
     bool neighbourFault = false;
+    // Recording only: X's digits would join a neighbouring number.
+    bool joinFault = false;
     std::size_t length = 0;
 
 private:
@@ -100,7 +93,9 @@ private:
     void EmitOther(Byte c);
     void FinishNumber();
     void EmitToken(Byte c);
+    void EmitX();
 
+    B& b_;
     std::vector<Byte>& out_;
     std::vector<Byte>& run_;
     Byte* o_ = nullptr;
@@ -120,6 +115,7 @@ private:
     std::size_t fractionDigits_ = 0;
     int numbers_ = 0;
     Byte previous_ = 0;
+    bool afterX_ = false;
 };
 
 // Index of the first character at or after i that is not a space, eight bytes at a time.
@@ -143,7 +139,7 @@ constexpr std::uint32_t LetterMask(std::string_view s) {
     return m;
 }
 
-void Preparer::Run(std::string_view text) {
+template <class B> void Preparer<B>::Run(std::string_view text) {
     // The token text is never longer than the wrapped input: a name becomes at most as many
     // characters, and a constant's number text collapses into one token.
     if (out_.size() < text.size() + 2) out_.resize(text.size() + 2);
@@ -157,6 +153,13 @@ void Preparer::Run(std::string_view text) {
         if (c == ' ') { // substituted numbers come padded with spaces
             i = SkipSpaces(text, i) - 1;
             continue;
+        }
+        if constexpr (B::kRecords) {
+            if (c == Byte(kXMarker)) {
+                if (runLength_ != 0) FlushRun();
+                EmitX();
+                continue;
+            }
         }
         if (IsDigit(c) || c == '.') { // the bulk of a substituted plot text
             if (runLength_ != 0) FlushRun();
@@ -202,7 +205,7 @@ constexpr std::uint32_t PackName(std::string_view s) {
     return key;
 }
 
-void Preparer::FlushRun() {
+template <class B> void Preparer<B>::FlushRun() {
     static constexpr auto kKeys = [] {
         std::array<std::uint32_t, std::size(FunctionNames)> k{};
         for (std::size_t i = 0; i < k.size(); ++i)
@@ -228,7 +231,8 @@ void Preparer::FlushRun() {
 // Replaces the names of entries `entry`.. in a run of capitals, entry by entry and each from
 // the left, as plain text substitution does. A replacement never contains a capital, so the
 // pieces between occurrences are independent and are finished with the later entries.
-void Preparer::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask) {
+template <class B>
+void Preparer<B>::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask) {
     static constexpr auto kMasks = [] {
         std::array<std::uint32_t, 18> m{};
         for (std::size_t i = 0; i < m.size(); ++i)
@@ -257,7 +261,7 @@ void Preparer::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32
 }
 
 // A function's letter, or a constant's number text, which joins any digits around it.
-void Preparer::EmitReplacement(std::string_view replacement) {
+template <class B> void Preparer<B>::EmitReplacement(std::string_view replacement) {
     if (IsDigit(Byte(replacement[0])))
         ScanNumber(replacement, 0);
     else
@@ -266,8 +270,11 @@ void Preparer::EmitReplacement(std::string_view replacement) {
 
 // Reads the digits, points and spaces from text[i] on into the current number, opening one if
 // none is open, with its state in registers; returns the index of the first other character.
-std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
+template <class B> std::size_t Preparer<B>::ScanNumber(std::string_view text, std::size_t i) {
     const std::size_t n = text.size();
+    if constexpr (B::kRecords) {
+        if (afterX_ && !inNumber_) joinFault = true; // digits right after X's
+    }
     if (tokensDone_) {
         while (i < n && (IsDigit(Byte(text[i])) || text[i] == '.' || text[i] == ' '))
             ++i;
@@ -314,7 +321,7 @@ std::size_t Preparer::ScanNumber(std::string_view text, std::size_t i) {
     return i;
 }
 
-void Preparer::EmitOther(Byte c) {
+template <class B> void Preparer<B>::EmitOther(Byte c) {
     if (inNumber_) FinishNumber();
     switch (c) {
     case '(':
@@ -334,7 +341,7 @@ void Preparer::EmitOther(Byte c) {
     if (!tokensDone_) EmitToken(c);
 }
 
-void Preparer::FinishNumber() {
+template <class B> void Preparer<B>::FinishNumber() {
     inNumber_ = false;
     if (tokensDone_) return;
     if (!wide_) whole_ = static_cast<long double>(wholeDigits_);
@@ -353,15 +360,32 @@ void Preparer::FinishNumber() {
         return;
     }
     const Byte token = TokenForNumber(n);
-    Slot(token) = fractionDigits_ == 0 ? whole_ : ScaleDown(whole_, fractionDigits_);
+    b_.Number(token, fractionDigits_ == 0 ? whole_ : ScaleDown(whole_, fractionDigits_));
     EmitToken(token);
 }
 
-inline void Preparer::EmitToken(Byte c) {
+template <class B> inline void Preparer<B>::EmitToken(Byte c) {
     if (IsOperand(previous_) && (IsOperand(c) || (c >= 'a' && c <= 'r'))) neighbourFault = true;
     if (previous_ == '(' && c == ')') neighbourFault = true;
     *o_++ = c;
     previous_ = c;
+    afterX_ = false;
+}
+
+// X's number, in a recording: an operand like any number, counted like one.
+template <class B> void Preparer<B>::EmitX() {
+    if (inNumber_) joinFault = true; // digits or a constant right before it
+    if (tokensDone_) return;
+    const int n = numbers_++;
+    if (n >= kValueTableSize) {
+        numberFault = NumberFault::TooMany;
+        tokensDone_ = true;
+        return;
+    }
+    const Byte token = TokenForNumber(n);
+    b_.NumberX(token);
+    EmitToken(token);
+    afterX_ = true;
 }
 
 // --- Group evaluation ----------------------------------------------------------------------
@@ -372,9 +396,189 @@ inline void Preparer::EmitToken(Byte c) {
 
 enum class Flow { Go, Stop };
 
+// The backends of the passes. Compute performs each operation on the values; Record notes it in
+// a compiled program, folding operations whose operands are fixed numbers where that changes no
+// outcome. Every operation that may stop on a value is decided at run time in the program.
+
+class Compute {
+public:
+    static constexpr bool kRecords = false;
+
+    Compute(long double* values, std::int32_t& error) : v_(values), error_(error) {}
+
+    long double& Value(Byte token) { return v_[SlotIndex(token)]; }
+    void Number(Byte token, long double value) { Value(token) = value; }
+    void NumberX(Byte) {}
+    void Negate(Byte token) { Value(token) = -Value(token); }
+    Flow Fail(std::int32_t code) {
+        error_ = code;
+        return Flow::Stop;
+    }
+    [[noreturn]] void Overflow() { throw ArithmeticOverflow(); }
+
+    Flow Power(Byte base, Byte exponent) {
+        long double p = 0;
+        if (!engine_formulas::Power(Value(base), Value(exponent), p)) return Fail(-1);
+        Value(exponent) = p; // the exponent's token now stands for the power
+        return Flow::Go;
+    }
+
+    Flow Function(Byte function, Byte argument) {
+        long double& x = Value(argument);
+        long double v = 0;
+        switch (Apply(function, x, v)) {
+        case Outcome::Value:
+            break;
+        case Outcome::Domain: // reported, but the group goes on with the value 0
+            error_ = 1;
+            v = 0;
+            break;
+        case Outcome::Failure:
+            return Fail(-1);
+        }
+        x = v;
+        return Flow::Go;
+    }
+
+    Flow Arithmetic(Byte op, Byte leftToken, Byte rightToken) {
+        long double& left = Value(leftToken);
+        const long double right = Value(rightToken);
+        long double v;
+        switch (op) {
+        case '*':
+            v = left * right;
+            break;
+        case '/':
+            if (fabsl(right) < kSmallestDivisor) return Fail(-2);
+            v = left / right;
+            break;
+        case '+':
+            v = left + right;
+            break;
+        default:
+            v = left - right;
+            break;
+        }
+        // Operands are always finite, so a non-finite result can only be an overflow.
+        if (!std::isfinite(v)) throw ArithmeticOverflow();
+        left = v;
+        return Flow::Go;
+    }
+
+    void GroupEnd() {}
+    bool Stopped() const { return error_ != 0; }
+
+private:
+    long double* v_;
+    std::int32_t& error_;
+};
+
+class Record {
+public:
+    static constexpr bool kRecords = true;
+    using Op = CompiledExpression::Op;
+
+    explicit Record(CompiledExpression& program) : p_(program) {
+        p_.Clear();
+        fixed_.assign(1, false); // X
+    }
+
+    std::uint32_t Register(Byte token) const { return slot_[SlotIndex(token)]; }
+    void Number(Byte token, long double value) { slot_[SlotIndex(token)] = Constant(value); }
+    void NumberX(Byte token) { slot_[SlotIndex(token)] = p_.XRegister(); }
+    void Negate(Byte token) {
+        std::uint32_t& r = slot_[SlotIndex(token)];
+        if (fixed_[r])
+            r = Constant(-values_[r]);
+        else
+            r = Emit(Op::Negate, r);
+    }
+    Flow Fail(std::int32_t code) {
+        p_.Emit({Op::Fail, 0, code, 0, 0, 0});
+        stopped_ = true;
+        return Flow::Stop;
+    }
+    void Overflow() { Fail(CompiledExpression::kOverflowCode); }
+
+    Flow Power(Byte base, Byte exponent) {
+        std::uint32_t& e = slot_[SlotIndex(exponent)];
+        const std::uint32_t b = Register(base);
+        long double v = 0;
+        if (fixed_[b] && fixed_[e] && engine_formulas::Power(values_[b], values_[e], v))
+            e = Constant(v);
+        else
+            e = Emit(Op::Power, b, e);
+        return Flow::Go;
+    }
+
+    Flow Function(Byte function, Byte argument) {
+        std::uint32_t& x = slot_[SlotIndex(argument)];
+        long double v = 0;
+        if (fixed_[x] && Apply(function, values_[x], v) == Outcome::Value) {
+            x = Constant(v);
+            return Flow::Go;
+        }
+        x = Emit(Op::Function, x, 0, function);
+        groupMayFail_ = true;
+        return Flow::Go;
+    }
+
+    Flow Arithmetic(Byte op, Byte leftToken, Byte rightToken) {
+        std::uint32_t& left = slot_[SlotIndex(leftToken)];
+        const std::uint32_t right = Register(rightToken);
+        const Op code = op == '*'   ? Op::Multiply
+                        : op == '/' ? Op::Divide
+                        : op == '+' ? Op::Add
+                                    : Op::Subtract;
+        if (fixed_[left] && fixed_[right]) {
+            const long double a = values_[left], b = values_[right];
+            const bool divisorOk = code != Op::Divide || fabsl(b) >= kSmallestDivisor;
+            const long double v = code == Op::Multiply ? a * b
+                                  : code == Op::Divide ? (divisorOk ? a / b : 0.0L)
+                                  : code == Op::Add    ? a + b
+                                                       : a - b;
+            if (divisorOk && std::isfinite(v)) {
+                left = Constant(v);
+                return Flow::Go;
+            }
+        }
+        left = Emit(code, left, right);
+        return Flow::Go;
+    }
+
+    void GroupEnd() {
+        if (groupMayFail_ && !stopped_) p_.Emit({Op::CheckError, 0, 0, 0, 0, 0});
+        groupMayFail_ = false;
+    }
+    bool Stopped() const { return stopped_; }
+    void Finish(Byte result) { p_.SetResult(Register(result)); }
+
+private:
+    std::uint32_t Constant(long double v) {
+        fixed_.push_back(true);
+        values_.resize(fixed_.size());
+        values_.back() = v;
+        return p_.Constant(v);
+    }
+    std::uint32_t Emit(Op op, std::uint32_t a, std::uint32_t b = 0, Byte function = 0) {
+        const std::uint32_t dst = p_.NewRegister();
+        fixed_.push_back(false);
+        values_.resize(fixed_.size());
+        p_.Emit({op, function, 0, dst, a, b});
+        return dst;
+    }
+
+    CompiledExpression& p_;
+    std::uint32_t slot_[kValueTableSize] = {};
+    std::vector<bool> fixed_; // per register: a number known now
+    std::vector<long double> values_{0.0L};
+    bool groupMayFail_ = false;
+    bool stopped_ = false;
+};
+
 // A run of "-" directly before an operand is folded into it from its right end; the first "-"
 // of the run stays when an operand stands before the run (it is then a subtraction).
-std::size_t FoldSigns(Byte* g, std::size_t n) {
+template <class B> std::size_t FoldSigns(B& b, Byte* g, std::size_t n) {
     std::size_t w = 0;
     std::size_t r = 0;
     while (r < n) {
@@ -389,7 +593,7 @@ std::size_t FoldSigns(Byte* g, std::size_t n) {
         if (end < n && IsOperand(g[end])) {
             const bool afterOperand = w > 0 && IsOperand(g[w - 1]);
             const std::size_t folded = afterOperand ? kept - 1 : kept;
-            if (folded % 2 != 0) Slot(g[end]) = -Slot(g[end]);
+            if (folded % 2 != 0) b.Negate(g[end]);
             kept -= folded;
         }
         for (std::size_t i = 0; i < kept; ++i)
@@ -399,44 +603,15 @@ std::size_t FoldSigns(Byte* g, std::size_t n) {
     return w;
 }
 
-bool Power(long double base, long double exponent, long double& result) {
-    if (base == 0) {
-        result = exponent == 0 ? 1.0L : 0.0L;
-        return true;
-    }
-    bool negate = false;
-    if (base < 0) {
-        if (fabsl(exponent - truncl(exponent)) >= kWholeTolerance) return false;
-        const long double nearest = roundl(exponent);
-        if (!(nearest >= -kTwoPow63 && nearest < kTwoPow63)) return false;
-        negate = (static_cast<std::int64_t>(nearest) & 1) != 0;
-        base = -base;
-    }
-    const long double t = exponent * logl(base);
-    if (!std::isfinite(t)) return false;
-    const long double p = expl(t);
-    if (!std::isfinite(p)) return false;
-    result = negate ? -p : p;
-    return true;
-}
-
-Flow Powers(Byte* g, std::size_t& n) {
+template <class B> Flow Powers(B& b, Byte* g, std::size_t& n) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
         if (g[r] != '^') {
             g[w++] = g[r];
             continue;
         }
-        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) {
-            EngineError = 1;
-            return Flow::Stop;
-        }
-        long double p = 0;
-        if (!Power(Slot(g[w - 1]), Slot(g[r + 1]), p)) {
-            EngineError = -1;
-            return Flow::Stop;
-        }
-        Slot(g[r + 1]) = p;
+        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (b.Power(g[w - 1], g[r + 1]) == Flow::Stop) return Flow::Stop;
         g[w - 1] = g[r + 1]; // the exponent's token now stands for the power
         ++r;
     }
@@ -444,112 +619,15 @@ Flow Powers(Byte* g, std::size_t& n) {
     return Flow::Go;
 }
 
-// Sine and cosine give 0 from 2^63 on, where the argument has no meaningful phase left.
-inline long double Sine(long double x) {
-    return fabsl(x) >= kTwoPow63 ? 0.0L : sinl(x);
-}
-inline long double Cosine(long double x) {
-    return fabsl(x) >= kTwoPow63 ? 0.0L : cosl(x);
-}
-
-enum class Outcome { Value, Domain, Failure };
-
-Outcome Apply(Byte function, long double x, long double& v) {
-    switch (function) {
-    case 'a':
-        v = atanl(x);
-        break;
-    case 'b':
-        v = kHalfPi - atanl(x);
-        break;
-    case 'c':
-    case 'd': {
-        if (x < -1 || x > 1) return Outcome::Domain;
-        const bool sine = function == 'c';
-        if (x == -1)
-            v = sine ? -kHalfPiShort : kPiShort;
-        else if (x == 1)
-            v = sine ? kHalfPiShort : 0.0L;
-        else {
-            const long double a = atanl(x / sqrtl(1 - x * x));
-            v = sine ? a : kHalfPiShort - a;
-        }
-        break;
-    }
-    case 'e':
-        if (x <= 0) return Outcome::Domain;
-        v = logl(x) / kLn10;
-        break;
-    case 'f':
-        v = Sine(x);
-        break;
-    case 'g':
-        v = Cosine(x);
-        break;
-    case 'h': {
-        const long double s = Sine(x);
-        if (truncl(s * kTrigTestScale) == 0) return Outcome::Domain;
-        v = Cosine(x) / s;
-        break;
-    }
-    case 'i': {
-        const long double c = Cosine(x);
-        if (truncl(c * kTrigTestScale) == 0) return Outcome::Domain;
-        v = Sine(x) / c;
-        break;
-    }
-    case 'j':
-        v = expl(x);
-        break;
-    case 'k':
-        v = x >= 0 ? x - truncl(x) : x - truncl(x) + 1;
-        break;
-    case 'l':
-        v = x > 0 ? truncl(x) : x < 0 ? truncl(x) - 1 : 0.0L;
-        break;
-    case 'm':
-        if (x <= 0) return Outcome::Domain;
-        v = logl(x);
-        break;
-    case 'n':
-        if (x < 0) return Outcome::Domain;
-        v = sqrtl(x);
-        break;
-    case 'o':
-        v = x * x;
-        break;
-    default:
-        v = fabsl(x);
-        break; // 'p'
-    }
-    return std::isfinite(v) ? Outcome::Value : Outcome::Failure;
-}
-
-Flow Functions(Byte* g, std::size_t& n) {
+template <class B> Flow Functions(B& b, Byte* g, std::size_t& n) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
         if (!IsFunctionToken(g[r])) {
             g[w++] = g[r];
             continue;
         }
-        if (r + 1 >= n || !IsOperand(g[r + 1])) {
-            EngineError = 1;
-            return Flow::Stop;
-        }
-        long double& x = Slot(g[r + 1]);
-        long double v = 0;
-        switch (Apply(g[r], x, v)) {
-        case Outcome::Value:
-            break;
-        case Outcome::Domain: // reported, but the group goes on with the value 0
-            EngineError = 1;
-            v = 0;
-            break;
-        case Outcome::Failure:
-            EngineError = -1;
-            return Flow::Stop;
-        }
-        x = v;
+        if (r + 1 >= n || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (b.Function(g[r], g[r + 1]) == Flow::Stop) return Flow::Stop;
     }
     n = w;
     return Flow::Go;
@@ -582,7 +660,7 @@ std::size_t MergeSignPairs(Byte* g, std::size_t n) {
     return w;
 }
 
-Flow Arithmetic(Byte* g, std::size_t& n, Byte first, Byte second) {
+template <class B> Flow Arithmetic(B& b, Byte* g, std::size_t& n, Byte first, Byte second) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const Byte op = g[r];
@@ -590,34 +668,8 @@ Flow Arithmetic(Byte* g, std::size_t& n, Byte first, Byte second) {
             g[w++] = op;
             continue;
         }
-        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) {
-            EngineError = 1;
-            return Flow::Stop;
-        }
-        long double& left = Slot(g[w - 1]);
-        const long double right = Slot(g[r + 1]);
-        long double v;
-        switch (op) {
-        case '*':
-            v = left * right;
-            break;
-        case '/':
-            if (fabsl(right) < kSmallestDivisor) {
-                EngineError = -2;
-                return Flow::Stop;
-            }
-            v = left / right;
-            break;
-        case '+':
-            v = left + right;
-            break;
-        default:
-            v = left - right;
-            break;
-        }
-        // Operands are always finite, so a non-finite result can only be an overflow.
-        if (!std::isfinite(v)) throw ArithmeticOverflow();
-        left = v;
+        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (b.Arithmetic(op, g[w - 1], g[r + 1]) == Flow::Stop) return Flow::Stop;
         ++r;
     }
     n = w;
@@ -626,7 +678,7 @@ Flow Arithmetic(Byte* g, std::size_t& n, Byte first, Byte second) {
 
 // Evaluates one bracket-free group in place; returns its new length (0 after a stopping code).
 // A pass whose characters do not occur in the group would change nothing and is skipped.
-std::size_t ReduceGroup(Byte* g, std::size_t n) {
+template <class B> std::size_t ReduceGroup(B& b, Byte* g, std::size_t n) {
     bool minus = false, plus = false, power = false, function = false, product = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Byte c = g[i];
@@ -636,63 +688,46 @@ std::size_t ReduceGroup(Byte* g, std::size_t n) {
         function |= IsFunctionToken(c);
         product |= c == '*' || c == '/';
     }
-    if (minus) n = FoldSigns(g, n);
-    if (power && Powers(g, n) == Flow::Stop) return 0;
-    if (function && Functions(g, n) == Flow::Stop) return 0;
+    if (minus) n = FoldSigns(b, g, n);
+    if (power && Powers(b, g, n) == Flow::Stop) return 0;
+    if (function && Functions(b, g, n) == Flow::Stop) return 0;
     if (plus) n = DropLeadingPlus(g, n);
     if (plus || minus) {
         n = MergeSignPairs(g, n);
-        n = FoldSigns(g, n);
+        n = FoldSigns(b, g, n);
     }
-    if (product && Arithmetic(g, n, '*', '/') == Flow::Stop) return 0;
-    if ((plus || minus) && Arithmetic(g, n, '+', '-') == Flow::Stop) return 0;
+    if (product && Arithmetic(b, g, n, '*', '/') == Flow::Stop) return 0;
+    if ((plus || minus) && Arithmetic(b, g, n, '+', '-') == Flow::Stop) return 0;
     return n;
 }
 
-// Working buffers, kept between calls so that evaluation does not allocate once they have grown.
-std::vector<Byte> tokenText;
-std::vector<Byte> nameRun;
-std::vector<std::size_t> openBrackets;
-
-} // namespace
-
-long double EvaluateExpression(std::string_view text) {
-    const DefaultFloatEnvironment floatEnvironment;
-    EngineError = 0;
-    Preparer prep(tokenText, nameRun);
-    prep.Run(text);
-
-    if (prep.balance != 0 || prep.outOfOrder) {
-        EngineError = 3;
-        return 0;
-    }
-    if (prep.badCharacter) {
-        EngineError = 2;
-        return 0;
-    }
+// The faults the preparation found, in the order the steps define; false after the first.
+template <class B> bool Prepared(B& b, const Preparer<B>& prep) {
+    if (prep.balance != 0 || prep.outOfOrder) return b.Fail(3), false;
+    if (prep.badCharacter) return b.Fail(2), false;
     switch (prep.numberFault) {
     case NumberFault::None:
         break;
     case NumberFault::Invalid:
-        EngineError = 4;
-        return 0;
+        return b.Fail(4), false;
     case NumberFault::TooMany:
-        EngineError = 2;
-        return 0;
+        return b.Fail(2), false;
     case NumberFault::Overflow:
-        throw ArithmeticOverflow();
+        b.Overflow();
+        return false;
     }
-    if (prep.neighbourFault) {
-        EngineError = 2;
-        return 0;
-    }
+    if (prep.neighbourFault) return b.Fail(2), false;
+    return true;
+}
 
-    // Innermost groups first, from the left: with brackets known to be nested properly, the
-    // group a ")" closes is the one opened by the last unclosed "(".
-    Byte* t = tokenText.data();
+// Innermost groups first, from the left: with brackets known to be nested properly, the group a
+// ")" closes is the one opened by the last unclosed "(". Returns the result's token, or 0 after
+// a stop.
+template <class B>
+Byte ReduceGroups(B& b, Byte* t, std::size_t length, std::vector<std::size_t>& openBrackets) {
     std::size_t w = 0;
     openBrackets.clear();
-    for (std::size_t r = 0; r < prep.length; ++r) {
+    for (std::size_t r = 0; r < length; ++r) {
         const Byte c = t[r];
         if (c == '(') {
             openBrackets.push_back(w);
@@ -700,10 +735,11 @@ long double EvaluateExpression(std::string_view text) {
         } else if (c == ')') {
             const std::size_t open = openBrackets.back();
             openBrackets.pop_back();
-            const std::size_t reduced = ReduceGroup(t + open + 1, w - open - 1);
-            if (EngineError != 0) return 0;
+            const std::size_t reduced = ReduceGroup(b, t + open + 1, w - open - 1);
+            b.GroupEnd();
+            if (b.Stopped()) return 0;
             if (reduced != 1 || !IsOperand(t[open + 1])) {
-                EngineError = 2;
+                b.Fail(2);
                 return 0;
             }
             t[open] = t[open + 1];
@@ -712,5 +748,44 @@ long double EvaluateExpression(std::string_view text) {
             t[w++] = c;
         }
     }
-    return Slot(t[0]);
+    return t[0];
+}
+
+} // namespace
+
+long double Evaluator::Evaluate(std::string_view text, std::int32_t& error) {
+    const DefaultFloatEnvironment floatEnvironment;
+    error = 0;
+    Compute b(values_, error);
+    Preparer<Compute> prep(b, tokenText_, nameRun_);
+    prep.Run(text);
+    if (!Prepared(b, prep)) return 0;
+    const Byte result = ReduceGroups(b, tokenText_.data(), prep.length, openBrackets_);
+    return result != 0 ? b.Value(result) : 0;
+}
+
+namespace {
+// The evaluator behind EvaluateExpression: the program's one user-interface thread.
+Evaluator defaultEvaluator;
+} // namespace
+
+long double EvaluateExpression(std::string_view text) {
+    return defaultEvaluator.Evaluate(text, EngineError);
+}
+
+bool CompileExpression(std::string_view text, CompiledExpression& program) {
+    for (char c : text)
+        if (Byte(c) >= 0x80) return false;
+    const DefaultFloatEnvironment floatEnvironment; // constants fold as they would compute
+    Record b(program);
+    std::vector<Byte> tokens, run;
+    std::vector<std::size_t> openBrackets;
+    Preparer<Record> prep(b, tokens, run);
+    prep.Run(text);
+    if (prep.joinFault) return false;
+    if (Prepared(b, prep)) {
+        if (const Byte result = ReduceGroups(b, tokens.data(), prep.length, openBrackets))
+            b.Finish(result);
+    }
+    return true;
 }

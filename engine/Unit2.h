@@ -1,13 +1,16 @@
 // The expression engine: one expression text in, one 80-bit value (or an error code) out.
 //
-// Not re-entrant: like the rest of the program it runs on the user-interface thread, and it keeps
-// its working buffers between calls so that evaluating allocates nothing once they have grown.
+// An Evaluator keeps its working buffers between calls so that evaluating allocates nothing
+// once they have grown; separate evaluators may run on separate threads. EvaluateExpression is
+// the program's own evaluator, for the user-interface thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -49,6 +52,17 @@ inline constexpr FunctionName FunctionNames[18] = {
     {"SIN", "f"},  {"COS", "g"},           {"CTG", "h"},         {"TG", "i"},   {"EXP", "j"},
     {"FRAC", "k"}, {"INT", "l"},           {"LN", "m"},          {"SQRT", "n"}, {"SQR", "o"},
     {"ABS", "p"},  {"PI", "3.1415926536"}, {"E", "2.718281828"},
+};
+
+class Evaluator {
+public:
+    // Evaluates `text` as EvaluateExpression does, with `error` in the place of EngineError.
+    long double Evaluate(std::string_view text, std::int32_t& error);
+
+private:
+    long double values_[kValueTableSize] = {};
+    std::vector<unsigned char> tokenText_, nameRun_;
+    std::vector<std::size_t> openBrackets_;
 };
 
 // Evaluates `text`. Sets EngineError; returns 0 whenever EngineError is not 0.
