@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/SampleText.h"
+#include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -103,18 +104,18 @@ namespace {
 
 // One curve, column by column over its span. Throws ArithmeticOverflow at the first sample
 // that leaves the extended range.
-void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
+void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const SampleColumns& columns,
                const std::array<ParameterRecord, 10>& parameters) {
     const long double h = canvas.Height();
     const long double scale = view.PixelsPerUnit;
     canvas.SetPen(f.CurveColor, f.PenWidth);
-    SampleText text(f.FunctionText, parameters);
-    const std::int64_t ox = view.OriginX, oy = view.OriginY;
+    FunctionSampler sampler(f.FunctionText, parameters);
+    const std::int64_t oy = view.OriginY;
 
     auto sampleAt = [&](int column) {
-        const long double x = static_cast<long double>(column - ox) / scale;
-        const long double value = EvaluateExpression(text.For(x));
-        const bool valid = EngineError == 0;
+        std::int32_t error = 0;
+        const long double value = sampler.At(columns.At(column), error);
+        const bool valid = error == 0;
         const long double row = static_cast<long double>(oy) - value * scale;
         if (!std::isfinite(row)) throw ArithmeticOverflow();
         return Sample{column, value, RoundToPixel(row < 0 ? -10 : row > h ? h + 2 : row), valid};
@@ -144,14 +145,19 @@ void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
 
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                         const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval) {
+    // The compiled samples run under the engine's floating-point settings, set once here.
+    const DefaultFloatEnvironment floatEnvironment;
     DrawGrid(canvas, view);
     DrawAxes(canvas, view);
     RedrawReport report;
+    if (functions.empty()) return report;
+    const SampleColumns columns(view.PixelsPerUnit, view.OriginX, -kSpanMargin,
+                                canvas.Width() + kSpanMargin);
     for (std::size_t i = 0; i < functions.size(); ++i) {
         funct1& f = functions[i];
         ComputeSpan(f, view, canvas.Width(), interval);
         try {
-            DrawCurve(canvas, view, f, parameters);
+            DrawCurve(canvas, view, f, columns, parameters);
         } catch (const ArithmeticOverflow&) {
             // One curve out of range must not cost the others.
             ++report.overflowedCurves;

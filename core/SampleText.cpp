@@ -1,7 +1,9 @@
 #include "core/SampleText.h"
 
 #include "core/Substitution.h"
+#include "engine/CompiledExpression.h"
 #include "engine/NumberText.h"
+#include "engine/Unit2.h"
 
 namespace {
 constexpr int kValueWidth = 20;
@@ -49,6 +51,24 @@ std::string_view SampleText::For(long double x) {
     return text_;
 }
 
+std::string SampleText::CompilableText(bool negativeX) const {
+    if (literal_ || upper_.find(kXMarker) != std::string::npos) return {};
+    std::string text;
+    std::size_t from = 0;
+    for (const Slot& s : slots_) {
+        text.append(upper_, from, s.position - from);
+        if (s.slot == kX) {
+            if (negativeX) text += '-';
+            text += kXMarker;
+        } else {
+            text.append(values_[std::size_t(s.slot)]);
+        }
+        from = s.position + 1;
+    }
+    text.append(upper_, from, std::string::npos);
+    return text;
+}
+
 int SampleText::SlotOf(char c) const {
     if (c == 'X') return kX;
     for (int i = 0; i < 10; ++i)
@@ -62,4 +82,42 @@ std::string_view SampleText::Literal(std::string_view x) {
         if (parameters_[i].Present)
             text_ = SubstituteVariable(text_, values_[i], kParameterLetters[i]);
     return text_;
+}
+
+SampleColumns::SampleColumns(std::int32_t pixelsPerUnit, std::int64_t originX, int first, int last)
+    : first_(first) {
+    constexpr long double kSampleScale = 1e10L; // 10^kValueDigits
+    const long double scale = pixelsPerUnit;
+    columns_.resize(std::size_t(last - first + 1));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        c.x = static_cast<long double>(first + std::int64_t(i) - originX) / scale;
+        FixedReading reading;
+        c.fast = ReadFixedDigits(c.x, kValueDigits, reading);
+        c.negative = reading.negative;
+        // As the engine reads the digits back: the whole number, then one division.
+        c.number = static_cast<long double>(reading.whole) / kSampleScale;
+    }
+}
+
+FunctionSampler::FunctionSampler(std::string_view functionText,
+                                 const std::array<ParameterRecord, 10>& parameters)
+    : functionText_(functionText), parameters_(parameters) {
+    const SampleText text(functionText, parameters);
+    for (int negative = 0; negative < 2; ++negative) {
+        const std::string source = text.CompilableText(negative != 0);
+        compiled_[negative] = !source.empty() && CompileExpression(source, programs_[negative]);
+    }
+}
+
+long double FunctionSampler::At(const SampleColumns::Column& c, std::int32_t& error) {
+    if (c.fast && compiled_[c.negative]) return programs_[c.negative].Run(c.number, error);
+    return TextAt(c.x, error);
+}
+
+long double FunctionSampler::TextAt(long double x, std::int32_t& error) {
+    if (!text_) text_.emplace(functionText_, parameters_);
+    const long double value = EvaluateExpression(text_->For(x));
+    error = EngineError;
+    return value;
 }

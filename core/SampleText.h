@@ -4,11 +4,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/PlotTypes.h"
+#include "engine/CompiledExpression.h"
 
 class SampleText {
 public:
@@ -16,6 +19,11 @@ public:
 
     // The text for the sample at x; valid until the next call.
     std::string_view For(long double x);
+
+    // The same text with X's number left as kXMarker (after a "-" for a negative X), for the
+    // compiler; empty when the function cannot be compiled this way (a parameter written with
+    // an exponent, whose "E" a later parameter would replace, or the marker in the text itself).
+    std::string CompilableText(bool negativeX) const;
 
 private:
     struct Slot {
@@ -34,4 +42,46 @@ private:
     std::vector<Slot> slots_;
     std::string text_;
     bool literal_ = false;
+};
+
+// X at every column from `first` to `last`, computed once per redraw for all curves: the value,
+// and where its fixed-point text reads back exactly in 64 bits, the number the engine reads from
+// that text and the text's sign.
+class SampleColumns {
+public:
+    SampleColumns(std::int32_t pixelsPerUnit, std::int64_t originX, int first, int last);
+
+    struct Column {
+        long double x;
+        long double number; // when fast
+        bool fast;
+        bool negative;
+    };
+    const Column& At(int column) const { return columns_[std::size_t(column - first_)]; }
+
+private:
+    int first_;
+    std::vector<Column> columns_;
+};
+
+// One function's samples during a redraw: through its compiled programs (one for each sign of
+// X's text) where they exist and the column is fast, else through its texts. Either way the value,
+// the error code and the overflow are those of EvaluateExpression on the sample's text. Runs
+// under the engine's floating-point settings, which the caller puts in place.
+class FunctionSampler {
+public:
+    FunctionSampler(std::string_view functionText,
+                    const std::array<ParameterRecord, 10>& parameters);
+
+    long double At(const SampleColumns::Column& column, std::int32_t& error);
+    // The text path alone.
+    long double TextAt(long double x, std::int32_t& error);
+    bool Compiled(bool negativeX) const { return compiled_[negativeX]; }
+
+private:
+    std::string functionText_;
+    const std::array<ParameterRecord, 10>& parameters_;
+    CompiledExpression programs_[2];
+    bool compiled_[2] = {false, false};
+    std::optional<SampleText> text_;
 };

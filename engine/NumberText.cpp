@@ -231,20 +231,25 @@ std::size_t WriteExponentForm(char* out, bool negative, const Reduced& r, int wi
     return std::size_t(p - out);
 }
 
-// Writes the padded fixed-point text straight into `out`: this is the plot samples' path.
-std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digits, int width) {
-    // The text is the integer `body` followed by `zeros` zeros, with the point `digits` places
-    // from the right.
+// The digits of a fixed-point text: the integer `body` followed by `zeros` zeros, with the
+// point `digits` places from the right.
+struct FixedBody {
     std::uint64_t body;
-    int zeros = 0;
+    int zeros;
+};
+
+FixedBody FixedDigits(const Reduced& r, int digits) {
     if (r.fraction > digits) {
         // Half up from the first dropped digit: floor((N / 10^k + 5) / 10) in one division.
         const int k = r.fraction - digits - 1;
-        body = DividePow10(r.digits + 5 * kPow10[k], k + 1);
-    } else {
-        body = r.digits;
-        if (body != 0) zeros = digits - r.fraction;
+        return {DividePow10(r.digits + 5 * kPow10[k], k + 1), 0};
     }
+    return {r.digits, r.digits != 0 ? digits - r.fraction : 0};
+}
+
+// Writes the padded fixed-point text straight into `out`: this is the plot samples' path.
+std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digits, int width) {
+    const auto [body, zeros] = FixedDigits(r, digits);
     char all[24];
     const int bodyLength = DigitCount(body);
     WriteAllDigits(all, body, bodyLength);
@@ -296,6 +301,19 @@ std::size_t FormatFixed(char* out, long double value, int width, int digits) {
     std::memset(out, ' ', pad);
     std::memcpy(out + pad, text, length);
     return pad + length;
+}
+
+bool ReadFixedDigits(long double value, int digits, FixedReading& reading) {
+    digits = std::clamp(digits, 0, kMaxFixedDigits);
+    const Extended x = Decode(value);
+    if (Classify(x) != Kind::Finite || AtLeastTenPow36(x)) return false;
+    const auto [body, zeros] = FixedDigits(Reduce(x), digits);
+    const int total = DigitCount(body) + zeros;
+    const int integerLength = total > digits ? total - digits : 1;
+    if (integerLength + digits > 19) return false;
+    reading.negative = x.negative;
+    reading.whole = body * kPow10[zeros];
+    return true;
 }
 
 std::string FormatFixed(long double value, int width, int digits) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@ constexpr std::size_t kFixedTextCapacity = 128;
 // value's bits in integers, so the floating-point settings in force do not matter.
 std::size_t FormatFixed(char* out, long double value, int width, int digits);
 std::string FormatFixed(long double value, int width, int digits);
+
+// The fixed-point text of `value` with `digits` places as a number reader sees it: its sign
+// ("-0.0000000000" included) and all its digits without the point (the "0" before the point of
+// a magnitude below 1 included) as one whole number. False when the text would be in exponent
+// form, "Nan" or "Inf", or would hold more than 19 digits. Exactly the digits FormatFixed writes.
+struct FixedReading {
+    bool negative = false;
+    std::uint64_t whole = 0;
+};
+bool ReadFixedDigits(long double value, int digits, FixedReading& reading);
 
 // Drops trailing zeros after a point (and then the point) unless the text is in exponent form,
 // and turns "-0" into "0".

@@ -1,0 +1,240 @@
+// The compiled sample path against the text path, bit for bit: the value's ten bytes, the error
+// code and the overflow, for random and damaged functions at many views.
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/SampleText.h"
+#include "engine/FloatEnvironment.h"
+#include "engine/NumberText.h"
+#include "engine/Unit2.h"
+
+namespace {
+
+struct Outcome {
+    unsigned char bytes[10] = {};
+    std::int32_t error = 0;
+    bool overflow = false;
+
+    bool operator==(const Outcome& o) const {
+        return std::memcmp(bytes, o.bytes, 10) == 0 && error == o.error && overflow == o.overflow;
+    }
+};
+
+template <typename F> Outcome Take(F evaluate) {
+    Outcome o;
+    try {
+        const long double v = evaluate(o.error);
+        std::memcpy(o.bytes, &v, 10);
+    } catch (const ArithmeticOverflow&) {
+        o.overflow = true;
+        o.error = 0;
+    }
+    return o;
+}
+
+std::string Show(const Outcome& o) {
+    long double v;
+    std::memcpy(&v, o.bytes, 10);
+    return o.overflow ? "overflow" : FormatFixed(v, 0, 20) + " error " + std::to_string(o.error);
+}
+
+// Random functions of X and the parameters, some of them damaged.
+class Functions {
+public:
+    explicit Functions(std::uint64_t seed) : rng_(seed) {}
+
+    std::string Next() {
+        std::string f = Expression(0);
+        if (Chance(4)) Damage(f);
+        return f;
+    }
+
+private:
+    bool Chance(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(rng_) == 0; }
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    std::string Number() {
+        static const char* const kNumbers[] = {"0",
+                                               "1",
+                                               "2",
+                                               "3",
+                                               "0.5",
+                                               "10",
+                                               "0.0001",
+                                               "1000000",
+                                               "2.5",
+                                               "4000",
+                                               "123456789",
+                                               "0.00001",
+                                               "12345678901234567890.123456789"};
+        return kNumbers[Pick(int(std::size(kNumbers)))];
+    }
+
+    std::string Atom() {
+        static const char* const kAtoms[] = {"X", "x", "A", "B", "C",  "D",  "E", "F",
+                                             "G", "H", "I", "K", "PI", "Pi", "e"};
+        if (Chance(3)) return Number();
+        return kAtoms[Pick(int(std::size(kAtoms)))];
+    }
+
+    std::string Expression(int depth) {
+        static const char* const kFunctions[] = {"SIN", "COS",  "TG",  "CTG",  "ASIN", "ACOS",
+                                                 "ATG", "ACTG", "SQR", "SQRT", "LG",   "LN",
+                                                 "INT", "FRAC", "ABS", "EXP"};
+        static const char* const kOperators[] = {"+", "-", "*", "/", "^"};
+        std::string s;
+        if (Chance(5)) s += Chance(3) ? "--" : "-";
+        if (depth > 3 || Chance(3))
+            s += Atom();
+        else if (Chance(2))
+            s += std::string(kFunctions[Pick(16)]) + "(" + Expression(depth + 1) + ")";
+        else
+            s += "(" + Expression(depth + 1) + ")";
+        if (Chance(4)) s += " ";
+        if (depth < 4 && !Chance(3))
+            s += std::string(kOperators[Pick(5)]) + (Chance(6) ? " " : "") + Expression(depth + 1);
+        return s;
+    }
+
+    void Damage(std::string& f) {
+        static const char kPieces[] = "()+-*/^.X2 5ASE";
+        const std::size_t at = f.empty() ? 0 : std::size_t(Pick(int(f.size())));
+        switch (Pick(3)) {
+        case 0:
+            if (!f.empty()) f.erase(at, 1);
+            break;
+        case 1:
+            f.insert(at, 1, kPieces[Pick(int(sizeof kPieces - 1))]);
+            break;
+        default:
+            if (!f.empty()) f.insert(at, 1, f[at]);
+            break;
+        }
+    }
+
+    std::mt19937_64 rng_;
+};
+
+std::array<ParameterRecord, 10> Parameters(std::mt19937_64& rng, bool huge) {
+    std::array<ParameterRecord, 10> p{};
+    std::uniform_real_distribution<double> value(-1000, 1000);
+    for (ParameterRecord& r : p)
+        r = {true, static_cast<long double>(value(rng)) / 7.0L};
+    p[3].ParamValue = 0;
+    p[5].ParamValue = -0.00000000001L; // written "-0.0000000000"
+    if (huge) p[std::size_t(rng() % 10)].ParamValue = 1e40L;
+    return p;
+}
+
+struct View {
+    std::int32_t scale;
+    std::int64_t originX;
+};
+constexpr View kViews[] = {
+    {20, 960}, {1, 960}, {3, -400}, {137, 2000}, {999999, 960}, {20, -3000000}, {7, 2000000000},
+};
+
+// Compares every sampled column; returns how many took the compiled path.
+int Compare(const std::string& function, const std::array<ParameterRecord, 10>& parameters,
+            const View& view, int step) {
+    const DefaultFloatEnvironment floatEnvironment;
+    FunctionSampler sampler(function, parameters);
+    const SampleColumns columns(view.scale, view.originX, -10, 1930);
+    int compiled = 0;
+    for (int column = -10; column <= 1930; column += step) {
+        const SampleColumns::Column& c = columns.At(column);
+        const Outcome fast = Take([&](std::int32_t& e) { return sampler.At(c, e); });
+        const Outcome text = Take([&](std::int32_t& e) { return sampler.TextAt(c.x, e); });
+        compiled += c.fast && sampler.Compiled(c.negative);
+        EXPECT_EQ(fast, text) << function << " at X = " << FormatFixed(c.x, 0, 20) << ": "
+                              << Show(fast) << " against " << Show(text);
+        if (!(fast == text)) return compiled; // one report per function is enough
+    }
+    return compiled;
+}
+
+TEST(CompiledSamples, RandomFunctionsMatchTheTextPathBitForBit) {
+    std::mt19937_64 rng(20261215);
+    Functions functions(1215);
+    int compiled = 0, samples = 0;
+    for (int i = 0; i < 600; ++i) {
+        const std::string f = functions.Next();
+        const auto parameters = Parameters(rng, i % 50 == 0);
+        const View& view = kViews[std::size_t(i) % std::size(kViews)];
+        compiled += Compare(f, parameters, view, 97);
+        samples += 1941 / 97 + 1;
+    }
+    // Most samples must really have taken the compiled path, or the test proves nothing.
+    EXPECT_GT(compiled, samples / 2);
+}
+
+// Texts where the two paths could part: X's digits next to other digits, signs before X,
+// X = 0 under a division, fixed parameters of 10^36 or more, failing and overflowing EXP.
+TEST(CompiledSamples, EdgeTextsMatchTheTextPath) {
+    std::array<ParameterRecord, 10> parameters{};
+    parameters[0] = {true, 2.5L};
+    parameters[1] = {true, 1e36L};
+    parameters[4] = {true, -3};
+    const char* const kTexts[] = {
+        "2X",
+        "X2",
+        "PI X",
+        "2 X",
+        "X.5",
+        "X PI",
+        "-X^2",
+        "2--X",
+        "1/X",
+        "X^X",
+        "A*X",
+        "B*X",
+        "E*X",
+        "EXP(X)",
+        "EXP(X*100000)",
+        "EXP(11000)*EXP(11000)*X",
+        "10^4000*10^4000",
+        "LN(X)",
+        "SQRT(X)",
+        "TG(X)*CTG(X)",
+        "X-X",
+        "(X",
+        "X)",
+        "SIN X",
+        "XX",
+        "ASIN(X/100)",
+        "1/(X-X)",
+        "-(-X)",
+        "---X^--2",
+        "INT(X)+FRAC(X)",
+    };
+    for (const char* text : kTexts)
+        for (const View& view : kViews)
+            Compare(text, parameters, view, 1);
+}
+
+// The compiled path takes the joins and exponent texts to the text path instead of guessing.
+TEST(CompiledSamples, FallsBackWhereIdentityCannotBeShown) {
+    std::array<ParameterRecord, 10> huge{};
+    huge[0] = {true, 1e40L}; // written with an "E"
+    EXPECT_FALSE(FunctionSampler("A+X", huge).Compiled(false));
+    std::array<ParameterRecord, 10> parameters{};
+    parameters[0] = {true, 1e35L};
+    EXPECT_TRUE(FunctionSampler("A+X", parameters).Compiled(false));
+    for (const char* joined : {"2X", "X2", "PI X", "X.5"})
+        EXPECT_FALSE(FunctionSampler(joined, parameters).Compiled(false)) << joined;
+    EXPECT_TRUE(FunctionSampler("2-X", parameters).Compiled(true)); // the sign parts them
+    EXPECT_TRUE(FunctionSampler("SIN(X)*2", parameters).Compiled(false));
+    // X's text beyond 19 digits (|X| of 10^9 or more) is not read back exactly in 64 bits.
+    const SampleColumns far(1, -2000000000LL, 0, 0);
+    EXPECT_FALSE(far.At(0).fast);
+    const SampleColumns near(20, 960, 0, 0);
+    EXPECT_TRUE(near.At(0).fast);
+    EXPECT_TRUE(near.At(0).negative);
+}
+
+} // namespace
