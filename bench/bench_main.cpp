@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/SampleText.h"
+#include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -84,6 +85,27 @@ void BM_MixTextPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::size(kMix));
 }
 BENCHMARK(BM_MixTextPath);
+
+// The compiled path: what the plot driver now does per sample, X's number computed once per
+// column (for all five functions) and each function's program run on it.
+void BM_MixCompiled(benchmark::State& state) {
+    const auto parameters = MixParameters();
+    const DefaultFloatEnvironment floatEnvironment;
+    const SampleColumns columns(int(kPixelsPerUnit), kColumns / 2, 0, kColumns - 1);
+    std::vector<FunctionSampler> samplers;
+    for (const char* m : kMix)
+        samplers.emplace_back(m, parameters);
+    int column = 0;
+    std::int32_t error = 0;
+    for (auto _ : state) {
+        const SampleColumns::Column& c = columns.At(column);
+        for (FunctionSampler& s : samplers)
+            benchmark::DoNotOptimize(s.At(c, error));
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(kMix));
+}
+BENCHMARK(BM_MixCompiled);
 
 // The engine's own formulas: a power is e^(X ln |B|) with the sign of an odd whole exponent.
 long double EnginePower(long double b, long double e) {

@@ -52,7 +52,7 @@ void BM_Redraw(benchmark::State& state) {
         benchmark::Counter(samples * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Redraw)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A slider step with 10 curves: the value text, the parameter, then the whole redraw.
 void BM_SliderStep10(benchmark::State& state) {

@@ -102,23 +102,25 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
 
 namespace {
 
-// One curve, column by column over its span. Throws ArithmeticOverflow at the first sample
-// that leaves the extended range.
-void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const SampleColumns& columns,
-               const std::array<ParameterRecord, 10>& parameters) {
+// One curve, column by column over its span, from its samples. Throws ArithmeticOverflow at the
+// first sample that leaves the extended range.
+void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const RedrawSamples& samples,
+               std::size_t curve) {
     const long double h = canvas.Height();
     const long double scale = view.PixelsPerUnit;
     canvas.SetPen(f.CurveColor, f.PenWidth);
-    FunctionSampler sampler(f.FunctionText, parameters);
     const std::int64_t oy = view.OriginY;
 
     auto sampleAt = [&](int column) {
-        std::int32_t error = 0;
-        const long double value = sampler.At(columns.At(column), error);
-        const bool valid = error == 0;
-        const long double row = static_cast<long double>(oy) - value * scale;
+        const RedrawSamples::Sample& s = samples.At(curve, column);
+        if (s.overflow) throw ArithmeticOverflow();
+        const long double row = static_cast<long double>(oy) - s.value * scale;
         if (!std::isfinite(row)) throw ArithmeticOverflow();
-        return Sample{column, value, RoundToPixel(row < 0 ? -10 : row > h ? h + 2 : row), valid};
+        return Sample{column, s.value,
+                      RoundToPixel(row < 0   ? -10
+                                   : row > h ? h + 2
+                                             : row),
+                      s.error == 0};
     };
 
     Sample previous = sampleAt(f.FirstColumn);
@@ -150,14 +152,12 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
     DrawGrid(canvas, view);
     DrawAxes(canvas, view);
     RedrawReport report;
-    if (functions.empty()) return report;
-    const SampleColumns columns(view.PixelsPerUnit, view.OriginX, -kSpanMargin,
-                                canvas.Width() + kSpanMargin);
-    for (std::size_t i = 0; i < functions.size(); ++i) {
-        funct1& f = functions[i];
+    for (funct1& f : functions)
         ComputeSpan(f, view, canvas.Width(), interval);
+    const RedrawSamples samples(functions, parameters, view.PixelsPerUnit, view.OriginX);
+    for (std::size_t i = 0; i < functions.size(); ++i) {
         try {
-            DrawCurve(canvas, view, f, columns, parameters);
+            DrawCurve(canvas, view, functions[i], samples, i);
         } catch (const ArithmeticOverflow&) {
             // One curve out of range must not cost the others.
             ++report.overflowedCurves;

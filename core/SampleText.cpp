@@ -1,9 +1,11 @@
 #include "core/SampleText.h"
 
 #include "core/Substitution.h"
+
 #include "engine/CompiledExpression.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
+#include <algorithm>
 
 namespace {
 constexpr int kValueWidth = 20;
@@ -120,4 +122,67 @@ long double FunctionSampler::TextAt(long double x, std::int32_t& error) {
     const long double value = EvaluateExpression(text_->For(x));
     error = EngineError;
     return value;
+}
+
+namespace {
+int Last(const funct1& f) {
+    return std::max(f.FirstColumn, f.LastColumn);
+}
+} // namespace
+
+RedrawSamples::RedrawSamples(std::span<const funct1> functions,
+                             const std::array<ParameterRecord, 10>& parameters,
+                             std::int32_t pixelsPerUnit, std::int64_t originX) {
+    const std::size_t n = functions.size();
+    samples_.resize(n);
+    first_.resize(n);
+    if (n == 0) return;
+    ExpressionBatch batch;
+    // Per curve: its programs' numbers in the batch (none: the text path) and its texts.
+    std::vector<std::array<std::optional<std::size_t>, 2>> programs(n);
+    std::vector<std::optional<SampleText>> texts(n);
+    int from = functions[0].FirstColumn, to = Last(functions[0]);
+    for (std::size_t k = 0; k < n; ++k) {
+        const funct1& f = functions[k];
+        // A curve always takes its first column, also when its span is empty (an interval
+        // from right to left): that sample may still overflow.
+        const int last = Last(f);
+        first_[k] = f.FirstColumn;
+        samples_[k].resize(std::size_t(last - f.FirstColumn + 1));
+        from = std::min(from, f.FirstColumn);
+        to = std::max(to, last);
+        const SampleText text(f.FunctionText, parameters);
+        for (int negative = 0; negative < 2; ++negative) {
+            CompiledExpression program;
+            const std::string source = text.CompilableText(negative != 0);
+            if (!source.empty() && CompileExpression(source, program))
+                programs[k][negative] = batch.Add(program);
+        }
+    }
+
+    const SampleColumns columns(pixelsPerUnit, originX, from, to);
+    for (int column = from; column <= to; ++column) {
+        const SampleColumns::Column& c = columns.At(column);
+        if (c.fast) batch.SetX(c.number);
+        for (std::size_t k = 0; k < n; ++k) {
+            const funct1& f = functions[k];
+            if (column < f.FirstColumn || column > Last(f)) continue;
+            Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
+            s.overflow = false;
+            s.error = 0;
+            try {
+                if (c.fast && programs[k][c.negative]) {
+                    s.value = batch.Run(*programs[k][c.negative], s.error);
+                    ++compiled_;
+                } else {
+                    if (!texts[k]) texts[k].emplace(f.FunctionText, parameters);
+                    s.value = EvaluateExpression(texts[k]->For(c.x));
+                    s.error = EngineError;
+                }
+            } catch (const ArithmeticOverflow&) {
+                s.value = 0;
+                s.overflow = true;
+            }
+        }
+    }
 }

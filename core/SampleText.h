@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,4 +85,33 @@ private:
     CompiledExpression programs_[2];
     bool compiled_[2] = {false, false};
     std::optional<SampleText> text_;
+};
+
+// The samples of every curve of one redraw. They are computed column by column, so that the
+// curves share their common work at each X (ExpressionBatch), and then read curve by curve as
+// the curves are drawn. Each sample is exactly what EvaluateExpression gives for its text: the
+// value, the error code, or the overflow it throws. The curves' spans must be set. Runs under the
+// engine's floating-point settings, which the caller puts in place.
+class RedrawSamples {
+public:
+    struct Sample {
+        long double value;
+        std::int32_t error;
+        bool overflow;
+    };
+
+    RedrawSamples(std::span<const funct1> functions,
+                  const std::array<ParameterRecord, 10>& parameters, std::int32_t pixelsPerUnit,
+                  std::int64_t originX);
+
+    const Sample& At(std::size_t curve, int column) const {
+        return samples_[curve][std::size_t(column - first_[curve])];
+    }
+    // How many of the samples took a compiled program.
+    std::size_t CompiledCount() const { return compiled_; }
+
+private:
+    std::vector<std::vector<Sample>> samples_;
+    std::vector<int> first_;
+    std::size_t compiled_ = 0;
 };

@@ -6,7 +6,10 @@
 // in place.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +52,8 @@ public:
     void Emit(const Instruction& instruction) { code_.push_back(instruction); }
     void SetResult(std::uint32_t reg) { result_ = reg; }
     const std::vector<Instruction>& Code() const { return code_; }
+    const std::vector<long double>& Registers() const { return registers_; }
+    std::uint32_t Result() const { return result_; }
 
 private:
     static constexpr std::uint32_t kX = 0;
@@ -61,3 +66,64 @@ private:
 // the text's results: X's digits would join a neighbouring number once spaces go ("2X", "X2",
 // "PI X"), or the text holds bytes the engine uses for its own tokens (0x80 and above).
 bool CompileExpression(std::string_view text, CompiledExpression& program);
+
+// Many compiled programs run on the same X, as the curves of one redraw are at one column.
+// Identical operations on identical operands (after folding) are one node, computed once per X
+// and shared by every program that reaches it; the sine and cosine of one argument come from one
+// sincosl, which gives the bits of sinl and cosl. Each program still stops, fails and throws
+// exactly where it would alone: a node's outcome depends only on its operands.
+class ExpressionBatch {
+public:
+    ExpressionBatch();
+    // Takes in a program; returns its number for Run.
+    std::size_t Add(const CompiledExpression& program);
+
+    // Every later Run is at X's number `x`, until the next call.
+    void SetX(long double x);
+    // Program `k` at the current X: as CompiledExpression::Run. Allocates nothing.
+    long double Run(std::size_t k, std::int32_t& error);
+
+    std::size_t NodeCount() const { return nodes_.size(); }
+
+private:
+    enum class Kind : std::uint8_t {
+        X,
+        Constant,
+        Negate,
+        Power,
+        Function,
+        Multiply,
+        Divide,
+        Add,
+        Subtract
+    };
+    enum Status : std::uint8_t { kValue, kDomain, kFailure, kSmallDivisor, kOverflow };
+    struct Node {
+        Kind kind;
+        unsigned char function;
+        std::uint32_t a, b;
+    };
+    struct Step {
+        enum : std::uint8_t { Evaluate, CheckError, Fail } what;
+        std::int32_t code;
+        std::uint32_t node;
+    };
+    struct Program {
+        std::vector<Step> steps;
+        std::uint32_t result;
+    };
+
+    std::uint32_t Intern(const Node& node, long double constant);
+    Status Evaluate(std::uint32_t n);
+    void SineCosine(std::uint32_t argument, long double& s, long double& c);
+
+    std::vector<Node> nodes_;
+    std::vector<long double> value_;
+    std::vector<Status> status_;
+    std::vector<std::uint32_t> stamp_;     // the X a node's value belongs to
+    std::vector<std::uint32_t> trigStamp_; // the X a node's sine and cosine (as argument) belong to
+    std::vector<long double> sine_, cosine_;
+    std::vector<Program> programs_;
+    std::uint32_t currentX_ = 1;
+    std::map<std::array<std::uint64_t, 2>, std::uint32_t> index_; // node -> its number
+};

@@ -31,15 +31,23 @@ void ImageCanvas::MoveTo(int x, int y) {
     y_ = y;
 }
 
-void ImageCanvas::Fill(int x1, int y1, int x2, int y2, QRgb color) {
+ImageCanvas::Pixels ImageCanvas::Take() {
+    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
+            image_.width(), image_.height()};
+}
+
+void ImageCanvas::Pixels::Fill(int x1, int y1, int x2, int y2, QRgb color) const {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
-    x2 = std::min(x2, image_.width());
-    y2 = std::min(y2, image_.height());
-    if (x1 >= x2) return;
-    uchar* pixels = image_.bits();
+    x2 = std::min(x2, width);
+    y2 = std::min(y2, height);
+    if (x1 >= x2 || y1 >= y2) return;
+    if (x1 == 0 && x2 == width && stride == width) { // the whole width: one run of memory
+        std::fill(Row(y1), Row(y2), color);
+        return;
+    }
     for (int y = y1; y < y2; ++y) {
-        QRgb* row = Row(pixels, y);
+        QRgb* row = Row(y);
         std::fill(row + x1, row + x2, color);
     }
 }
@@ -47,13 +55,14 @@ void ImageCanvas::Fill(int x1, int y1, int x2, int y2, QRgb color) {
 void ImageCanvas::LineTo(int x, int y) {
     const QRgb color = ToRgb(penColor_);
     const int w = penWidth_, before = (w - 1) / 2;
+    const Pixels pixels = Take();
     // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill.
     if (y == y_ && x != x_) {
         const int from = x > x_ ? x_ : x + 1, to = x > x_ ? x : x_ + 1;
-        Fill(from, y - before, to, y - before + w, color);
+        pixels.Fill(from, y - before, to, y - before + w, color);
     } else if (x == x_ && y != y_) {
         const int from = y > y_ ? y_ : y + 1, to = y > y_ ? y : y_ + 1;
-        Fill(x - before, from, x - before + w, to, color);
+        pixels.Fill(x - before, from, x - before + w, to, color);
     } else {
         // Bresenham from the current point; the end point is left for the next segment. A wide
         // pen sets a run of its width across the line's main direction at every step.
@@ -62,15 +71,22 @@ void ImageCanvas::LineTo(int x, int y) {
         const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
         const bool steep = -dy > dx;
         int error = dx + dy;
-        uchar* pixels = image_.bits();
-        const unsigned width = unsigned(image_.width()), height = unsigned(image_.height());
+        const unsigned width = unsigned(pixels.width), height = unsigned(pixels.height);
         while (cx != x || cy != y) {
             if (w == 1) {
-                if (unsigned(cx) < width && unsigned(cy) < height) Row(pixels, cy)[cx] = color;
+                if (unsigned(cx) < width && unsigned(cy) < height) pixels.Row(cy)[cx] = color;
             } else if (steep) {
-                Fill(cx - before, cy, cx - before + w, cy + 1, color);
-            } else {
-                Fill(cx, cy - before, cx + 1, cy - before + w, color);
+                if (unsigned(cy) < height) {
+                    QRgb* row = pixels.Row(cy);
+                    for (int i = std::max(cx - before, 0),
+                             e = std::min(cx - before + w, pixels.width);
+                         i < e; ++i)
+                        row[i] = color;
+                }
+            } else if (unsigned(cx) < width) {
+                for (int i = std::max(cy - before, 0), e = std::min(cy - before + w, pixels.height);
+                     i < e; ++i)
+                    pixels.Row(i)[cx] = color;
             }
             const int e2 = 2 * error;
             if (e2 >= dy) {

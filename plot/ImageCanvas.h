@@ -29,11 +29,17 @@ public:
     ColorValue FillColor() const { return fill_; }
 
 private:
-    void Fill(int x1, int y1, int x2, int y2, QRgb color); // [x1, x2) x [y1, y2), clipped
-    // Row y of the pixels; Pixels() is taken once per drawing call (it may detach the image).
-    QRgb* Row(uchar* pixels, int y) const {
-        return reinterpret_cast<QRgb*>(pixels + qsizetype(y) * image_.bytesPerLine());
-    }
+    // The image's pixels, taken once per drawing call (taking them may detach the image).
+    struct Pixels {
+        QRgb* base;
+        qsizetype stride; // pixels per row
+        int width;
+        int height;
+        QRgb* Row(int y) const { return base + qsizetype(y) * stride; }
+        void Fill(int x1, int y1, int x2, int y2, QRgb color) const; // [x1, x2) x [y1, y2)
+    };
+    Pixels Take();
+    void Fill(int x1, int y1, int x2, int y2, QRgb color) { Take().Fill(x1, y1, x2, y2, color); }
 
     QImage& image_;
     ColorValue penColor_ = clBlack;

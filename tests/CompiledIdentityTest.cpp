@@ -1,6 +1,8 @@
 // The compiled sample path against the text path, bit for bit: the value's ten bytes, the error
 // code and the overflow, for random and damaged functions at many views.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -158,6 +160,60 @@ int Compare(const std::string& function, const std::array<ParameterRecord, 10>& 
     return compiled;
 }
 
+// A whole redraw's samples, with the curves sharing their common work, against each curve's
+// texts evaluated alone.
+int CompareRedraw(const std::vector<std::string>& texts,
+                  const std::array<ParameterRecord, 10>& parameters, const View& view) {
+    const DefaultFloatEnvironment floatEnvironment;
+    std::vector<funct1> functions(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        functions[k].FunctionText = texts[k];
+        functions[k].FirstColumn = -10 + int(k) * 13;
+        functions[k].LastColumn = k % 7 == 6 ? functions[k].FirstColumn - 5 : 1930 - int(k) * 7;
+    }
+    const RedrawSamples samples(functions, parameters, view.scale, view.originX);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        SampleText text(texts[k], parameters);
+        const int last = std::max(functions[k].FirstColumn, functions[k].LastColumn);
+        for (int column = functions[k].FirstColumn; column <= last; column += 11) {
+            const long double x = static_cast<long double>(column - view.originX) / view.scale;
+            const Outcome fast = Take([&](std::int32_t& e) {
+                const RedrawSamples::Sample& s = samples.At(k, column);
+                if (s.overflow) throw ArithmeticOverflow();
+                e = s.error;
+                return s.value;
+            });
+            const Outcome slow = Take([&](std::int32_t& e) {
+                const long double v = EvaluateExpression(text.For(x));
+                e = EngineError;
+                return v;
+            });
+            EXPECT_EQ(fast, slow) << texts[k] << " at X = " << FormatFixed(x, 0, 20) << ": "
+                                  << Show(fast) << " against " << Show(slow);
+            if (!(fast == slow)) break;
+        }
+    }
+    return int(samples.CompiledCount());
+}
+
+TEST(CompiledSamples, RedrawsOfManyCurvesMatchTheTextPath) {
+    std::mt19937_64 rng(151226);
+    Functions functions(2026);
+    int compiled = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < 12; ++k)
+            texts.push_back(functions.Next());
+        // The same function twice and the trigonometric family of one argument: shared nodes.
+        texts.push_back(texts[0]);
+        for (const char* t : {"SIN(X)", "COS(X)", "TG(X)", "CTG(X)", "SIN(X)*TG(X)"})
+            texts.push_back(t);
+        compiled += CompareRedraw(texts, Parameters(rng, round % 10 == 9),
+                                  kViews[std::size_t(round) % std::size(kViews)]);
+    }
+    EXPECT_GT(compiled, 40 * 18 * 1000);
+}
+
 TEST(CompiledSamples, RandomFunctionsMatchTheTextPathBitForBit) {
     std::mt19937_64 rng(20261215);
     Functions functions(1215);
@@ -215,6 +271,30 @@ TEST(CompiledSamples, EdgeTextsMatchTheTextPath) {
     for (const char* text : kTexts)
         for (const View& view : kViews)
             Compare(text, parameters, view, 1);
+}
+
+// The shared sine and cosine of TG, CTG, SIN and COS come from one sincosl: it must give the
+// bits of sinl and cosl for every argument the engine passes (below 2^63 in magnitude).
+TEST(CompiledSamples, SincoslGivesTheBitsOfSinlAndCosl) {
+    std::mt19937_64 rng(63);
+    std::vector<long double> xs = {0.0L, -0.0L, 1e-4000L, 1.5707963267948966192L,
+                                   3.1415926535897932385L, 1e18L, 9.2233720368547758e18L};
+    for (int i = 0; i < 200000; ++i) {
+        // Random significands at every scale from 2^-70 to 2^62, both signs.
+        const long double m = static_cast<long double>(rng() >> 1) / 9223372036854775808.0L;
+        const int e = int(rng() % 133) - 70;
+        xs.push_back((i % 2 ? -1 : 1) * ldexpl(m, e));
+    }
+    for (int k = -100000; k <= 100000; k += 7) // near the multiples of pi/2 plot columns reach
+        xs.push_back(k * 1.5707963267948966192L + (k % 3) * 1e-12L);
+    int differences = 0;
+    for (const long double x : xs) {
+        long double s, c;
+        sincosl(x, &s, &c);
+        const long double s1 = sinl(x), c1 = cosl(x);
+        differences += std::memcmp(&s, &s1, 10) != 0 || std::memcmp(&c, &c1, 10) != 0;
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 // The compiled path takes the joins and exponent texts to the text path instead of guessing.
