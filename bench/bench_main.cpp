@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/SampleText.h"
+#include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
@@ -86,9 +88,39 @@ void BM_MixTextPath(benchmark::State& state) {
 }
 BENCHMARK(BM_MixTextPath);
 
-// The compiled path: what the plot driver now does per sample, X's number computed once per
-// column (for all five functions) and each function's program run on it.
+// The compiled path as the plot driver takes it: X's number computed once per column, the five
+// programs in one batch that shares their common work (X^2, the sine and cosine of X).
 void BM_MixCompiled(benchmark::State& state) {
+    const auto parameters = MixParameters();
+    const DefaultFloatEnvironment floatEnvironment;
+    const SampleColumns columns(int(kPixelsPerUnit), kColumns / 2, 0, kColumns - 1);
+    ExpressionBatch batch;
+    std::vector<std::array<std::size_t, 2>> programs;
+    for (const char* m : kMix) {
+        const SampleText text(m, parameters);
+        std::array<std::size_t, 2> p{};
+        for (int negative = 0; negative < 2; ++negative) {
+            CompiledExpression program;
+            if (!CompileExpression(text.CompilableText(negative != 0), program)) std::abort();
+            p[std::size_t(negative)] = batch.Add(program);
+        }
+        programs.push_back(p);
+    }
+    int column = 0;
+    std::int32_t error = 0;
+    for (auto _ : state) {
+        const SampleColumns::Column& c = columns.At(column);
+        batch.SetX(c.number);
+        for (const auto& p : programs)
+            benchmark::DoNotOptimize(batch.Run(p[c.negative], error));
+        column = column + 1 == kColumns ? 0 : column + 1;
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(kMix));
+}
+BENCHMARK(BM_MixCompiled);
+
+// Each function's program alone, nothing shared.
+void BM_MixCompiledAlone(benchmark::State& state) {
     const auto parameters = MixParameters();
     const DefaultFloatEnvironment floatEnvironment;
     const SampleColumns columns(int(kPixelsPerUnit), kColumns / 2, 0, kColumns - 1);
@@ -105,7 +137,7 @@ void BM_MixCompiled(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * std::size(kMix));
 }
-BENCHMARK(BM_MixCompiled);
+BENCHMARK(BM_MixCompiledAlone);
 
 // The engine's own formulas: a power is e^(X ln |B|) with the sign of an odd whole exponent.
 long double EnginePower(long double b, long double e) {

@@ -121,6 +121,7 @@ std::uint32_t ExpressionBatch::Intern(const Node& node, long double constant) {
     trigStamp_.push_back(0);
     sine_.push_back(0);
     cosine_.push_back(0);
+    trigNeeds_.push_back(0);
     return it->second;
 }
 
@@ -170,6 +171,11 @@ std::size_t ExpressionBatch::Add(const CompiledExpression& program) {
         }
         const bool binary = kind != Kind::Negate && kind != Kind::Function;
         node[i.dst] = Intern({kind, i.function, node[i.a], binary ? node[i.b] : 0}, 0);
+        if (kind == Kind::Function) {
+            const unsigned char f = i.function;
+            if (f == 'f' || f == 'h' || f == 'i') trigNeeds_[node[i.a]] |= 1;
+            if (f == 'g' || f == 'h' || f == 'i') trigNeeds_[node[i.a]] |= 2;
+        }
         p.steps.push_back({Step::Evaluate, 0, node[i.dst]});
     }
     p.result = node[program.Result()];
@@ -196,7 +202,11 @@ void ExpressionBatch::SineCosine(std::uint32_t argument, long double& s, long do
         if (fabsl(x) >= kTwoPow63) { // as Sine and Cosine: no phase left
             sine_[argument] = 0;
             cosine_[argument] = 0;
-        } else {
+        } else if (trigNeeds_[argument] == 1) {
+            sine_[argument] = sinl(x);
+        } else if (trigNeeds_[argument] == 2) {
+            cosine_[argument] = cosl(x);
+        } else { // both, from one argument reduction
             sincosl(x, &sine_[argument], &cosine_[argument]);
         }
         trigStamp_[argument] = currentX_;

@@ -123,6 +123,7 @@ private:
     std::vector<std::uint32_t> stamp_;     // the X a node's value belongs to
     std::vector<std::uint32_t> trigStamp_; // the X a node's sine and cosine (as argument) belong to
     std::vector<long double> sine_, cosine_;
+    std::vector<std::uint8_t> trigNeeds_; // per argument node: 1 its sine, 2 its cosine
     std::vector<Program> programs_;
     std::uint32_t currentX_ = 1;
     std::map<std::array<std::uint64_t, 2>, std::uint32_t> index_; // node -> its number
