@@ -1,22 +1,36 @@
 #include "core/Calculator.h"
 
+#include <array>
+
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
 namespace {
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+// The refused neighbours ")(", "XX", ")digit" and "digit(" as two tables of classes: a pair is
+// refused when the left character's classes meet the right one's, one lookup per pair.
+constexpr auto kLeft = [] {
+    std::array<unsigned char, 256> t{};
+    t[')'] = 1 | 2;
+    t['X'] = 4;
+    for (char d = '0'; d <= '9'; ++d)
+        t[static_cast<unsigned char>(d)] = 8;
+    return t;
+}();
+constexpr auto kRight = [] {
+    std::array<unsigned char, 256> t{};
+    t['('] = 1 | 8;
+    t['X'] = 4;
+    for (char d = '0'; d <= '9'; ++d)
+        t[static_cast<unsigned char>(d)] = 2;
+    return t;
+}();
 } // namespace
 
 bool PassesAdjacencyCheck(std::string_view text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const char c = text[i];
-        const char d = text[i + 1];
-        if ((c == ')' && d == '(') || (c == 'X' && d == 'X') || (c == ')' && IsDigit(d)) ||
-            (IsDigit(c) && d == '('))
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (kLeft[static_cast<unsigned char>(text[i])] &
+            kRight[static_cast<unsigned char>(text[i + 1])])
             return false;
-    }
     return true;
 }
 

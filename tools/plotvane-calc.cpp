@@ -122,6 +122,8 @@ int FinishOutput(int status) {
 int main(int argc, char** argv) {
     // Whole blocks in and out instead of the C streams' per-character locking.
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr); // reading must not flush the answers: MoreInputWaiting decides
+
     int precision = kDefaultPrecision;
     std::optional<Language> language;
     std::vector<std::string_view> expressions;
