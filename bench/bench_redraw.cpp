@@ -8,6 +8,7 @@
 
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
+#include "core/Workers.h"
 #include "plot/ImageCanvas.h"
 
 namespace {
@@ -36,9 +37,9 @@ struct Scene {
             functions.push_back(f);
         }
     }
-    void Redraw() {
+    void Redraw(Workers* workers = nullptr) {
         canvas.FillRect(0, 0, 1920, 1080);
-        RedrawPlot(canvas, view, functions, parameters, {"-5", "5"});
+        RedrawPlot(canvas, view, functions, parameters, {"-5", "5"}, workers);
     }
 };
 
@@ -53,6 +54,20 @@ void BM_Redraw(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Redraw)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The same with the samples shared out over one thread per core.
+void BM_RedrawThreads(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    Workers workers;
+    for (auto _ : state)
+        scene.Redraw(&workers);
+    const double samples = double(state.range(0)) * 1920;
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(samples * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["threads"] = workers.Parts();
+}
+BENCHMARK(BM_RedrawThreads)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A slider step with 10 curves: the value text, the parameter, then the whole redraw.
 void BM_SliderStep10(benchmark::State& state) {

@@ -146,7 +146,8 @@ void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const Redr
 } // namespace
 
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval) {
+                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval,
+                        Workers* workers) {
     // The compiled samples run under the engine's floating-point settings, set once here.
     const DefaultFloatEnvironment floatEnvironment;
     DrawGrid(canvas, view);
@@ -154,7 +155,7 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
     RedrawReport report;
     for (funct1& f : functions)
         ComputeSpan(f, view, canvas.Width(), interval);
-    const RedrawSamples samples(functions, parameters, view.PixelsPerUnit, view.OriginX);
+    const RedrawSamples samples(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
     for (std::size_t i = 0; i < functions.size(); ++i) {
         try {
             DrawCurve(canvas, view, functions[i], samples, i);

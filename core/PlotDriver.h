@@ -12,6 +12,8 @@
 #include "core/Canvas.h"
 #include "core/PlotTypes.h"
 
+class Workers;
+
 // What the plot window shows: one unit is PixelsPerUnit pixels on both axes, and the point
 // (0, 0) is at pixel (OriginX, OriginY); plot y grows upwards, pixel rows downwards.
 struct PlotView {
@@ -47,5 +49,7 @@ struct RedrawReport {
 
 // Draws the grid, the axes and every function in order; sets each record's span. Does not
 // clear the canvas.
+// With `workers`, the samples are computed on their threads; the picture is the same.
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval);
+                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval,
+                        Workers* workers = nullptr);

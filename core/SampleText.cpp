@@ -3,6 +3,7 @@
 #include "core/Substitution.h"
 
 #include "engine/CompiledExpression.h"
+#include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 #include <algorithm>
@@ -132,7 +133,7 @@ int Last(const funct1& f) {
 
 RedrawSamples::RedrawSamples(std::span<const funct1> functions,
                              const std::array<ParameterRecord, 10>& parameters,
-                             std::int32_t pixelsPerUnit, std::int64_t originX) {
+                             std::int32_t pixelsPerUnit, std::int64_t originX, Workers* workers) {
     const std::size_t n = functions.size();
     samples_.resize(n);
     first_.resize(n);
@@ -161,28 +162,47 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions,
     }
 
     const SampleColumns columns(pixelsPerUnit, originX, from, to);
-    for (int column = from; column <= to; ++column) {
-        const SampleColumns::Column& c = columns.At(column);
-        if (c.fast) batch.SetX(c.number);
-        for (std::size_t k = 0; k < n; ++k) {
-            const funct1& f = functions[k];
-            if (column < f.FirstColumn || column > Last(f)) continue;
-            Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
-            s.overflow = false;
-            s.error = 0;
-            try {
-                if (c.fast && programs[k][c.negative]) {
-                    s.value = batch.Run(*programs[k][c.negative], s.error);
-                    ++compiled_;
-                } else {
-                    if (!texts[k]) texts[k].emplace(f.FunctionText, parameters);
-                    s.value = EvaluateExpression(texts[k]->For(c.x));
-                    s.error = EngineError;
+    // The columns in contiguous parts, one per thread, each with its own batch (the nodes'
+    // values are per X), its own evaluator and its own texts.
+    const unsigned parts = workers != nullptr ? workers->Parts() : 1;
+    std::vector<std::size_t> compiled(parts, 0);
+    std::vector<ExpressionBatch> copies(parts - 1, batch); // made before any part runs
+    auto part = [&](unsigned p) {
+        const DefaultFloatEnvironment floatEnvironment; // each thread has its own settings
+        ExpressionBatch& b = p + 1 == parts ? batch : copies[p];
+        Evaluator evaluator;
+        std::vector<std::optional<SampleText>> texts(n);
+        const int span = to - from + 1;
+        const int begin = from + int(std::int64_t(span) * p / parts);
+        const int end = from + int(std::int64_t(span) * (p + 1) / parts);
+        for (int column = begin; column < end; ++column) {
+            const SampleColumns::Column& c = columns.At(column);
+            if (c.fast) b.SetX(c.number);
+            for (std::size_t k = 0; k < n; ++k) {
+                const funct1& f = functions[k];
+                if (column < f.FirstColumn || column > Last(f)) continue;
+                Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
+                s.overflow = false;
+                s.error = 0;
+                try {
+                    if (c.fast && programs[k][c.negative]) {
+                        s.value = b.Run(*programs[k][c.negative], s.error);
+                        ++compiled[p];
+                    } else {
+                        if (!texts[k]) texts[k].emplace(f.FunctionText, parameters);
+                        s.value = evaluator.Evaluate(texts[k]->For(c.x), s.error);
+                    }
+                } catch (const ArithmeticOverflow&) {
+                    s.value = 0;
+                    s.overflow = true;
                 }
-            } catch (const ArithmeticOverflow&) {
-                s.value = 0;
-                s.overflow = true;
             }
         }
-    }
+    };
+    if (workers != nullptr)
+        workers->Run(part);
+    else
+        part(0);
+    for (std::size_t c : compiled)
+        compiled_ += c;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/PlotTypes.h"
+#include "core/Workers.h"
 #include "engine/CompiledExpression.h"
 
 class SampleText {
@@ -100,9 +101,10 @@ public:
         bool overflow;
     };
 
+    // With `workers`, the columns are shared out among their threads.
     RedrawSamples(std::span<const funct1> functions,
                   const std::array<ParameterRecord, 10>& parameters, std::int32_t pixelsPerUnit,
-                  std::int64_t originX);
+                  std::int64_t originX, Workers* workers = nullptr);
 
     const Sample& At(std::size_t curve, int column) const {
         return samples_[curve][std::size_t(column - first_[curve])];

@@ -72,7 +72,7 @@ RedrawReport TForm4::RedrawAll() {
         ~PresentOnExit() { window->Present(); }
     } present{this};
     return RedrawPlot(canvas_, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
-                      Session.Parameters, {Session.IntervalFrom, Session.IntervalTo});
+                      Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_);
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {

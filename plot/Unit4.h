@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/PlotDriver.h"
+#include "core/Workers.h"
 #include "plot/ImageCanvas.h"
 
 class QPushButton;
@@ -64,6 +65,7 @@ private:
 
     QImage image_;
     ImageCanvas canvas_;
+    Workers workers_; // the redraw's samples are computed on every core
 };
 
 extern TForm4* Form4;

@@ -163,7 +163,8 @@ int Compare(const std::string& function, const std::array<ParameterRecord, 10>& 
 // A whole redraw's samples, with the curves sharing their common work, against each curve's
 // texts evaluated alone.
 int CompareRedraw(const std::vector<std::string>& texts,
-                  const std::array<ParameterRecord, 10>& parameters, const View& view) {
+                  const std::array<ParameterRecord, 10>& parameters, const View& view,
+                  Workers* workers) {
     const DefaultFloatEnvironment floatEnvironment;
     std::vector<funct1> functions(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -171,7 +172,7 @@ int CompareRedraw(const std::vector<std::string>& texts,
         functions[k].FirstColumn = -10 + int(k) * 13;
         functions[k].LastColumn = k % 7 == 6 ? functions[k].FirstColumn - 5 : 1930 - int(k) * 7;
     }
-    const RedrawSamples samples(functions, parameters, view.scale, view.originX);
+    const RedrawSamples samples(functions, parameters, view.scale, view.originX, workers);
     for (std::size_t k = 0; k < texts.size(); ++k) {
         SampleText text(texts[k], parameters);
         const int last = std::max(functions[k].FirstColumn, functions[k].LastColumn);
@@ -199,6 +200,7 @@ int CompareRedraw(const std::vector<std::string>& texts,
 TEST(CompiledSamples, RedrawsOfManyCurvesMatchTheTextPath) {
     std::mt19937_64 rng(151226);
     Functions functions(2026);
+    Workers workers(2); // three parts, whatever the machine
     int compiled = 0;
     for (int round = 0; round < 40; ++round) {
         std::vector<std::string> texts;
@@ -209,7 +211,8 @@ TEST(CompiledSamples, RedrawsOfManyCurvesMatchTheTextPath) {
         for (const char* t : {"SIN(X)", "COS(X)", "TG(X)", "CTG(X)", "SIN(X)*TG(X)"})
             texts.push_back(t);
         compiled += CompareRedraw(texts, Parameters(rng, round % 10 == 9),
-                                  kViews[std::size_t(round) % std::size(kViews)]);
+                                  kViews[std::size_t(round) % std::size(kViews)],
+                                  round % 2 ? &workers : nullptr);
     }
     EXPECT_GT(compiled, 40 * 18 * 1000);
 }
@@ -277,8 +280,13 @@ TEST(CompiledSamples, EdgeTextsMatchTheTextPath) {
 // bits of sinl and cosl for every argument the engine passes (below 2^63 in magnitude).
 TEST(CompiledSamples, SincoslGivesTheBitsOfSinlAndCosl) {
     std::mt19937_64 rng(63);
-    std::vector<long double> xs = {0.0L, -0.0L, 1e-4000L, 1.5707963267948966192L,
-                                   3.1415926535897932385L, 1e18L, 9.2233720368547758e18L};
+    std::vector<long double> xs = {0.0L,
+                                   -0.0L,
+                                   1e-4000L,
+                                   1.5707963267948966192L,
+                                   3.1415926535897932385L,
+                                   1e18L,
+                                   9.2233720368547758e18L};
     for (int i = 0; i < 200000; ++i) {
         // Random significands at every scale from 2^-70 to 2^62, both signs.
         const long double m = static_cast<long double>(rng() >> 1) / 9223372036854775808.0L;

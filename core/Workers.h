@@ -1,0 +1,39 @@
+// A few threads kept for the life of their owner, to share out work that splits into
+// independent parts (the columns of a redraw). Toolkit-free.
+#pragma once
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Workers {
+public:
+    // `helpers` threads besides the caller's; by default one per further processor core.
+    explicit Workers(unsigned helpers = DefaultHelpers());
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Parts of the work: the helpers and the caller.
+    unsigned Parts() const { return unsigned(threads_.size()) + 1; }
+    // Runs part(0) .. part(Parts() - 1), the last on the caller's thread, and returns when all
+    // have ended. An exception from a part is rethrown here (the first one, by part number).
+    void Run(const std::function<void(unsigned)>& part);
+
+    static unsigned DefaultHelpers();
+
+private:
+    void Loop(unsigned index);
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(unsigned)>* part_ = nullptr;
+    std::vector<std::exception_ptr> errors_;
+    unsigned round_ = 0;   // which round of work the helpers are to do
+    unsigned pending_ = 0; // helpers still at this round's work
+    bool stop_ = false;
+};
