@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMessages = 6;
+constexpr int kMessages = 7;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -15,6 +15,7 @@ constexpr MessageTable kEnglish = {
     "Error in record numeric constant",
     "Error: absence symbol operation",
     "Error: the list of functions is full (200)",
+    "The image could not be saved: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -23,6 +24,7 @@ constexpr MessageTable kRussian = {
     "Ошибка в записи числовой константы",
     "Ошибка: пропущен символ мат. операции",
     "Ошибка: список функций заполнен (200)",
+    "Не удалось сохранить изображение: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -31,6 +33,7 @@ constexpr MessageTable kUkrainian = {
     "Помилка в записі числової константи",
     "Помилка: пропущено символ мат. операції",
     "Помилка: список функцій заповнений (200)",
+    "Не вдалося зберегти зображення: %1",
 };
 
 // Every caption, tooltip and title that follows the language, window by window.
@@ -243,6 +246,22 @@ constexpr InterfaceText kTexts[] = {
      TextKind::Tooltip,
      "Застосувати",
      {" Execute", " Выполнить", "Застосувати"}},
+    // The plot window's menu (also its shortcuts Ctrl+C, Ctrl+S, Home).
+    {"Form4",
+     "N1",
+     TextKind::Caption,
+     "Копіювати зображення",
+     {"Copy image", "Копировать изображение", "Копіювати зображення"}},
+    {"Form4",
+     "N2",
+     TextKind::Caption,
+     "Зберегти зображення...",
+     {"Save image...", "Сохранить изображение...", "Зберегти зображення..."}},
+    {"Form4",
+     "N3",
+     TextKind::Caption,
+     "Відновити вигляд",
+     {"Reset view", "Восстановить вид", "Відновити вигляд"}},
     {"Form6", "", TextKind::Title, "Новігатор", {"Navigation", "Навигатор", "Новігатор"}},
     {"Form6", "Label1", TextKind::Caption, "Функції:", {"Function:", "Функция:", "Функція"}},
     {"Form6",

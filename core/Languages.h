@@ -15,7 +15,8 @@ enum class Message {
     Brackets,
     NumberFormat,
     MissingOperator,
-    ListFull, // a 201st plotted function
+    ListFull,   // a 201st plotted function
+    SaveFailed, // the plot window's image could not be written; "%1" is the reason
 };
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).

@@ -20,6 +20,35 @@ std::optional<std::int32_t> ZoomOut(std::int32_t pixelsPerUnit);
 // never an infinity that would make the parameter infinite.
 double ReadParameterStep(std::string_view text);
 
+// The origin after a zoom from `oldScale` to `newScale` that keeps the plot point under pixel
+// (px, py) where it is: the pixel minus the point's coordinates times the new scale, rounded to
+// the nearest pixel (halves to even).
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+PixelPoint ZoomOrigin(std::int32_t oldScale, std::int32_t newScale, PixelPoint origin,
+                      PixelPoint fixed);
+
+// The scale after `steps` zoom steps (in while positive, out while negative), each as the
+// navigator's zoom keys, stopping at the first step they refuse.
+std::int32_t ZoomSteps(std::int32_t pixelsPerUnit, int steps);
+
+// Wheel and pinch input in eighths of a degree: 120 units are one zoom step. High-resolution
+// wheels and touchpads send fractions of a step; they add up, and what is left over waits for
+// the next event.
+class StepAccumulator {
+public:
+    static constexpr int kUnitsPerStep = 120;
+    // Whole steps in `units` and what was left before; the rest stays.
+    int Take(int units);
+    void Reset() { rest_ = 0; }
+
+private:
+    int rest_ = 0;
+};
+
 // One slider movement: the value in the box moves one step towards the movement.
 struct ParameterChange {
     long double value; // for the plot

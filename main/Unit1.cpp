@@ -373,8 +373,10 @@ void TForm1::N3Click() {
 void TForm1::ApplyLanguage(int languageCode) {
     if (languageCode < 1 || languageCode > 3) return;
     const auto language = static_cast<Language>(languageCode);
-    for (QWidget* window : std::initializer_list<QWidget*>{this, Form3, Form5, Form6, Form7, Form8})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{this, Form3, Form4, Form5, Form6, Form7, Form8})
         ApplyTexts(window, language);
+    Form4->SetLanguage(language);
     SetMessages(language);
 }
 
@@ -391,6 +393,7 @@ QString& TForm1::MessageField(Message message) {
     case Message::MissingOperator:
         return MsgMissingOperator;
     case Message::ListFull:
+    case Message::SaveFailed: // the plot window's own
         break;
     }
     return MsgListFull;

@@ -21,6 +21,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
+    QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
         Form1->show();
         Form1->raise();

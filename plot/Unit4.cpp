@@ -1,18 +1,37 @@
 #include "plot/Unit4.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
+#include "core/SvgCanvas.h"
 #include "engine/NumberText.h"
+#include "ui/Messages.h"
+#include "ui/Texts.h"
 
 TForm4* Form4 = nullptr;
 
-PlotImage::PlotImage(QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+PlotImage::PlotImage(QImage& image, TForm4* window)
+    : QWidget(window), image_(image), window_(window) {
     setObjectName(QStringLiteral("Image1"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,8 +41,41 @@ void PlotImage::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, image_);
 }
 
-void PlotImage::mouseMoveEvent(QMouseEvent*) {
+void PlotImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) window_->StartDrag(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void PlotImage::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) window_->DragTo(event->position().toPoint());
     emit pointerMoved();
+}
+
+void PlotImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) window_->EndDrag();
+}
+
+void PlotImage::wheelEvent(QWheelEvent* event) {
+    window_->WheelAt(event->angleDelta().y(), event->position().toPoint());
+    event->accept();
+}
+
+void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
+    window_->PopupMenu1->popup(event->globalPos());
+}
+
+bool PlotImage::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* g = static_cast<QNativeGestureEvent*>(event);
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            // A pinch reports the relative change of size; a zoom step is a factor of 1.4.
+            const double units =
+                StepAccumulator::kUnitsPerStep * std::log1p(g->value()) / std::log(1.4);
+            window_->WheelAt(int(std::lround(units)), g->position().toPoint());
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 TForm4::TForm4(QWidget* parent)
@@ -40,7 +92,38 @@ TForm4::TForm4(QWidget* parent)
     BitBtn1->setFocusPolicy(Qt::NoFocus);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connect(Image1, &PlotImage::pointerMoved, this, &TForm4::Image1MouseMove);
+    // Clicked, the window takes the keys: arrows, plus and minus, Home, Escape.
+    setFocusPolicy(Qt::ClickFocus);
+    Image1->setFocusProxy(this);
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setSingleShot(true);
+    connect(frameTimer_, &QTimer::timeout, this, [this] { RedrawAll(); });
+    BuildMenu();
+    ApplyTexts(this, std::nullopt);
+    SetLanguage(kStartupLanguage);
     FormCreate();
+}
+
+void TForm4::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, QKeySequence keys, void (TForm4::*handler)()) {
+        QAction* a = PopupMenu1->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutVisibleInContextMenu(true);
+        addAction(a); // the shortcut works without the menu
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    N1 = item("N1", QKeySequence::Copy, &TForm4::CopyImage);
+    N2 = item("N2", QKeySequence::Save, &TForm4::SaveImageAs);
+    PopupMenu1->addSeparator();
+    N3 = item("N3", QKeySequence(Qt::Key_Home), &TForm4::ResetView);
+}
+
+void TForm4::SetLanguage(Language language) {
+    msgSaveFailed_ = QString::fromUtf8(MessageText(language, Message::SaveFailed).data());
 }
 
 void TForm4::FormCreate() {
@@ -65,6 +148,8 @@ void TForm4::Present() {
 }
 
 RedrawReport TForm4::RedrawAll() {
+    frameTimer_->stop();
+    sinceRedraw_.start();
     BitBtn1->click();
     // Whatever was drawn before an overflow ended the redraw is still shown.
     struct PresentOnExit {
@@ -86,4 +171,138 @@ QString TForm4::ReadOut(int cx, int cy) const {
 void TForm4::Image1MouseMove() {
     const QPoint p = QCursor::pos();
     emit readOutChanged(ReadOut(p.x(), p.y()));
+}
+
+void TForm4::ChangeView() {
+    // Live changes (a drag, a wheel) come faster than the screen shows them: one redraw per
+    // frame at most, the last state always drawn.
+    const qreal rate = screen() ? screen()->refreshRate() : 60;
+    const qint64 frame = qint64(1000 / (rate > 1 ? rate : 60));
+    if (!sinceRedraw_.isValid() || sinceRedraw_.elapsed() >= frame) {
+        RedrawAll();
+    } else if (!frameTimer_->isActive()) {
+        frameTimer_->start(int(frame - sinceRedraw_.elapsed()));
+    }
+}
+
+void TForm4::ShiftView(int dx, int dy) {
+    OriginX += dx;
+    OriginY += dy;
+    RedrawAll();
+}
+
+void TForm4::ZoomAt(int steps, QPoint pixel) {
+    const std::int32_t scale = Session.PixelsPerUnit;
+    const std::int32_t next = ZoomSteps(scale, steps);
+    if (next == scale) return;
+    const PixelPoint origin = ZoomOrigin(scale, next, {OriginX, OriginY}, {pixel.x(), pixel.y()});
+    Session.PixelsPerUnit = next;
+    OriginX = origin.x;
+    OriginY = origin.y;
+    ChangeView();
+}
+
+void TForm4::WheelAt(int units, QPoint pixel) {
+    if (const int steps = wheel_.Take(units)) ZoomAt(steps, pixel);
+}
+
+void TForm4::ResetView() {
+    wheel_.Reset();
+    Session.PixelsPerUnit = 20;
+    OriginX = width() / 2;
+    OriginY = height() / 2;
+    RedrawAll();
+}
+
+void TForm4::StartDrag(QPoint pixel) {
+    dragging_ = true;
+    dragStart_ = pixel;
+    dragOrigin_ = {OriginX, OriginY};
+}
+
+void TForm4::DragTo(QPoint pixel) {
+    if (!dragging_) return;
+    const QPoint moved = pixel - dragStart_;
+    if (OriginX == dragOrigin_.x + moved.x() && OriginY == dragOrigin_.y + moved.y()) return;
+    OriginX = dragOrigin_.x + moved.x();
+    OriginY = dragOrigin_.y + moved.y();
+    ChangeView();
+}
+
+void TForm4::EndDrag() {
+    dragging_ = false;
+    if (frameTimer_->isActive()) RedrawAll(); // the last position, now
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    const QPoint centre(width() / 2, height() / 2);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        ShiftView(0, kShiftPixels);
+        break;
+    case Qt::Key_Down:
+        ShiftView(0, -kShiftPixels);
+        break;
+    case Qt::Key_Left:
+        ShiftView(kShiftPixels, 0);
+        break;
+    case Qt::Key_Right:
+        ShiftView(-kShiftPixels, 0);
+        break;
+    case Qt::Key_Plus: // the main keyboard's and the keypad's
+        ZoomAt(1, centre);
+        break;
+    case Qt::Key_Minus:
+        ZoomAt(-1, centre);
+        break;
+    case Qt::Key_Home: // the menu's shortcut, where the window manager lets it through
+        ResetView();
+        break;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm4::CopyImage() {
+    // The platform's image types, and PNG by name for programs that ask for it.
+    auto* data = new QMimeData;
+    data->setImageData(image_);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image_.save(&buffer, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool TForm4::SaveImage(const QString& path) {
+    QString reason;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        SvgCanvas svg(image_.width(), image_.height());
+        RedrawPlot(svg, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
+                   Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+        const std::string document = svg.Document();
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) &&
+            file.write(document.data(), qint64(document.size())) == qint64(document.size()) &&
+            file.commit())
+            return true;
+        reason = file.errorString();
+    } else {
+        QImageWriter writer(path, "png");
+        if (writer.write(image_)) return true;
+        reason = writer.errorString();
+    }
+    ShowMessage(QString(msgSaveFailed_).replace(QStringLiteral("%1"), reason));
+    return false;
+}
+
+void TForm4::SaveImageAs() {
+    const QString path = QFileDialog::getSaveFileName(this, N2->text().remove(QLatin1Char('&')),
+                                                      QStringLiteral("plot.png"),
+                                                      QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    if (!path.isEmpty()) SaveImage(path);
 }

@@ -2,31 +2,45 @@
 // the view, the clear command and the pointer read-out.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
 
+#include "core/Languages.h"
 #include "core/PlotDriver.h"
+#include "core/ViewMath.h"
 #include "core/Workers.h"
 #include "plot/ImageCanvas.h"
 
+class QAction;
+class QMenu;
 class QPushButton;
+class QTimer;
 
-// The image control: shows the picture and reports pointer moves.
+class TForm4;
+
+// The image control: shows the picture and hands the mouse to the plot window.
 class PlotImage : public QWidget {
     Q_OBJECT
 public:
-    PlotImage(QImage& image, QWidget* parent);
+    PlotImage(QImage& image, TForm4* window);
 
 signals:
     void pointerMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override; // pinch gestures
 
 private:
     QImage& image_;
+    TForm4* window_;
 };
 
 class TForm4 : public QWidget {
@@ -36,6 +50,10 @@ public:
 
     PlotImage* Image1;
     QPushButton* BitBtn1; // the clear command's carrier, never seen
+    QMenu* PopupMenu1;    // the image's context menu
+    QAction* N1;          // Copy image (Ctrl+C)
+    QAction* N2;          // Save image... (Ctrl+S)
+    QAction* N3;          // Reset view (Home)
     std::int32_t OriginX = 0;
     std::int32_t OriginY = 0;
 
@@ -53,19 +71,48 @@ public:
     // Execute that adds a function tells the user.
     RedrawReport RedrawAll();
 
+    // View changes beyond the navigator's, each followed by a redraw.
+    void ShiftView(int dx, int dy);        // the navigator's shifts and the arrow keys
+    void ZoomAt(int steps, QPoint pixel);  // steps of the zoom keys, `pixel` staying in place
+    void ResetView();                      // 20 pixels per unit, the origin at the centre
+    void DragTo(QPoint pixel);             // while the left button is held on the image
+    void WheelAt(int units, QPoint pixel); // wheel and pinch input, 120 units a step
+    void CopyImage();                      // the picture onto the clipboard
+    // Writes the picture to `path`: SVG when it ends in ".svg", else PNG. A failure is told in
+    // a message box; returns whether the file was written.
+    bool SaveImage(const QString& path);
+    void SaveImageAs(); // asks for the file first
+
+    void SetLanguage(Language language);
+
 signals:
     // The pointer's plot coordinates as text; the navigator's status bar shows them.
     void readOutChanged(const QString& text);
+    // Escape on the plot window: what Escape in the navigator does.
+    void escapePressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class PlotImage;
     void FormCreate();
+    void BuildMenu();
+    void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
+    void StartDrag(QPoint pixel);
+    void EndDrag();
 
     QImage image_;
     ImageCanvas canvas_;
     Workers workers_; // the redraw's samples are computed on every core
+    QTimer* frameTimer_;
+    QElapsedTimer sinceRedraw_;
+    StepAccumulator wheel_;
+    bool dragging_ = false;
+    QPoint dragStart_;
+    PixelPoint dragOrigin_;
+    QString msgSaveFailed_;
 };
 
 extern TForm4* Form4;

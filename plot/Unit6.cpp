@@ -118,9 +118,7 @@ QString TForm6::StatusText() const {
 
 // Shifts move the drawing by 50 pixels, whatever the scale.
 void TForm6::Shift(int dx, int dy) {
-    Form4->OriginX += dx;
-    Form4->OriginY += dy;
-    Form4->RedrawAll();
+    Form4->ShiftView(dx, dy);
 }
 
 void TForm6::SpeedButton1Click() {

@@ -330,6 +330,67 @@ TEST(ParameterStep, BoxesShowEachStep) {
     EXPECT_EQ(change.value, 0.10000000000000001L + static_cast<long double>(0.1));
 }
 
+// Zooming about a pixel keeps the plot point under it within a pixel, through any scales.
+TEST(ViewMath, ZoomAboutAPointKeepsItInPlace) {
+    const struct {
+        std::int32_t from, to;
+        PixelPoint origin, pointer, expected;
+    } cases[] = {
+        {20, 28, {683, 384}, {683, 384}, {683, 384}}, // about the origin: it stays
+        {20, 28, {683, 384}, {783, 384}, {643, 384}}, // 5 units right: 783 - 5 * 28
+        {20, 14, {683, 384}, {783, 284}, {713, 354}}, // zoom out: 783 - 70, 284 + 70
+        {20, 28, {0, 0}, {1, 1}, {0, 0}},             // 1 - 0.05 * 28 = -0.4 -> 0
+        {3, 4, {0, 0}, {1, 0}, {0, 0}},               // 1 - 4/3 = -0.33 -> 0
+        {2, 3, {0, 0}, {1, 0}, {0, 0}},               // 1 - 1.5 = -0.5 -> 0, halves to even
+        {2, 3, {0, 0}, {3, 0}, {-2, 0}},              // 3 - 4.5 = -1.5 -> -2
+        {20, 1000000, {-2000000000, 0}, {0, 0}, {-1073741824, 0}}, // kept inside 32 bits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZoomOrigin(c.from, c.to, c.origin, c.pointer), c.expected)
+            << c.from << "->" << c.to << " at " << c.pointer.x << "," << c.pointer.y;
+    // Whatever the steps, the point under the pointer stays within half a pixel of it.
+    PixelPoint origin{683, 384};
+    std::int32_t scale = 20;
+    const PixelPoint pointer{1000, 100};
+    for (int step : {1, 1, 1, -1, 3, -2, -4, 5, -9}) {
+        const long double x = static_cast<long double>(pointer.x - origin.x) / scale;
+        const long double y = static_cast<long double>(origin.y - pointer.y) / scale;
+        const std::int32_t next = ZoomSteps(scale, step);
+        origin = ZoomOrigin(scale, next, origin, pointer);
+        scale = next;
+        EXPECT_LE(fabsl(origin.x + x * scale - pointer.x), 0.5L) << "scale " << scale;
+        EXPECT_LE(fabsl(origin.y - y * scale - pointer.y), 0.5L) << "scale " << scale;
+    }
+}
+
+TEST(ViewMath, ZoomStepsStopAtTheLimits) {
+    EXPECT_EQ(ZoomSteps(20, 1), 28);
+    EXPECT_EQ(ZoomSteps(20, 2), 39);
+    EXPECT_EQ(ZoomSteps(20, -1), 14);
+    EXPECT_EQ(ZoomSteps(20, 0), 20);
+    EXPECT_EQ(ZoomSteps(4, -5), 3);                     // the lower limit
+    EXPECT_EQ(ZoomSteps(20, 1000), ZoomSteps(20, 100)); // the cap
+    EXPECT_LE(ZoomSteps(20, 1000), kMaxPixelsPerUnit);
+}
+
+TEST(ViewMath, WheelUnitsAddUpToSteps) {
+    const struct {
+        std::vector<int> units;
+        std::vector<int> steps;
+    } cases[] = {
+        {{120, 120, -120}, {1, 1, -1}},   // a classic wheel: one step a notch
+        {{40, 40, 40, 40}, {0, 0, 1, 0}}, // a fine wheel: three events make a step
+        {{240}, {2}},                     // two notches at once
+        {{-60, 100, 100}, {0, 0, 1}},     // the rest keeps its sign
+        {{90, -90, 90}, {0, 0, 0}},       // back and forth: nothing
+    };
+    for (const auto& c : cases) {
+        StepAccumulator a;
+        for (std::size_t i = 0; i < c.units.size(); ++i)
+            EXPECT_EQ(a.Take(c.units[i]), c.steps[i]) << "event " << i;
+    }
+}
+
 // Beyond the double range the step saturates, so a slider step never makes a parameter infinite.
 TEST(ParameterStep, FieldSaturatesAtTheLargestDouble) {
     constexpr double kMax = std::numeric_limits<double>::max();

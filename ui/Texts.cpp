@@ -3,6 +3,7 @@
 #include "ui/CaptionFit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -22,7 +23,12 @@ bool SetTabCaption(QWidget* page, const QString& text) {
     return true;
 }
 
-void SetCaption(QWidget* w, const QString& text) {
+void SetCaption(QObject* o, const QString& text) {
+    if (auto* action = qobject_cast<QAction*>(o)) { // a menu item
+        action->setText(text);
+        return;
+    }
+    auto* w = static_cast<QWidget*>(o);
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -42,21 +48,24 @@ QStringList ApplyTexts(QWidget* window, std::optional<Language> language) {
     for (const InterfaceText& t : InterfaceTexts()) {
         if (Q(t.window) != name) continue;
         const QString text = Q(language ? t.In(*language) : t.startup);
-        QWidget* w = t.control.empty() ? window : window->findChild<QWidget*>(Q(t.control));
-        if (!w) {
+        QObject* o = t.control.empty() ? window : window->findChild<QObject*>(Q(t.control));
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!o || (!w && !qobject_cast<QAction*>(o))) {
             missing << Q(t.control);
             continue;
         }
         switch (t.kind) {
         case TextKind::Title:
-            w->setWindowTitle(text);
+            if (w) w->setWindowTitle(text);
             break;
         case TextKind::Caption:
-            SetCaption(w, text);
+            SetCaption(o, text);
             break;
         case TextKind::Tooltip:
-            w->setToolTip(text);
-            w->setAccessibleDescription(text);
+            if (w) {
+                w->setToolTip(text);
+                w->setAccessibleDescription(text);
+            }
             break;
         }
     }

@@ -20,6 +20,7 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
@@ -36,13 +37,16 @@ QString Q(std::string_view s) {
 }
 
 QWidget* Window(std::string_view name) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form3, Form5, Form6, Form7, Form8})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8})
         if (w->objectName() == Q(name)) return w;
     return nullptr;
 }
 
 // What a control shows for one kind of text.
 QString Shown(QWidget* window, const InterfaceText& t) {
+    if (auto* action = window->findChild<QAction*>(Q(t.control))) // a menu item
+        return t.kind == TextKind::Caption ? action->text() : QStringLiteral("<not a caption>");
     QWidget* w = t.control.empty() ? window : window->findChild<QWidget*>(Q(t.control));
     if (!w) return QStringLiteral("<missing %1>").arg(Q(t.control));
     switch (t.kind) {
@@ -205,7 +209,7 @@ private slots:
     void everyCaptionFitsAndNothingOverlaps() {
         QFETCH(int, language);
         for (QWidget* w :
-             std::initializer_list<QWidget*>{Form1, Form3, Form5, Form6, Form7, Form8}) {
+             std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8}) {
             if (language == 0)
                 ApplyTexts(w, std::nullopt);
             else
@@ -217,6 +221,7 @@ private slots:
             for (const InterfaceText& t : InterfaceTexts()) {
                 if (t.kind != TextKind::Caption) continue;
                 QWidget* window = Window(t.window);
+                if (window->findChild<QAction*>(Q(t.control))) continue; // menus fit themselves
                 QWidget* w = window->findChild<QWidget*>(Q(t.control));
                 QVERIFY2(w, qPrintable(Q(t.control)));
                 const QString what = Q(t.window) + QLatin1Char('.') + Q(t.control) +

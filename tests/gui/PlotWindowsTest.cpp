@@ -1,15 +1,19 @@
 // Drives the plot page, plot window, navigator, parameters panel and style dialog, headless.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include "core/PlotSession.h"
 #include "engine/Unit2.h"
@@ -39,6 +43,19 @@ class PlotWindowsTest : public QObject {
     QColor Pixel(int x, int y) const { return Form4->Picture().pixelColor(x, y); }
     int OriginX() const { return Form4->OriginX; }
     int OriginY() const { return Form4->OriginY; }
+
+    // A mouse event on the image with the left button as given.
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), Form4->Image1->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Form4->Image1, &e);
+    }
+    void Wheel(QPoint at, int units) {
+        QWheelEvent e(QPointF(at), Form4->Image1->mapToGlobal(QPointF(at)), QPoint(),
+                      QPoint(0, units), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Form4->Image1, &e);
+    }
 
 private slots:
     void initTestCase() {
@@ -309,6 +326,155 @@ private slots:
         QCOMPARE(Pixel(OriginX() + 7, OriginY() - 3 * Session.PixelsPerUnit), QColor(Qt::black));
         QCOMPARE(Pixel(OriginX() + 7, OriginY() - 7 * Session.PixelsPerUnit / 20),
                  QColor(Qt::white));
+    }
+
+    // Dragging with the left button moves the origin by the pointer's movement, live; a click
+    // without movement changes nothing.
+    void dragPans_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QList<QPoint>>("path");
+        QTest::addColumn<QPoint>("moved");
+        QTest::newRow("a click") << QPoint(100, 100) << QList<QPoint>{} << QPoint(0, 0);
+        QTest::newRow("right and up")
+            << QPoint(100, 100) << QList<QPoint>{{130, 90}} << QPoint(30, -10);
+        QTest::newRow("there and back")
+            << QPoint(50, 60) << QList<QPoint>{{300, 400}, {10, 20}, {50, 60}} << QPoint(0, 0);
+        QTest::newRow("many small steps")
+            << QPoint(200, 200) << QList<QPoint>{{201, 200}, {203, 201}, {207, 203}, {215, 207}}
+            << QPoint(15, 7);
+    }
+    void dragPans() {
+        QFETCH(QPoint, from);
+        QFETCH(QList<QPoint>, path);
+        QFETCH(QPoint, moved);
+        QVERIFY(Plot(QStringLiteral("X")));
+        const int ox = OriginX(), oy = OriginY(), scale = Session.PixelsPerUnit;
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (QPoint p : path)
+            Mouse(QEvent::MouseMove, p, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, path.isEmpty() ? from : path.back(), Qt::NoButton);
+        QCOMPARE(QPoint(OriginX() - ox, OriginY() - oy), moved);
+        QCOMPARE(Session.PixelsPerUnit, scale);
+        // The picture follows: the y axis is drawn at the new origin's column.
+        QCOMPARE(Pixel(OriginX(), 5), QColor(Qt::black));
+        // Moves without the button only read out.
+        Mouse(QEvent::MouseMove, from + QPoint(40, 40), Qt::NoButton);
+        QCOMPARE(QPoint(OriginX() - ox, OriginY() - oy), moved);
+    }
+
+    // One wheel notch zooms one step with the point under the pointer kept in place; fine
+    // wheels add up to notches.
+    void wheelZoomsAboutThePointer_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QList<int>>("units");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QPoint>("fromCentre"); // the new origin's offset from the old one
+        QTest::newRow("a notch at the origin")
+            << QPoint(0, 0) << QList<int>{120} << 28 << QPoint(0, 0);
+        // 100 px right is 5 units; at 28 px a unit they lie 140 px right of the origin.
+        QTest::newRow("a notch right of it")
+            << QPoint(100, 0) << QList<int>{120} << 28 << QPoint(-40, 0);
+        QTest::newRow("a notch down, out")
+            << QPoint(70, -70) << QList<int>{-120} << 14 << QPoint(21, -21);
+        QTest::newRow("a fine wheel")
+            << QPoint(100, 0) << QList<int>{40, 40, 40} << 28 << QPoint(-40, 0);
+        QTest::newRow("less than a notch")
+            << QPoint(100, 0) << QList<int>{100} << 20 << QPoint(0, 0);
+    }
+    void wheelZoomsAboutThePointer() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QList<int>, units);
+        QFETCH(int, scale);
+        QFETCH(QPoint, fromCentre);
+        QVERIFY(Plot(QStringLiteral("X")));
+        Form4->ResetView(); // also forgets what the last row's wheel left over
+        const QPoint origin(OriginX(), OriginY());
+        for (int u : units)
+            Wheel(origin + pointer, u);
+        QCOMPARE(Session.PixelsPerUnit, scale);
+        QCOMPARE(QPoint(OriginX(), OriginY()) - origin, fromCentre);
+    }
+
+    // The plot window's keys: arrows shift, plus and minus zoom about the centre, Home resets,
+    // Escape does what Escape in the navigator does.
+    void plotWindowKeys() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        const int ox = OriginX(), oy = OriginY();
+        const QPoint centre(Form4->width() / 2, Form4->height() / 2);
+        QTest::keyClick(Form4, Qt::Key_Left);
+        QCOMPARE(OriginX(), ox + 50);
+        QTest::keyClick(Form4, Qt::Key_Up);
+        QCOMPARE(OriginY(), oy + 50);
+        QTest::keyClick(Form4, Qt::Key_Right);
+        QTest::keyClick(Form4, Qt::Key_Down);
+        QCOMPARE(QPoint(OriginX(), OriginY()), QPoint(ox, oy));
+        QTest::keyClick(Form4, Qt::Key_Left);
+        QTest::keyClick(Form4, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(Session.PixelsPerUnit, 28);
+        // The centre stays: the origin 50 px left of it moves to 70 px left.
+        QCOMPARE(OriginX(), centre.x() + 70);
+        QTest::keyClick(Form4, Qt::Key_Minus);
+        QCOMPARE(Session.PixelsPerUnit, 20);
+        QTest::keyClick(Form4, Qt::Key_Home);
+        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(QPoint(OriginX(), OriginY()), centre);
+        QVERIFY(Form6->isVisible());
+        QTest::keyClick(Form4, Qt::Key_Escape);
+        QVERIFY(!Form6->isVisible() && !Form4->isVisible());
+        QVERIFY(Form1->isVisible());
+    }
+
+    // Copy puts the picture on the clipboard as an image (PNG among its types).
+    void copyImage() {
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(Form4->windowHandle(), QKeySequence::Copy);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QVERIFY(data->formats().contains(QStringLiteral("image/png")));
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
+                 Form4->Picture());
+    }
+
+    // Save writes PNG or SVG by the name's suffix; the SVG has a group per curve in its pen;
+    // a failure says why and keeps the plot.
+    void saveImage() {
+        Form5->ColorBox1->setCurrentIndex(9); // red
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        Form5->ColorBox1->setCurrentIndex(12); // blue
+        Form5->SpinEdit1->setValue(3);
+        QVERIFY(Plot(QStringLiteral("X/2")));
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("plot.png"));
+        QVERIFY(Form4->SaveImage(png));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
+
+        const QString svg = dir.filePath(QStringLiteral("plot.SVG"));
+        QVERIFY(Form4->SaveImage(svg));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QStringList groups;
+        int texts = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QStringLiteral("g"))
+                groups << xml.attributes().value(QStringLiteral("stroke")).toString() +
+                              QLatin1Char('/') +
+                              xml.attributes().value(QStringLiteral("stroke-width")).toString();
+            texts += xml.name() == QStringLiteral("text");
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        // The grid, the axes, then each curve in its colour and width.
+        QCOMPARE(groups, (QStringList{QStringLiteral("#a6caf0/1"), QStringLiteral("#000000/2"),
+                                      QStringLiteral("#ff0000/1"), QStringLiteral("#0000ff/3")}));
+        QCOMPARE(texts, 4); // "1", "1", "Y", "X"
+
+        messages.clear();
+        QVERIFY(!Form4->SaveImage(dir.filePath(QStringLiteral("no/such/folder/plot.png"))));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].startsWith(QStringLiteral("Не вдалося зберегти зображення: ")));
+        QCOMPARE(int(Session.FunctionCount), 2);
     }
 
     // An overflowing curve is reported once, by the Execute that adds it; it is listed in

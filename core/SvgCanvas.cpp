@@ -1,0 +1,123 @@
+#include "core/SvgCanvas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string Colour(ColorValue c) {
+    char s[8];
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", unsigned(c & 0xFF), unsigned(c >> 8 & 0xFF),
+                  unsigned(c >> 16 & 0xFF));
+    return s;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A pixel's centre.
+std::string Point(int x, int y) {
+    return std::to_string(x) + ".5 " + std::to_string(y) + ".5";
+}
+
+} // namespace
+
+SvgCanvas::SvgCanvas(int width, int height) : width_(width), height_(height) {}
+
+void SvgCanvas::FlushPath() {
+    if (path_.empty()) return;
+    body_ += "<path d=\"" + path_ + "\"/>\n";
+    path_.clear();
+    pathAtCurrent_ = false;
+}
+
+void SvgCanvas::CloseGroup() {
+    FlushPath();
+    if (inGroup_) body_ += "</g>\n";
+    inGroup_ = false;
+}
+
+void SvgCanvas::SetPen(ColorValue color, int width) {
+    CloseGroup();
+    pen_ = color;
+    penWidth_ = std::max(width, 1);
+    body_ += "<g fill=\"none\" stroke=\"" + Colour(pen_) + "\" stroke-width=\"" +
+             std::to_string(penWidth_) + "\" stroke-linecap=\"square\">\n";
+    inGroup_ = true;
+}
+
+void SvgCanvas::SetFont(ColorValue color, bool bold, int points) {
+    fontColor_ = color;
+    bold_ = bold;
+    points_ = points;
+}
+
+void SvgCanvas::MoveTo(int x, int y) {
+    x_ = x;
+    y_ = y;
+    pathAtCurrent_ = false;
+}
+
+void SvgCanvas::LineTo(int x, int y) {
+    if (!pathAtCurrent_) path_ += (path_.empty() ? "M" : " M") + Point(x_, y_);
+    path_ += " L" + Point(x, y);
+    pathAtCurrent_ = true;
+    x_ = x;
+    y_ = y;
+}
+
+void SvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    // As the raster draws it: the outline along the inside of [left, right) x [top, bottom).
+    FlushPath();
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    body_ += "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
+             std::to_string(right - left) + "\" height=\"" + std::to_string(bottom - top) +
+             "\" fill=\"" + Colour(pen_) + "\" stroke=\"none\"/>\n";
+}
+
+void SvgCanvas::TextOut(int x, int y, std::string_view text) {
+    FlushPath();
+    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+             "\" dominant-baseline=\"hanging\" font-family=\"sans-serif\" font-size=\"" +
+             std::to_string(points_) + "pt\"" + (bold_ ? " font-weight=\"bold\"" : "") +
+             " fill=\"" + Colour(fontColor_) + "\" stroke=\"none\">" + Escaped(text) + "</text>\n";
+}
+
+void SvgCanvas::FillRect(int x1, int y1, int x2, int y2) {
+    FlushPath();
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width_);
+    y2 = std::min(y2, height_);
+    if (x1 >= x2 || y1 >= y2) return;
+    body_ += "<rect x=\"" + std::to_string(x1) + "\" y=\"" + std::to_string(y1) + "\" width=\"" +
+             std::to_string(x2 - x1) + "\" height=\"" + std::to_string(y2 - y1) + "\" fill=\"" +
+             Colour(fill_) + "\" stroke=\"none\"/>\n";
+}
+
+std::string SvgCanvas::Document() {
+    CloseGroup();
+    const std::string w = std::to_string(width_), h = std::to_string(height_);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" +
+           "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body_ + "</svg>\n";
+}
