@@ -180,6 +180,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         e->setFont(TerminalFont(19));
     for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit5})
         MakeFreeTextField(e);
+    Edit1->installEventFilter(this);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
         l->setFont(SerifFont(19, false));
 
@@ -422,6 +423,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::ExecuteCalculator() {
     Edit1->setFocus();
+    CalculatorHistory.Add(Edit1->text().toStdU16String());
     const CalculatorOutcome outcome = Calculate(Edit1->text().toStdString(), Session.Precision);
     // The calculator names every failure, also the codes the shared report would clear and
     // that would otherwise show 0 as a result.
@@ -612,6 +614,20 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const std::u16string now = Edit1->text().toStdU16String();
+            const auto shown =
+                key == Qt::Key_Up ? CalculatorHistory.Up(now) : CalculatorHistory.Down(now);
+            if (shown) Edit1->setText(QString::fromStdU16String(*shown)); // caret at the end
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

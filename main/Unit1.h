@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/History.h"
 #include "core/Languages.h"
 
 class FlatKey;
@@ -89,7 +90,11 @@ public:
     // Rewrites every language text of the six windows; codes other than 1, 2, 3 change nothing.
     void ApplyLanguage(int languageCode);
 
+    // Up and Down in Edit1 step through the expressions executed in this run.
+    History CalculatorHistory;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Contact.h"
+#include "core/History.h"
 #include "core/Keypad.h"
 #include "core/Languages.h"
 #include "core/WholeNumber.h"
@@ -59,6 +60,39 @@ TEST(Keypad, EditsTheFieldFromTheCaption) {
         EXPECT_EQ(after.caret, c.caretAfter);
         EXPECT_EQ(after.selection, 0u);
     }
+}
+
+// Up and Down step through the run's expressions as a shell does.
+TEST(History, StepsLikeAShell) {
+    History h;
+    EXPECT_FALSE(h.Up(u"typed")); // nothing executed yet
+    for (const char16_t* e : {u"1+1", u"2*3", u"", u"2*3", u"Sin(1)"})
+        h.Add(e);
+    EXPECT_EQ(h.Size(), 3u); // the empty text and the repeat add nothing
+    const struct {
+        bool up;
+        const char16_t* shown; // nullptr: no change
+    } steps[] = {
+        {true, u"Sin(1)"}, {true, u"2*3"},     {true, u"1+1"},    {true, nullptr}, // the oldest
+        {false, u"2*3"},   {false, u"Sin(1)"}, {false, u"draft"}, // back to the draft
+        {false, nullptr},
+    };
+    std::u16string field = u"draft";
+    for (const auto& s : steps) {
+        const auto next = s.up ? h.Up(field) : h.Down(field);
+        if (s.shown == nullptr) {
+            EXPECT_FALSE(next);
+            continue;
+        }
+        ASSERT_TRUE(next);
+        EXPECT_EQ(*next, std::u16string(s.shown));
+        field = *next;
+    }
+    // A recalled expression edited is a copy; executing it adds it, and Up starts anew.
+    field = *h.Up(field) + u"+1";
+    h.Add(field);
+    EXPECT_EQ(*h.Up(u""), u"Sin(1)+1");
+    EXPECT_EQ(*h.Up(u""), u"Sin(1)");
 }
 
 TEST(WholeNumber, ReadsTheFieldText) {

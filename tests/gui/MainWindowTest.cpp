@@ -507,6 +507,30 @@ private slots:
                                 .arg(area.center().y())));
     }
 
+    // Up and Down in the expression field recall this run's expressions; editing a recalled
+    // one and executing it adds the copy.
+    void historyRecallsExpressions() {
+        for (const char* e : {"1+2", "7*6"})
+            Execute(QString::fromLatin1(e));
+        Form1->Edit1->setText(QStringLiteral("9"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("7*6"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("1+2"));
+        QCOMPARE(Form1->Edit1->cursorPosition(), 3);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Down);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Down);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("9")); // what was being typed
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QTest::keyClicks(Form1->Edit1, QStringLiteral("-2"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("40"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("7*6-2"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("7*6"));
+    }
+
     void escapeEndsTheProgram() {
         QVERIFY(Form1->isVisible());
         QTest::keyClick(Form1->Edit1, Qt::Key_Escape);
