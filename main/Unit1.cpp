@@ -25,6 +25,7 @@
 #include "core/Contact.h"
 #include "core/Keypad.h"
 #include "core/PlotDriver.h"
+#include "core/PlotFunction.h"
 #include "core/PlotSession.h"
 #include "core/Substitution.h"
 #include "dialogs/Unit3.h"
@@ -439,35 +440,16 @@ namespace {
 constexpr int kParameterRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
 } // namespace
 
-namespace {
-// The function as the checks see it: no spaces, Latin letters in upper case.
-std::string PlotText(const QString& typed) {
-    std::string f = typed.toStdString();
-    f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
-    for (char& c : f)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return f;
-}
-} // namespace
-
 void TForm1::ExecutePlot() {
     Edit3->setFocus();
     const QString typed = Edit3->text();
-    const std::string f = PlotText(typed);
-    if (!PassesAdjacencyCheck(f)) {
-        ShowMessage(MsgInvalidValue);
+    const PlotFunctionCheck check = CheckPlotFunction(typed.toStdString());
+    if (!check.accepted) {
+        ShowMessage(MessageField(*check.message));
+        if (check.message != Message::InvalidValue) Edit3->selectAll();
         return;
     }
-    // The test point: X = 0.001 and every parameter 1.
-    std::string t = SubstituteVariable(f, "0.001", 'X');
-    for (char letter : kParameterLetters)
-        t = SubstituteVariable(t, "1", letter);
-    EvaluateExpression(t);
-    ShowEngineError(); // a function without a value at the test point still passes
-    if (EngineError != 0) {
-        Edit3->selectAll();
-        return;
-    }
+    EngineError = 0; // as the shared report does with the codes it does not show
     if (Session.FunctionCount >= kMaxFunctions) {
         ShowMessage(MsgListFull);
         Edit3->selectAll();
@@ -482,13 +464,11 @@ void TForm1::ExecutePlot() {
     ComputeSpan(record, {Session.PixelsPerUnit, Form4->OriginX, Form4->OriginY},
                 Form4->Picture().width(), {Session.IntervalFrom, Session.IntervalTo});
     // Integer and fractional parts jump at every whole number: always points.
-    record.DrawLines = t.find("INT") == std::string::npos && t.find("FRAC") == std::string::npos &&
-                       Form5->RadioButton1->isChecked();
+    record.DrawLines = !check.alwaysPoints && Form5->RadioButton1->isChecked();
 
     // A parameter once used stays present until the screen is cleared.
     for (std::size_t i = 0; i < Session.Parameters.size(); ++i)
-        if (!Session.Parameters[i].Present)
-            Session.Parameters[i].Present = CountVariable(kParameterLetters[i], f) > 0;
+        Session.Parameters[i].Present |= check.parameters[i];
     LayOutParameterRows();
 
     const RedrawReport report = Form4->RedrawAll();

@@ -1,0 +1,34 @@
+#include "core/PlotFunction.h"
+
+#include <algorithm>
+
+#include "core/Calculator.h"
+#include "core/PlotTypes.h"
+#include "core/Substitution.h"
+#include "engine/Unit2.h"
+
+PlotFunctionCheck CheckPlotFunction(std::string_view typed) {
+    // The function as the checks see it: no spaces, Latin letters in upper case.
+    std::string f(typed);
+    f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
+    for (char& c : f)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    PlotFunctionCheck check;
+    if (!PassesAdjacencyCheck(f)) {
+        check.message = Message::InvalidValue;
+        return check;
+    }
+    std::string t = SubstituteVariable(f, "0.001", 'X');
+    for (char letter : kParameterLetters)
+        t = SubstituteVariable(t, "1", letter);
+    EvaluateExpression(t);
+    if (const auto message = EngineErrorMessage(EngineError)) {
+        check.message = message;
+        return check;
+    }
+    check.accepted = true;
+    check.alwaysPoints = t.find("INT") != std::string::npos || t.find("FRAC") != std::string::npos;
+    for (std::size_t i = 0; i < check.parameters.size(); ++i)
+        check.parameters[i] = CountVariable(kParameterLetters[i], f) > 0;
+    return check;
+}
