@@ -1,6 +1,7 @@
 #include "core/Languages.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -361,4 +362,21 @@ std::string_view MessageText(Language language, Message message) {
                                 : language == Language::Russian ? kRussian
                                                                 : kUkrainian;
     return table[static_cast<int>(message)];
+}
+
+std::optional<Language> LanguageFromCode(std::string_view code) {
+    if (code.substr(0, 2) == "uk") return Language::Ukrainian;
+    if (code.substr(0, 2) == "ru") return Language::Russian;
+    if (code.substr(0, 2) == "en") return Language::English;
+    return std::nullopt;
+}
+
+Language LanguageFromEnvironment() {
+    // The usual precedence of the locale variables; the first one set decides.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return LanguageFromCode(value).value_or(Language::English);
+    }
+    return Language::English;
 }

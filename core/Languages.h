@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,6 +24,12 @@ enum class Message {
 constexpr Language kStartupLanguage = Language::Ukrainian;
 
 std::string_view MessageText(Language language, Message message);
+
+// "uk", "ru" or "en" at the start of `code` (a locale name such as "ru_RU.UTF-8").
+std::optional<Language> LanguageFromCode(std::string_view code);
+// For the command-line programs: the first of LC_ALL, LC_MESSAGES and LANG that is set decides;
+// English when it names none of the three, or none is set.
+Language LanguageFromEnvironment();
 
 enum class TextKind { Caption, Tooltip, Title };
 

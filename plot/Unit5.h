@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "core/Canvas.h"
+#include "core/CurveColors.h"
 
 class QComboBox;
 class QFrame;
@@ -29,12 +30,5 @@ public:
 
     ColorValue SelectedColor() const;
 };
-
-struct NamedColor {
-    const char* name;
-    ColorValue value;
-};
-// The colours offered, in their order: the 16 standard ones, then 4 extended.
-extern const NamedColor kCurveColors[20];
 
 extern TForm5* Form5;

@@ -28,7 +28,9 @@ set(expected bin/plotvane-calc share/man/man1/plotvane-calc.1.gz)
 if(GUI)
   list(APPEND expected
     bin/plotvane
+    bin/plotvane-plot
     share/man/man1/plotvane.1.gz
+    share/man/man1/plotvane-plot.1.gz
     share/applications/${APP_ID}.desktop
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     share/metainfo/${APP_ID}.metainfo.xml)
@@ -50,8 +52,8 @@ endif()
 
 # Manual pages: real gzip files, of this version, and the calculator's page names every option
 # its --help lists (written with roff's "\-" for a hyphen).
-foreach(page IN ITEMS plotvane-calc plotvane)
-  if(page STREQUAL "plotvane" AND NOT GUI)
+foreach(page IN ITEMS plotvane-calc plotvane plotvane-plot)
+  if(NOT page STREQUAL "plotvane-calc" AND NOT GUI)
     continue()
   endif()
   execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/${page}.1.gz"
@@ -61,23 +63,30 @@ foreach(page IN ITEMS plotvane-calc plotvane)
     fail("${page}.1.gz is not a gzipped manual page of version ${VERSION}")
   endif()
 endforeach()
-execute_process(COMMAND "${PREFIX}/bin/plotvane-calc" --help RESULT_VARIABLE rc
-                OUTPUT_VARIABLE help)
-string(REGEX MATCHALL "\n  -[-a-z]*(, --[a-z]+)?" option_lines "${help}")
-set(options "")
-foreach(line IN LISTS option_lines)
-  string(REGEX MATCHALL "--?[a-z]*" found "${line}")
-  list(APPEND options ${found})
-endforeach()
-if(NOT rc EQUAL 0 OR NOT options)
-  fail("plotvane-calc --help lists no options:\n${help}")
+# Every option a command-line program's --help lists is in its manual page.
+set(programs plotvane-calc)
+if(GUI)
+  list(APPEND programs plotvane-plot)
 endif()
-foreach(option IN LISTS options)
-  string(REPLACE "-" "\\-" roff "${option}")
-  string(FIND "${man_plotvane-calc}" "${roff}" at)
-  if(at EQUAL -1)
-    fail("the plotvane-calc manual page does not mention ${option}")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${PREFIX}/bin/${program}" --help RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE help)
+  string(REGEX MATCHALL "\n  -[-a-z]*(, --[a-z]+)?" option_lines "${help}")
+  set(options "")
+  foreach(line IN LISTS option_lines)
+    string(REGEX MATCHALL "--?[a-z]*" found "${line}")
+    list(APPEND options ${found})
+  endforeach()
+  if(NOT rc EQUAL 0 OR NOT options)
+    fail("${program} --help lists no options:\n${help}")
   endif()
+  foreach(option IN LISTS options)
+    string(REPLACE "-" "\\-" roff "${option}")
+    string(FIND "${man_${program}}" "${roff}" at)
+    if(at EQUAL -1)
+      fail("the ${program} manual page does not mention ${option}")
+    endif()
+  endforeach()
 endforeach()
 
 if(NOT GUI)

@@ -38,23 +38,6 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when every expression was evaluated, 1 when any failed, 2 on a usage error.\n";
 
-std::optional<Language> LanguageFromCode(std::string_view code) {
-    if (code.substr(0, 2) == "uk") return Language::Ukrainian;
-    if (code.substr(0, 2) == "ru") return Language::Russian;
-    if (code.substr(0, 2) == "en") return Language::English;
-    return std::nullopt;
-}
-
-Language LanguageFromEnvironment() {
-    // The usual precedence of the locale variables; the first one set decides.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        return LanguageFromCode(value).value_or(Language::English);
-    }
-    return Language::English;
-}
-
 std::optional<int> ParsePrecision(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
     int value = 0;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -475,6 +476,31 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].startsWith(QStringLiteral("Не вдалося зберегти зображення: ")));
         QCOMPARE(int(Session.FunctionCount), 2);
+    }
+
+    // plotvane-plot draws the same pixels as the plot window for the same scene.
+    void commandLineDrawsTheWindowsPixels() {
+        Form5->ColorBox1->setCurrentIndex(12); // blue
+        Form5->SpinEdit1->setValue(2);
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        Form5->ColorBox1->setCurrentIndex(9); // red
+        Form5->SpinEdit1->setValue(1);
+        Form5->RadioButton2->setChecked(true);
+        QVERIFY(Plot(QStringLiteral("X/2")));
+        Form4->ShiftView(50, 0);
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("same.png"));
+        QProcess run;
+        run.start(QStringLiteral(PLOTVANE_PLOT),
+                  {QStringLiteral("-o"), png, QStringLiteral("--size"),
+                   QString::number(Form4->Picture().width()),
+                   QString::number(Form4->Picture().height()), QStringLiteral("--origin"),
+                   QString::number(OriginX()), QString::number(OriginY()),
+                   QStringLiteral("Sin(X)@Blue@2"), QStringLiteral("X/2@red@1@points")});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.readAllStandardError(), QByteArray());
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
     }
 
     // An overflowing curve is reported once, by the Execute that adds it; it is listed in

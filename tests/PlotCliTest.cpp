@@ -1,0 +1,102 @@
+// Runs the built plotvane-plot as a user's shell would.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlotRun {
+    int status;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string Temporary(const std::string& name) {
+    return testing::TempDir() + "/plotvane_plot_" + std::to_string(getpid()) + "_" + name;
+}
+
+PlotRun Plot(std::initializer_list<std::string> args) {
+    const std::string err = Temporary("err");
+    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(PLOTVANE_PLOT);
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " >/dev/null 2>" + Quote(err);
+    const int raw = std::system(cmd.c_str());
+    PlotRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+    std::remove(err.c_str());
+    return r;
+}
+
+// Bad options are refused with the usage message and status 2, before anything is drawn.
+TEST(PlotCli, UsageErrors) {
+    const std::string png = Temporary("never.png");
+    for (auto args : {std::initializer_list<std::string>{"X"},
+                      {"-o", png},
+                      {"-o", Temporary("x.jpg"), "X"},
+                      {"-o", png, "--size", "0", "10", "X"},
+                      {"-o", png, "--ppu", "2", "X"},
+                      {"-o", png, "--param", "J", "1", "X"},
+                      {"-o", png, "--param", "A", "1x", "X"},
+                      {"-o", png, "X@Orange"},
+                      {"-o", png, "X@Red@8"},
+                      {"-o", png, "X@Red@1@dashes"},
+                      {"-o", png, "--frobnicate", "X"}}) {
+        const PlotRun r = Plot(args);
+        EXPECT_EQ(r.status, 2) << *(args.end() - 1);
+        EXPECT_NE(r.err.find("Usage: plotvane-plot"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::ifstream(png).good());
+}
+
+// A refused function is named with the plot page's message and makes the status 1; the others
+// are still drawn.
+TEST(PlotCli, RefusedFunctionsAreReported) {
+    const std::string png = Temporary("refused.png");
+    const PlotRun r = Plot({"-o", png, "Sin(X)", "X(", "2(X)"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotvane-plot: X(: Error: scarcity brackets\n"
+                     "plotvane-plot: 2(X): Inadmissible meaning or syntax error\n");
+    EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+    std::remove(png.c_str());
+}
+
+// PNG and SVG by the name, with options anywhere; an unwritable file says why.
+TEST(PlotCli, WritesPngAndSvg) {
+    const std::string png = Temporary("a.png"), svg = Temporary("a.svg");
+    EXPECT_EQ(Plot({"--size", "64", "48", "-o", png, "Sin(X)@Sky Blue@3"}).status, 0);
+    EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+    const PlotRun r = Plot({"-o", svg, "--param", "A", "2", "A*X@Red", "--", "-X@navy@2@points"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string doc = ReadFile(svg);
+    EXPECT_NE(doc.find("<svg xmlns"), std::string::npos);
+    EXPECT_NE(doc.find("stroke=\"#ff0000\" stroke-width=\"1\""), std::string::npos);
+    EXPECT_NE(doc.find("stroke=\"#000080\" stroke-width=\"2\""), std::string::npos);
+    const PlotRun failed = Plot({"-o", Temporary("no/such/dir/a.png"), "X"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("plotvane-plot: "), std::string::npos);
+    std::remove(png.c_str());
+    std::remove(svg.c_str());
+}
+
+} // namespace
