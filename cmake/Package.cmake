@@ -16,7 +16,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "sliders. The interface speaks Ukrainian, Russian and English.\n"
   "\n"
   "The package also holds plotvane-calc, the same calculator for scripts and\n"
-  "terminals.")
+  "terminals, and plotvane-plot, which writes the plot window's picture to PNG\n"
+  "or SVG without a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -97,24 +97,30 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     }
 }
 
-QImage TForm7::PaintGradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y <= 500; ++y) {
-        // The line from (0, y) to (width, y - 1) without its end point: the first half of the
-        // columns on row y, the rest one row up.
-        const QRgb colour = RowColour(y);
-        for (int x = 0; x < width; ++x) {
-            const int row = 2 * x <= width ? y : y - 1;
-            if (row >= 0 && row < height) image.setPixel(x, row, colour);
+QImage TForm7::PaintGradient(int width, int height, qreal ratio) {
+    // In the screen's own pixels; the rows of colour are those of the logical grid.
+    const int w = qRound(width * ratio), h = qRound(height * ratio);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (int dy = 0; dy < h; ++dy) {
+        const int row = int(dy / ratio);
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(dy));
+        for (int dx = 0; dx < w; ++dx) {
+            // Each row's line runs from (0, y) to (width, y - 1) without its end point: the
+            // first half of the columns on row y, the rest one row up.
+            const bool leftHalf = 2 * int(dx / ratio) <= width;
+            line[dx] = RowColour(leftHalf ? row : row + 1);
         }
     }
     return image;
 }
 
 void TForm7::paintEvent(QPaintEvent*) {
-    if (background_.size() != size()) background_ = PaintGradient(width(), height());
-    QPainter(this).drawImage(0, 0, background_);
+    const qreal ratio = devicePixelRatioF();
+    if (background_.deviceIndependentSize() != QSizeF(size()) ||
+        background_.devicePixelRatio() != ratio)
+        background_ = PaintGradient(width(), height(), ratio);
+    QPainter(this).drawImage(QPoint(0, 0), background_);
 }
 
 void TForm7::keyPressEvent(QKeyEvent* event) {

@@ -34,7 +34,7 @@ public:
 
     // The background: rows from blue to yellow and back, each drawn as a line rising one
     // pixel across the width, so a row's right half takes the next row's colour.
-    static QImage PaintGradient(int width, int height);
+    static QImage PaintGradient(int width, int height, qreal ratio = 1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

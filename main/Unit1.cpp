@@ -462,7 +462,7 @@ void TForm1::ExecutePlot() {
     record.PenWidth = Form5->SpinEdit1->value();
     record.OnInterval = CheckBox1->isChecked();
     ComputeSpan(record, {Session.PixelsPerUnit, Form4->OriginX, Form4->OriginY},
-                Form4->Picture().width(), {Session.IntervalFrom, Session.IntervalTo});
+                Form4->Canvas().Width(), {Session.IntervalFrom, Session.IntervalTo});
     // Integer and fractional parts jump at every whole number: always points.
     record.DrawLines = !check.alwaysPoints && Form5->RadioButton1->isChecked();
 

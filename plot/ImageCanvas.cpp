@@ -32,6 +32,7 @@ void ImageCanvas::MoveTo(int x, int y) {
 }
 
 ImageCanvas::Pixels ImageCanvas::Take() {
+    scale_ = image_.devicePixelRatio();
     return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
             image_.width(), image_.height()};
 }
@@ -52,21 +53,23 @@ void ImageCanvas::Pixels::Fill(int x1, int y1, int x2, int y2, QRgb color) const
     }
 }
 
-void ImageCanvas::LineTo(int x, int y) {
+void ImageCanvas::LineTo(int logicalX, int logicalY) {
     const QRgb color = ToRgb(penColor_);
-    const int w = penWidth_, before = (w - 1) / 2;
     const Pixels pixels = Take();
+    const int w = std::max(Device(penWidth_), 1), before = (w - 1) / 2;
+    const int x = Device(logicalX), y = Device(logicalY);
+    const int x0 = Device(x_), y0 = Device(y_);
     // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill.
-    if (y == y_ && x != x_) {
-        const int from = x > x_ ? x_ : x + 1, to = x > x_ ? x : x_ + 1;
+    if (y == y0 && x != x0) {
+        const int from = x > x0 ? x0 : x + 1, to = x > x0 ? x : x0 + 1;
         pixels.Fill(from, y - before, to, y - before + w, color);
-    } else if (x == x_ && y != y_) {
-        const int from = y > y_ ? y_ : y + 1, to = y > y_ ? y : y_ + 1;
+    } else if (x == x0 && y != y0) {
+        const int from = y > y0 ? y0 : y + 1, to = y > y0 ? y : y0 + 1;
         pixels.Fill(x - before, from, x - before + w, to, color);
     } else {
         // Bresenham from the current point; the end point is left for the next segment. A wide
         // pen sets a run of its width across the line's main direction at every step.
-        int cx = x_, cy = y_;
+        int cx = x0, cy = y0;
         const int dx = std::abs(x - cx), dy = -std::abs(y - cy);
         const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
         const bool steep = -dy > dx;
@@ -99,15 +102,16 @@ void ImageCanvas::LineTo(int x, int y) {
             }
         }
     }
-    x_ = x;
-    y_ = y;
+    x_ = logicalX;
+    y_ = logicalY;
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    scale_ = image_.devicePixelRatio();
     // The outline runs along the inside of [left, right) x [top, bottom); the rest is filled.
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-    Fill(left + 1, top + 1, right - 1, bottom - 1, ToRgb(fill_));
+    Fill(Device(left + 1), Device(top + 1), Device(right - 1), Device(bottom - 1), ToRgb(fill_));
     const int savedX = x_, savedY = y_;
     MoveTo(left, top);
     LineTo(right - 1, top);
@@ -128,5 +132,6 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {
-    Fill(x1, y1, x2, y2, ToRgb(fill_));
+    scale_ = image_.devicePixelRatio();
+    Fill(Device(x1), Device(y1), Device(x2), Device(y2), ToRgb(fill_));
 }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <cmath>
 
 #include "core/Canvas.h"
 
@@ -13,8 +14,10 @@ class ImageCanvas : public Canvas {
 public:
     explicit ImageCanvas(QImage& image) : image_(image) {}
 
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    // In logical pixels: an image with a device pixel ratio above 1 (a high-density screen)
+    // has more device pixels, and the canvas scales every coordinate and pen width to them.
+    int Width() const override { return qRound(image_.width() / image_.devicePixelRatio()); }
+    int Height() const override { return qRound(image_.height() / image_.devicePixelRatio()); }
     void SetPen(ColorValue color, int width) override;
     void SetFillColor(ColorValue color) override { fill_ = color; }
     void SetFont(ColorValue color, bool bold, int points) override;
@@ -39,9 +42,12 @@ private:
         void Fill(int x1, int y1, int x2, int y2, QRgb color) const; // [x1, x2) x [y1, y2)
     };
     Pixels Take();
+    // A logical coordinate or width in device pixels.
+    int Device(int v) const { return scale_ == 1 ? v : int(std::lround(v * scale_)); }
     void Fill(int x1, int y1, int x2, int y2, QRgb color) { Take().Fill(x1, y1, x2, y2, color); }
 
     QImage& image_;
+    qreal scale_ = 1; // device pixels per logical pixel, taken at each drawing call
     ColorValue penColor_ = clBlack;
     int penWidth_ = 1;
     ColorValue fill_ = clWhite;

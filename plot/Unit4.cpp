@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
-#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
@@ -11,6 +10,7 @@
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "core/PlotDriver.h"
@@ -38,7 +39,7 @@ PlotImage::PlotImage(QImage& image, TForm4* window)
 }
 
 void PlotImage::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(0, 0, image_);
+    QPainter(this).drawImage(QPoint(0, 0), image_); // at the image's own pixel ratio
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
@@ -79,12 +80,9 @@ bool PlotImage::event(QEvent* event) {
 }
 
 TForm4::TForm4(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      image_(QGuiApplication::primaryScreen()->geometry().size(), QImage::Format_RGB32),
-      canvas_(image_) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), canvas_(image_) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Графік функції"));
-    image_.fill(Qt::white);
     Image1 = new PlotImage(image_, this);
     BitBtn1 = new QPushButton(QStringLiteral("BitBtn1"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -128,14 +126,54 @@ void TForm4::SetLanguage(Language language) {
 
 void TForm4::FormCreate() {
     // The whole screen, from its top-left corner; the origin starts at its centre.
-    setGeometry(QGuiApplication::primaryScreen()->geometry());
-    Image1->setGeometry(rect());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    setGeometry(screen->geometry());
+    FitImage(screen->devicePixelRatio());
     OriginX = width() / 2;
     OriginY = height() / 2;
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { FollowScreen(); });
+    WatchScreen(screen);
+}
+
+void TForm4::WatchScreen(QScreen* screen) {
+    disconnect(screenWatch_);
+    screenWatch_ = connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreen(); });
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!windowHandle() || screenSignalled_) return;
+    screenSignalled_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        FollowScreen();
+    });
+}
+
+void TForm4::FollowScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    setGeometry(screen->geometry());
+    FitImage(screen->devicePixelRatio());
 }
 
 void TForm4::resizeEvent(QResizeEvent*) {
+    FitImage(image_.isNull() ? 1.0 : image_.devicePixelRatio());
+}
+
+void TForm4::FitImage(qreal ratio) {
     Image1->setGeometry(rect());
+    // The screen's own pixels: geometry and samples stay logical, the drawing is sharp.
+    const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    if (image_.size() == device && image_.devicePixelRatio() == ratio) return;
+    const QSize before = image_.isNull() ? size() : QSize(canvas_.Width(), canvas_.Height());
+    image_ = QImage(device, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(Qt::white);
+    // The origin keeps its offset from the centre.
+    OriginX += width() / 2 - before.width() / 2;
+    OriginY += height() / 2 - before.height() / 2;
+    if (isVisible()) RedrawAll();
 }
 
 void TForm4::BitBtn1Click() {

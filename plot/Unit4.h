@@ -16,6 +16,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QScreen;
 class QTimer;
 
 class TForm4;
@@ -85,6 +86,10 @@ public:
 
     void SetLanguage(Language language);
 
+    // Takes the size and pixel ratio of the screen the window is on (after a change of the
+    // screen's size, or a move to another screen); the origin keeps its offset from the centre.
+    void FollowScreen();
+
 signals:
     // The pointer's plot coordinates as text; the navigator's status bar shows them.
     void readOutChanged(const QString& text);
@@ -93,6 +98,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -102,6 +108,8 @@ private:
     void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
     void StartDrag(QPoint pixel);
     void EndDrag();
+    void FitImage(qreal ratio);
+    void WatchScreen(QScreen* screen);
 
     QImage image_;
     ImageCanvas canvas_;
@@ -113,6 +121,8 @@ private:
     QPoint dragStart_;
     PixelPoint dragOrigin_;
     QString msgSaveFailed_;
+    QMetaObject::Connection screenWatch_;
+    bool screenSignalled_ = false;
 };
 
 extern TForm4* Form4;

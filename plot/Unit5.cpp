@@ -22,7 +22,7 @@ TForm5* Form5 = nullptr;
 
 namespace {
 QIcon Swatch(ColorValue c) {
-    QPixmap pixmap(14, 14);
+    QPixmap pixmap = DevicePixmap(14, 14);
     pixmap.fill(ToQColor(c));
     QPainter(&pixmap).drawRect(0, 0, 13, 13);
     return QIcon(pixmap);

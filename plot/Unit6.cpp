@@ -15,6 +15,7 @@
 #include "plot/Unit8.h"
 #include "ui/CaptionFit.h"
 #include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 TForm6* Form6 = nullptr;
 
@@ -22,7 +23,7 @@ namespace {
 
 // A magnifier with a plus or a minus, for the zoom keys.
 QIcon Magnifier(bool plus) {
-    QPixmap p(24, 24);
+    QPixmap p = DevicePixmap(24, 24);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
@@ -36,7 +37,7 @@ QIcon Magnifier(bool plus) {
 
 // Three sliders, for the parameters panel key.
 QIcon Sliders() {
-    QPixmap p(24, 16);
+    QPixmap p = DevicePixmap(24, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setPen(QPen(Qt::darkGray, 1));

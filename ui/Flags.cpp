@@ -3,12 +3,14 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "ui/Widgets.h"
+
 namespace {
 constexpr int kWidth = 24;
 constexpr int kHeight = 16;
 
 QPixmap Stripes(std::initializer_list<QColor> colors) {
-    QPixmap flag(kWidth, kHeight);
+    QPixmap flag = DevicePixmap(kWidth, kHeight);
     QPainter p(&flag);
     const int n = int(colors.size());
     int i = 0;
@@ -29,7 +31,7 @@ QPixmap RussiaFlag() {
 }
 
 QPixmap UnitedKingdomFlag() {
-    QPixmap flag(kWidth, kHeight);
+    QPixmap flag = DevicePixmap(kWidth, kHeight);
     flag.fill(QColor(1, 33, 105));
     QPainter p(&flag);
     p.setRenderHint(QPainter::Antialiasing);

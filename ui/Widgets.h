@@ -1,7 +1,9 @@
 // Small helpers for windows laid out at fixed positions, with controls found by object name.
 #pragma once
 
+#include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 
@@ -10,6 +12,15 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
     return label;
+}
+
+// A picture of `width` x `height` logical pixels in the screen's own pixels: painted with
+// logical coordinates, it stays sharp on a high-density screen instead of being scaled up.
+inline QPixmap DevicePixmap(int width, int height) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(qRound(width * ratio), qRound(height * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 // A button with one of the style's standard pictures (check mark, cross, question mark...).
