@@ -84,4 +84,19 @@ void BM_SliderStep10(benchmark::State& state) {
 }
 BENCHMARK(BM_SliderStep10)->Unit(benchmark::kMillisecond);
 
+// A step of a drag with 10 curves: the origin moves, then the whole redraw (on both cores, as
+// the plot window does it).
+void BM_PanStep10(benchmark::State& state) {
+    Scene scene(10);
+    Workers workers;
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.OriginX = 960 + (step % 40) - 20;
+        scene.view.OriginY = 540 + (step % 30) - 15;
+        ++step;
+        scene.Redraw(&workers);
+    }
+}
+BENCHMARK(BM_PanStep10)->Unit(benchmark::kMillisecond);
+
 } // namespace
