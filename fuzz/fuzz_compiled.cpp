@@ -9,30 +9,12 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzReader.h"
 #include "core/SampleText.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/Unit2.h"
 
 namespace {
-
-// Reads little pieces of the input in turn (the layout of fuzz_redraw's inputs).
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    template <typename T> T Take() {
-        T v{};
-        const std::size_t n = std::min(sizeof v, size);
-        std::memcpy(&v, data, n);
-        data += n, size -= n;
-        return v;
-    }
-    std::string Text(std::size_t max) {
-        std::size_t n = std::min<std::size_t>(Take<std::uint8_t>() % (max + 1), size);
-        std::string s(reinterpret_cast<const char*>(data), n);
-        data += n, size -= n;
-        return s;
-    }
-};
 
 struct Outcome {
     unsigned char bytes[10] = {};

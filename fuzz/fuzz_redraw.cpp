@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzReader.h"
 #include "core/PlotDriver.h"
 #include "engine/Unit2.h"
 
@@ -50,25 +51,6 @@ private:
         FUZZ_CHECK(y >= -10 && y <= kHeight + 2, "row %d", y);
     }
     int x_ = 0, y_ = 0;
-};
-
-// Reads little pieces of the input in turn.
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    template <typename T> T Take() {
-        T v{};
-        const std::size_t n = std::min(sizeof v, size);
-        std::memcpy(&v, data, n);
-        data += n, size -= n;
-        return v;
-    }
-    std::string Text(std::size_t max) {
-        std::size_t n = std::min<std::size_t>(Take<std::uint8_t>() % (max + 1), size);
-        std::string s(reinterpret_cast<const char*>(data), n);
-        data += n, size -= n;
-        return s;
-    }
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Shell.h"
+
 namespace {
 
 struct CliRun {
@@ -18,20 +20,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // `env` is a prefix such as "LANG=ru_RU.UTF-8"; the locale variables are cleared first so the
 // machine's own settings do not leak in.

@@ -11,26 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Shell.h"
+
 namespace {
 
 struct PlotRun {
     int status;
     std::string err;
 };
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 std::string Temporary(const std::string& name) {
     return testing::TempDir() + "/plotvane_plot_" + std::to_string(getpid()) + "_" + name;
