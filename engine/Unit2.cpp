@@ -374,7 +374,8 @@ template <class B> inline void Preparer<B>::EmitToken(Byte c) {
 
 // X's number, in a recording: an operand like any number, counted like one.
 template <class B> void Preparer<B>::EmitX() {
-    if (inNumber_) joinFault = true; // digits or a constant right before it
+    // Digits, a constant or another X right before it: once spaces go, their digits join.
+    if (inNumber_ || afterX_) joinFault = true;
     if (tokensDone_) return;
     const int n = numbers_++;
     if (n >= kValueTableSize) {

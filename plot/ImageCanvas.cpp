@@ -59,13 +59,16 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
     const int w = std::max(Device(penWidth_), 1), before = (w - 1) / 2;
     const int x = Device(logicalX), y = Device(logicalY);
     const int x0 = Device(x_), y0 = Device(y_);
-    // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill.
-    if (y == y0 && x != x0) {
-        const int from = x > x0 ? x0 : x + 1, to = x > x0 ? x : x0 + 1;
-        pixels.Fill(from, y - before, to, y - before + w, color);
-    } else if (x == x0 && y != y0) {
-        const int from = y > y0 ? y0 : y + 1, to = y > y0 ? y : y0 + 1;
-        pixels.Fill(x - before, from, x - before + w, to, color);
+    // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill:
+    // the logical pixels from the current point up to, not including, the end, then scaled.
+    if (logicalY == y_ && logicalX != x_) {
+        const int from = logicalX > x_ ? x_ : logicalX + 1;
+        const int to = logicalX > x_ ? logicalX : x_ + 1;
+        pixels.Fill(Device(from), y - before, Device(to), y - before + w, color);
+    } else if (logicalX == x_ && logicalY != y_) {
+        const int from = logicalY > y_ ? y_ : logicalY + 1;
+        const int to = logicalY > y_ ? logicalY : y_ + 1;
+        pixels.Fill(x - before, Device(from), x - before + w, Device(to), color);
     } else {
         // Bresenham from the current point; the end point is left for the next segment. A wide
         // pen sets a run of its width across the line's main direction at every step.

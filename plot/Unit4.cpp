@@ -68,11 +68,13 @@ void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
 bool PlotImage::event(QEvent* event) {
     if (event->type() == QEvent::NativeGesture) {
         const auto* g = static_cast<QNativeGestureEvent*>(event);
-        if (g->gestureType() == Qt::ZoomNativeGesture) {
+        if (g->gestureType() == Qt::ZoomNativeGesture && g->value() > -1) {
             // A pinch reports the relative change of size; a zoom step is a factor of 1.4.
-            const double units =
-                StepAccumulator::kUnitsPerStep * std::log1p(g->value()) / std::log(1.4);
-            window_->WheelAt(int(std::lround(units)), g->position().toPoint());
+            // Fractions of a unit wait for the next event.
+            pinchUnits_ += StepAccumulator::kUnitsPerStep * std::log1p(g->value()) / std::log(1.4);
+            const int units = int(pinchUnits_);
+            pinchUnits_ -= units;
+            if (units != 0) window_->WheelAt(units, g->position().toPoint());
             return true;
         }
     }
@@ -207,7 +209,8 @@ QString TForm4::ReadOut(int cx, int cy) const {
 }
 
 void TForm4::Image1MouseMove() {
-    const QPoint p = QCursor::pos();
+    // The image's own pixel, wherever the window is on the desktop.
+    const QPoint p = Image1->mapFromGlobal(QCursor::pos());
     emit readOutChanged(ReadOut(p.x(), p.y()));
 }
 
@@ -226,6 +229,7 @@ void TForm4::ChangeView() {
 void TForm4::ShiftView(int dx, int dy) {
     OriginX += dx;
     OriginY += dy;
+    RebaseDrag();
     RedrawAll();
 }
 
@@ -237,6 +241,7 @@ void TForm4::ZoomAt(int steps, QPoint pixel) {
     Session.PixelsPerUnit = next;
     OriginX = origin.x;
     OriginY = origin.y;
+    RebaseDrag();
     ChangeView();
 }
 
@@ -249,17 +254,25 @@ void TForm4::ResetView() {
     Session.PixelsPerUnit = 20;
     OriginX = width() / 2;
     OriginY = height() / 2;
+    RebaseDrag();
     RedrawAll();
 }
 
 void TForm4::StartDrag(QPoint pixel) {
     dragging_ = true;
-    dragStart_ = pixel;
+    dragStart_ = dragLast_ = pixel;
+    dragOrigin_ = {OriginX, OriginY};
+}
+
+// A zoom, a shift or a reset during a drag: the drag goes on from the new view.
+void TForm4::RebaseDrag() {
+    dragStart_ = dragLast_;
     dragOrigin_ = {OriginX, OriginY};
 }
 
 void TForm4::DragTo(QPoint pixel) {
     if (!dragging_) return;
+    dragLast_ = pixel;
     const QPoint moved = pixel - dragStart_;
     if (OriginX == dragOrigin_.x + moved.x() && OriginY == dragOrigin_.y + moved.y()) return;
     OriginX = dragOrigin_.x + moved.x();
@@ -319,7 +332,7 @@ void TForm4::CopyImage() {
 bool TForm4::SaveImage(const QString& path) {
     QString reason;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        SvgCanvas svg(image_.width(), image_.height());
+        SvgCanvas svg(canvas_.Width(), canvas_.Height()); // logical pixels, as drawn
         RedrawPlot(svg, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
                    Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_);
         const std::string document = svg.Document();

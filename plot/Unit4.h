@@ -42,6 +42,7 @@ protected:
 private:
     QImage& image_;
     TForm4* window_;
+    double pinchUnits_ = 0;
 };
 
 class TForm4 : public QWidget {
@@ -108,6 +109,7 @@ private:
     void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
     void StartDrag(QPoint pixel);
     void EndDrag();
+    void RebaseDrag();
     void FitImage(qreal ratio);
     void WatchScreen(QScreen* screen);
 
@@ -119,6 +121,7 @@ private:
     StepAccumulator wheel_;
     bool dragging_ = false;
     QPoint dragStart_;
+    QPoint dragLast_;
     PixelPoint dragOrigin_;
     QString msgSaveFailed_;
     QMetaObject::Connection screenWatch_;

@@ -110,9 +110,14 @@ TEST(Cli, UsageErrors) {
     EXPECT_NE(help.out.find("Usage: plotvane-calc"), std::string::npos);
 }
 
-// A full disk must not pass for success, for arguments, for standard input and for the help.
+// A full disk must not pass for success, for arguments, for standard input, for the help and
+// for more output than one buffer holds.
 TEST(Cli, FailedWriteIsAnError) {
-    for (const std::string args : {"1+1", "", "--help"}) {
+    std::string many;
+    for (int i = 1; i <= 3000; ++i)
+        many += std::to_string(i) + " ";
+    for (const std::string& args :
+         {std::string("1+1"), std::string(), std::string("--help"), many}) {
         const std::string err =
             testing::TempDir() + "/plotvane_calc_full_" + std::to_string(getpid()) + ".err";
         const std::string cmd =

@@ -313,7 +313,7 @@ TEST(CompiledSamples, FallsBackWhereIdentityCannotBeShown) {
     std::array<ParameterRecord, 10> parameters{};
     parameters[0] = {true, 1e35L};
     EXPECT_TRUE(FunctionSampler("A+X", parameters).Compiled(false));
-    for (const char* joined : {"2X", "X2", "PI X", "X.5"})
+    for (const char* joined : {"2X", "X2", "PI X", "X.5", "X X"})
         EXPECT_FALSE(FunctionSampler(joined, parameters).Compiled(false)) << joined;
     EXPECT_TRUE(FunctionSampler("2-X", parameters).Compiled(true)); // the sign parts them
     EXPECT_TRUE(FunctionSampler("SIN(X)*2", parameters).Compiled(false));

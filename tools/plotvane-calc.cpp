@@ -54,19 +54,32 @@ int UsageError(std::string_view what) {
     return 2;
 }
 
+// The reason the first failed write gave, 0 while every write succeeded.
+int writeFailure = 0;
+
+// Notes why output failed, right after the write that may have failed (a full buffer is
+// written out inside any <<, not only at a flush).
+void NoteWriteFailure() {
+    if (!std::cout && writeFailure == 0) writeFailure = errno != 0 ? errno : EIO;
+}
+
 // Evaluates one expression and prints its line; returns false when it failed.
 bool EvaluateLine(std::string_view expression, int precision, Language language) {
     try {
         const CalculatorOutcome outcome = Calculate(expression, precision);
         if (outcome.status == CalculatorOutcome::Status::Done) {
+            errno = 0;
             std::cout << outcome.result << '\n';
+            NoteWriteFailure();
             return true;
         }
         std::cerr << kProgram << ": " << MessageText(language, *outcome.message) << '\n';
     } catch (const ArithmeticOverflow& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
     }
+    errno = 0;
     std::cout << '\n';
+    NoteWriteFailure();
     return false;
 }
 
@@ -79,18 +92,14 @@ bool MoreInputWaiting() {
     return poll(&in, 1, 0) == 1 && (in.revents & POLLIN);
 }
 
-// The reason the first failed write gave, 0 while every write succeeded.
-int writeFailure = 0;
-
 // Writes out what is buffered; remembers why the first failed write failed (a full disk, a
 // closed pipe). Returns false once output has failed.
 bool Flush() {
     if (!std::cout) return false;
     errno = 0;
     std::cout.flush();
-    if (std::cout) return true;
-    writeFailure = errno != 0 ? errno : EIO;
-    return false;
+    NoteWriteFailure();
+    return bool(std::cout);
 }
 
 // The exit status, after the last write: a failed write is a failure, with its reason.

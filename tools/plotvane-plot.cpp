@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
 
     // Text, and the image's fonts, without a display; the toolkit's own notes (a missing
     // runtime folder, say) are no business of this program's output.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // never a display, whatever the session has
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::cerr << kProgram << ": " << text.toStdString() << '\n';
@@ -254,6 +254,12 @@ int main(int argc, char** argv) {
         }
         f.record.OnInterval = f.interval;
         if (check.alwaysPoints) f.record.DrawLines = false;
+        // A parameter the function uses but no --param gives stays a letter: nothing is drawn.
+        for (std::size_t k = 0; k < 10; ++k)
+            if (check.parameters[k] && !parameters[k].Present)
+                std::cerr << kProgram << ": " << f.record.FunctionText << ": parameter "
+                          << kParameterLetters[k] << " is not given (--param "
+                          << kParameterLetters[k] << " VALUE)\n";
         functions.push_back(f.record);
     }
 

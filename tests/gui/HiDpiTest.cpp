@@ -1,8 +1,10 @@
 // The windows on a screen of device pixel ratio 2: the plot image has the screen's own pixels
 // while geometry and samples stay logical, and the pictures are drawn at the ratio.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/Unit4.h"
+#include "plot/Unit5.h"
 #include "ui/Messages.h"
 
 class HiDpiTest : public QObject {
@@ -57,6 +60,29 @@ private slots:
                 halfPixel = image.pixel(ox + dx, y) != image.pixel(ox + dx + 1, y) &&
                             image.pixel(ox + dx, y) != image.pixel(ox + dx - 1, y);
         QVERIFY(halfPixel);
+    }
+
+    // A curve in points: each dot, 2 x 2 logical pixels, is a whole 4 x 4 block of device
+    // pixels in the pen's colour.
+    void dotsAreWholeBlocks() {
+        Form1->BitBtn4Click();
+        // One dot alone: the function on the interval from X = 1 to X = 1, in points.
+        Form5->RadioButton2->setChecked(true);
+        Form1->CheckBox1->setChecked(true);
+        Form1->Edit4->setText(QStringLiteral("1"));
+        Form1->Edit5->setText(QStringLiteral("1"));
+        Form1->Edit3->setText(QStringLiteral("X-X+3.5"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        Form5->RadioButton1->setChecked(true);
+        Form1->CheckBox1->setChecked(false);
+        const QImage& image = Form4->Picture();
+        // The dot of column c covers logical pixels c-1..c and rows r-1..r, r the curve's row.
+        const int c = Form4->OriginX + 20, r = Form4->OriginY - 70;
+        for (int dy = 2 * (r - 1); dy < 2 * (r + 1); ++dy)
+            for (int dx = 2 * (c - 1); dx < 2 * (c + 1); ++dx)
+                QVERIFY2(image.pixelColor(dx, dy) == QColor(Qt::black),
+                         qPrintable(QStringLiteral("device pixel %1, %2").arg(dx).arg(dy)));
+        QCOMPARE(image.pixelColor(2 * (c + 1), 2 * r), QColor(Qt::white)); // and no more
     }
 
     // Pictures drawn for the windows carry the ratio instead of being scaled up.

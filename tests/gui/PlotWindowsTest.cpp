@@ -363,6 +363,23 @@ private slots:
         QCOMPARE(QPoint(OriginX() - ox, OriginY() - oy), moved);
     }
 
+    // A zoom during a drag keeps the zoom: the drag goes on from the new view.
+    void zoomDuringADrag() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        Form4->ResetView();
+        const QPoint origin(OriginX(), OriginY());
+        Mouse(QEvent::MouseButtonPress, origin + QPoint(100, 0), Qt::LeftButton);
+        Mouse(QEvent::MouseMove, origin + QPoint(150, 0), Qt::LeftButton);
+        QCOMPARE(OriginX(), origin.x() + 50);
+        Wheel(origin + QPoint(150, 0), 120); // 5 units right of the origin: 140 px at 28
+        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(OriginX(), origin.x() + 10);
+        Mouse(QEvent::MouseMove, origin + QPoint(160, 0), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, origin + QPoint(160, 0), Qt::NoButton);
+        QCOMPARE(OriginX(), origin.x() + 20);
+        QCOMPARE(Session.PixelsPerUnit, 28);
+    }
+
     // One wheel notch zooms one step with the point under the pointer kept in place; fine
     // wheels add up to notches.
     void wheelZoomsAboutThePointer_data() {
