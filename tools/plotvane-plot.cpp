@@ -91,15 +91,15 @@ struct Function {
 };
 
 // TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]; the message on failure.
-std::optional<std::string> ParseFunction(std::string_view spec, Function& f) {
+std::optional<std::string> ParseFunction(std::string_view written, Function& f) {
     std::vector<std::string_view> parts;
     for (std::size_t at = 0;;) {
-        const std::size_t next = spec.find('@', at);
-        parts.push_back(spec.substr(at, next == std::string_view::npos ? next : next - at));
+        const std::size_t next = written.find('@', at);
+        parts.push_back(written.substr(at, next == std::string_view::npos ? next : next - at));
         if (next == std::string_view::npos) break;
         at = next + 1;
     }
-    if (parts.size() > 5) return "too many '@' fields in '" + std::string(spec) + "'";
+    if (parts.size() > 5) return "too many '@' fields in '" + std::string(written) + "'";
     f.record.FunctionText = std::string(parts[0]);
     f.record.CurveColor = clBlack;
     f.record.PenWidth = 1;
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     std::optional<std::pair<int, int>> origin;
     std::array<ParameterRecord, 10> parameters{};
     std::string from = "-5", to = "5";
-    std::vector<std::string_view> specs;
+    std::vector<std::string_view> functionTexts;
 
     // Options and functions in any order; after "--" only functions (for one that starts with
     // "-" and a letter).
@@ -206,21 +206,21 @@ int main(int argc, char** argv) {
                     arg[1] == '-')) {
             return UsageError("unknown option " + std::string(arg));
         } else {
-            specs.push_back(arg);
+            functionTexts.push_back(arg);
         }
     }
     for (; i < argc; ++i)
-        specs.emplace_back(argv[i]);
+        functionTexts.emplace_back(argv[i]);
     if (out.empty()) return UsageError("no output file (-o)");
     const std::string lowerOut = Lower(out);
     const bool svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
     if (!svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
         return UsageError("the output file must end in .png or .svg");
-    if (specs.empty()) return UsageError("no FUNCTION");
+    if (functionTexts.empty()) return UsageError("no FUNCTION");
 
-    std::vector<Function> parsed(specs.size());
-    for (std::size_t k = 0; k < specs.size(); ++k)
-        if (const auto problem = ParseFunction(specs[k], parsed[k])) return UsageError(*problem);
+    std::vector<Function> parsed(functionTexts.size());
+    for (std::size_t k = 0; k < functionTexts.size(); ++k)
+        if (const auto problem = ParseFunction(functionTexts[k], parsed[k])) return UsageError(*problem);
 
     // Text, and the image's fonts, without a display; the toolkit's own notes (a missing
     // runtime folder, say) are no business of this program's output.
