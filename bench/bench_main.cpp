@@ -95,16 +95,10 @@ void BM_MixCompiled(benchmark::State& state) {
     const DefaultFloatEnvironment floatEnvironment;
     const SampleColumns columns(int(kPixelsPerUnit), kColumns / 2, 0, kColumns - 1);
     ExpressionBatch batch;
-    std::vector<std::array<std::size_t, 2>> programs;
+    std::vector<std::array<std::optional<std::size_t>, 2>> programs;
     for (const char* m : kMix) {
-        const SampleText text(m, parameters);
-        std::array<std::size_t, 2> p{};
-        for (int negative = 0; negative < 2; ++negative) {
-            CompiledExpression program;
-            if (!CompileExpression(text.CompilableText(negative != 0), program)) std::abort();
-            p[std::size_t(negative)] = batch.Add(program);
-        }
-        programs.push_back(p);
+        programs.push_back(SampleText(m, parameters).AddTo(batch));
+        if (!programs.back()[0] || !programs.back()[1]) std::abort();
     }
     int column = 0;
     std::int32_t error = 0;
@@ -112,7 +106,7 @@ void BM_MixCompiled(benchmark::State& state) {
         const SampleColumns::Column& c = columns.At(column);
         batch.SetX(c.number);
         for (const auto& p : programs)
-            benchmark::DoNotOptimize(batch.Run(p[c.negative], error));
+            benchmark::DoNotOptimize(batch.Run(*p[c.negative], error));
         column = column + 1 == kColumns ? 0 : column + 1;
     }
     state.SetItemsProcessed(state.iterations() * std::size(kMix));

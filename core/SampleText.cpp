@@ -41,35 +41,31 @@ std::string_view SampleText::For(long double x) {
     const std::size_t xLength = FormatFixed(number, x, kValueWidth, kValueDigits);
     if (literal_) return Literal(std::string_view(number, xLength));
     text_.clear();
-    std::size_t from = 0;
-    for (const Slot& s : slots_) {
-        text_.append(upper_, from, s.position - from);
-        if (s.slot == kX)
-            text_.append(number, xLength);
-        else
-            text_.append(values_[std::size_t(s.slot)]);
-        from = s.position + 1;
-    }
-    text_.append(upper_, from, std::string::npos);
+    Substitute(text_, std::string_view(number, xLength));
     return text_;
 }
 
-std::string SampleText::CompilableText(bool negativeX) const {
-    if (literal_ || upper_.find(kXMarker) != std::string::npos) return {};
-    std::string text;
+void SampleText::Substitute(std::string& out, std::string_view x) const {
     std::size_t from = 0;
     for (const Slot& s : slots_) {
-        text.append(upper_, from, s.position - from);
-        if (s.slot == kX) {
-            if (negativeX) text += '-';
-            text += kXMarker;
-        } else {
-            text.append(values_[std::size_t(s.slot)]);
-        }
+        out.append(upper_, from, s.position - from);
+        out.append(s.slot == kX ? x : std::string_view(values_[std::size_t(s.slot)]));
         from = s.position + 1;
     }
-    text.append(upper_, from, std::string::npos);
-    return text;
+    out.append(upper_, from, std::string::npos);
+}
+
+std::array<std::optional<std::size_t>, 2> SampleText::AddTo(ExpressionBatch& batch) const {
+    std::array<std::optional<std::size_t>, 2> programs;
+    if (literal_ || upper_.find(kXMarker) != std::string::npos) return programs;
+    constexpr char kPositive[] = {kXMarker, 0}, kNegative[] = {'-', kXMarker, 0};
+    for (int negative = 0; negative < 2; ++negative) {
+        std::string source;
+        Substitute(source, negative ? kNegative : kPositive);
+        CompiledExpression program;
+        if (CompileExpression(source, program)) programs[negative] = batch.Add(program);
+    }
+    return programs;
 }
 
 int SampleText::SlotOf(char c) const {
@@ -105,17 +101,13 @@ SampleColumns::SampleColumns(std::int32_t pixelsPerUnit, std::int64_t originX, i
 
 FunctionSampler::FunctionSampler(std::string_view functionText,
                                  const std::array<ParameterRecord, 10>& parameters)
-    : functionText_(functionText), parameters_(parameters) {
-    const SampleText text(functionText, parameters);
-    for (int negative = 0; negative < 2; ++negative) {
-        const std::string source = text.CompilableText(negative != 0);
-        compiled_[negative] = !source.empty() && CompileExpression(source, programs_[negative]);
-    }
-}
+    : functionText_(functionText), parameters_(parameters),
+      programs_(SampleText(functionText, parameters).AddTo(batch_)) {}
 
 long double FunctionSampler::At(const SampleColumns::Column& c, std::int32_t& error) {
-    if (c.fast && compiled_[c.negative]) return programs_[c.negative].Run(c.number, error);
-    return TextAt(c.x, error);
+    if (!c.fast || !programs_[c.negative]) return TextAt(c.x, error);
+    batch_.SetX(c.number);
+    return batch_.Run(*programs_[c.negative], error);
 }
 
 long double FunctionSampler::TextAt(long double x, std::int32_t& error) {
@@ -152,13 +144,7 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions,
         samples_[k].resize(std::size_t(last - f.FirstColumn + 1));
         from = std::min(from, f.FirstColumn);
         to = std::max(to, last);
-        const SampleText text(f.FunctionText, parameters);
-        for (int negative = 0; negative < 2; ++negative) {
-            CompiledExpression program;
-            const std::string source = text.CompilableText(negative != 0);
-            if (!source.empty() && CompileExpression(source, program))
-                programs[k][negative] = batch.Add(program);
-        }
+        programs[k] = SampleText(f.FunctionText, parameters).AddTo(batch);
     }
 
     const SampleColumns columns(pixelsPerUnit, originX, from, to);

@@ -22,10 +22,12 @@ public:
     // The text for the sample at x; valid until the next call.
     std::string_view For(long double x);
 
-    // The same text with X's number left as kXMarker (after a "-" for a negative X), for the
-    // compiler; empty when the function cannot be compiled this way (a parameter written with
-    // an exponent, whose "E" a later parameter would replace, or the marker in the text itself).
-    std::string CompilableText(bool negativeX) const;
+    // The function compiled into `batch`, from this text with X's number left as kXMarker:
+    // one program for a non-negative and one for a negative X text, their numbers in the
+    // batch. None where only the text path gives the text's results: a parameter written with
+    // an exponent (whose "E" a later parameter would replace), the marker in the text itself,
+    // or a text CompileExpression declines.
+    std::array<std::optional<std::size_t>, 2> AddTo(ExpressionBatch& batch) const;
 
 private:
     struct Slot {
@@ -36,6 +38,8 @@ private:
     static constexpr int kX = -1;
 
     int SlotOf(char c) const;
+    // The text with `x` in X's places and the parameters' texts in theirs, appended to `out`.
+    void Substitute(std::string& out, std::string_view x) const;
     std::string_view Literal(std::string_view x);
 
     const std::array<ParameterRecord, 10>& parameters_;
@@ -78,13 +82,13 @@ public:
     long double At(const SampleColumns::Column& column, std::int32_t& error);
     // The text path alone.
     long double TextAt(long double x, std::int32_t& error);
-    bool Compiled(bool negativeX) const { return compiled_[negativeX]; }
+    bool Compiled(bool negativeX) const { return programs_[negativeX].has_value(); }
 
 private:
     std::string functionText_;
     const std::array<ParameterRecord, 10>& parameters_;
-    CompiledExpression programs_[2];
-    bool compiled_[2] = {false, false};
+    ExpressionBatch batch_; // its two programs
+    std::array<std::optional<std::size_t>, 2> programs_;
     std::optional<SampleText> text_;
 };
 

@@ -1,9 +1,9 @@
 // An expression compiled for many evaluations that differ only in X: the engine's own passes run
 // once over the token text and record the operations they would perform, in their order, over
-// value registers. Running the program applies the same extended-precision operations through
-// the same formulas, stops with the same error codes at the same points and throws the same
-// overflow, so each result is bit for bit that of EvaluateExpression on the text with X's number
-// in place.
+// value registers. Running the program (ExpressionBatch) applies the same extended-precision
+// operations through the same formulas, stops with the same error codes at the same points and
+// throws the same overflow, so each result is bit for bit that of EvaluateExpression on the text
+// with X's number in place.
 #pragma once
 
 #include <array>
@@ -22,11 +22,9 @@ public:
     enum class Op : std::uint8_t {
         Negate,     // dst = -a
         Power,      // dst = a ^ b; a failure stops with -1
-        Function,   // dst = function(a); a domain error sets 1 and gives 0, a failure stops with -1
-        Multiply,   // dst = a * b; overflow throws
-        Divide,     // dst = a / b; a divisor below 0.0001 stops with -2; overflow throws
-        Add,        // dst = a + b; overflow throws
-        Subtract,   // dst = a - b; overflow throws
+        Function,   // dst = symbol(a); a domain error sets 1 and gives 0, a failure stops with -1
+        Arithmetic, // dst = a symbol b for * / + -; a divisor below 0.0001 stops with -2;
+                    // overflow throws
         CheckError, // the end of a group: stops with the error set so far, if any
         Fail,       // stops with `code`; kOverflowCode throws the overflow instead
     };
@@ -34,40 +32,39 @@ public:
 
     struct Instruction {
         Op op;
-        unsigned char function; // the function's token letter
+        unsigned char symbol; // the function's token letter, or the operator
         std::int32_t code;
         std::uint32_t dst, a, b;
     };
 
-    // The value and error code for X's number `x`; throws ArithmeticOverflow. Allocates nothing.
-    // Runs under the floating-point settings the caller has: callers put the defaults in place
-    // (engine/FloatEnvironment.h) around a whole batch of runs.
-    long double Run(long double x, std::int32_t& error);
-
-    // Building, for the compiler.
+    // Building, for the compiler. Register 0 is X's number.
     void Clear();
     std::uint32_t Constant(long double value);
-    std::uint32_t NewRegister();
-    std::uint32_t XRegister() const { return kX; }
-    void Emit(const Instruction& instruction) { code_.push_back(instruction); }
+    std::uint32_t Emit(Op op, unsigned char symbol, std::uint32_t a, std::uint32_t b);
+    void Stop(std::int32_t code) { code_.push_back({Op::Fail, 0, code, 0, 0, 0}); }
+    void CheckError() { code_.push_back({Op::CheckError, 0, 0, 0, 0, 0}); }
     void SetResult(std::uint32_t reg) { result_ = reg; }
+
+    static constexpr std::uint32_t kX = 0;
     const std::vector<Instruction>& Code() const { return code_; }
-    const std::vector<long double>& Registers() const { return registers_; }
+    bool IsConstant(std::uint32_t reg) const { return constant_[reg]; }
+    long double ValueOf(std::uint32_t reg) const { return values_[reg]; } // of a constant
     std::uint32_t Result() const { return result_; }
+    std::size_t RegisterCount() const { return values_.size(); }
 
 private:
-    static constexpr std::uint32_t kX = 0;
     std::vector<Instruction> code_;
-    std::vector<long double> registers_{0.0L}; // X, then constants and results as they come
-    std::uint32_t result_ = 0;
+    std::vector<bool> constant_{false};  // per register: a fixed number (X is not)
+    std::vector<long double> values_{0}; // the fixed numbers' values
+    std::uint32_t result_ = kX;
 };
 
 // Compiles `text` (see kXMarker). Returns false when the program could not be shown to give
 // the text's results: X's digits would join a neighbouring number once spaces go ("2X", "X2",
-// "PI X"), or the text holds bytes the engine uses for its own tokens (0x80 and above).
+// "PI X", "X X"), or the text holds bytes the engine uses for its own tokens (0x80 and above).
 bool CompileExpression(std::string_view text, CompiledExpression& program);
 
-// Many compiled programs run on the same X, as the curves of one redraw are at one column.
+// Compiled programs run on the same X, as the curves of one redraw are at one column.
 // Identical operations on identical operands (after folding) are one node, computed once per X
 // and shared by every program that reaches it; the sine and cosine of one argument come from one
 // sincosl, which gives the bits of sinl and cosl. Each program still stops, fails and throws
@@ -80,31 +77,22 @@ public:
 
     // Every later Run is at X's number `x`, until the next call.
     void SetX(long double x);
-    // Program `k` at the current X: as CompiledExpression::Run. Allocates nothing.
+    // Program `k` at the current X: its value, or 0 with its error code; throws
+    // ArithmeticOverflow. Allocates nothing. Runs under the floating-point settings the caller
+    // has: callers put the defaults in place (engine/FloatEnvironment.h) around many runs.
     long double Run(std::size_t k, std::int32_t& error);
 
-    std::size_t NodeCount() const { return nodes_.size(); }
-
 private:
-    enum class Kind : std::uint8_t {
-        X,
-        Constant,
-        Negate,
-        Power,
-        Function,
-        Multiply,
-        Divide,
-        Add,
-        Subtract
-    };
+    using Op = CompiledExpression::Op;
     enum Status : std::uint8_t { kValue, kDomain, kFailure, kSmallDivisor, kOverflow };
+    // X (node 0) and the fixed numbers are nodes too, whose values are set, never computed.
     struct Node {
-        Kind kind;
-        unsigned char function;
+        Op op;
+        unsigned char symbol;
         std::uint32_t a, b;
     };
     struct Step {
-        enum : std::uint8_t { Evaluate, CheckError, Fail } what;
+        Op op; // Negate to Arithmetic: evaluate `node`; CheckError; Fail with `code`
         std::int32_t code;
         std::uint32_t node;
     };
@@ -112,8 +100,10 @@ private:
         std::vector<Step> steps;
         std::uint32_t result;
     };
+    static constexpr std::uint32_t kFixed = ~0u; // the stamp of a node whose value never changes
 
-    std::uint32_t Intern(const Node& node, long double constant);
+    std::uint32_t Intern(const std::array<std::uint64_t, 2>& key, const Node& node,
+                         long double value, std::uint32_t stamp);
     Status Evaluate(std::uint32_t n);
     void SineCosine(std::uint32_t argument, long double& s, long double& c);
 

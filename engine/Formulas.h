@@ -53,6 +53,38 @@ inline long double Cosine(long double x) {
 
 enum class Outcome { Value, Domain, Failure };
 
+// CTG ('h') and TG ('i') from the sine and cosine of their argument: a divisor that is 0 to nine
+// places is outside the domain.
+inline Outcome Quotient(unsigned char function, long double s, long double c, long double& v) {
+    const bool cotangent = function == 'h';
+    if (truncl((cotangent ? s : c) * kTrigTestScale) == 0) return Outcome::Domain;
+    v = cotangent ? c / s : s / c;
+    return std::isfinite(v) ? Outcome::Value : Outcome::Failure;
+}
+
+// One of the operators * / + - on finite operands.
+enum class ArithmeticOutcome { Value, SmallDivisor, Overflow };
+inline ArithmeticOutcome Arithmetic(unsigned char op, long double a, long double b,
+                                    long double& v) {
+    switch (op) {
+    case '*':
+        v = a * b;
+        break;
+    case '/':
+        if (fabsl(b) < kSmallestDivisor) return ArithmeticOutcome::SmallDivisor;
+        v = a / b;
+        break;
+    case '+':
+        v = a + b;
+        break;
+    default:
+        v = a - b;
+        break;
+    }
+    // Operands are always finite, so a non-finite result can only be an overflow.
+    return std::isfinite(v) ? ArithmeticOutcome::Value : ArithmeticOutcome::Overflow;
+}
+
 inline Outcome Apply(unsigned char function, long double x, long double& v) {
     switch (function) {
     case 'a':
@@ -85,18 +117,9 @@ inline Outcome Apply(unsigned char function, long double x, long double& v) {
     case 'g':
         v = Cosine(x);
         break;
-    case 'h': {
-        const long double s = Sine(x);
-        if (truncl(s * kTrigTestScale) == 0) return Outcome::Domain;
-        v = Cosine(x) / s;
-        break;
-    }
-    case 'i': {
-        const long double c = Cosine(x);
-        if (truncl(c * kTrigTestScale) == 0) return Outcome::Domain;
-        v = Sine(x) / c;
-        break;
-    }
+    case 'h':
+    case 'i':
+        return Quotient(function, Sine(x), Cosine(x), v);
     case 'j':
         v = expl(x);
         break;

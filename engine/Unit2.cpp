@@ -443,25 +443,15 @@ public:
 
     Flow Arithmetic(Byte op, Byte leftToken, Byte rightToken) {
         long double& left = Value(leftToken);
-        const long double right = Value(rightToken);
         long double v;
-        switch (op) {
-        case '*':
-            v = left * right;
+        switch (engine_formulas::Arithmetic(op, left, Value(rightToken), v)) {
+        case ArithmeticOutcome::Value:
             break;
-        case '/':
-            if (fabsl(right) < kSmallestDivisor) return Fail(-2);
-            v = left / right;
-            break;
-        case '+':
-            v = left + right;
-            break;
-        default:
-            v = left - right;
-            break;
+        case ArithmeticOutcome::SmallDivisor:
+            return Fail(-2);
+        case ArithmeticOutcome::Overflow:
+            throw ArithmeticOverflow();
         }
-        // Operands are always finite, so a non-finite result can only be an overflow.
-        if (!std::isfinite(v)) throw ArithmeticOverflow();
         left = v;
         return Flow::Go;
     }
@@ -479,100 +469,72 @@ public:
     static constexpr bool kRecords = true;
     using Op = CompiledExpression::Op;
 
-    explicit Record(CompiledExpression& program) : p_(program) {
-        p_.Clear();
-        fixed_.assign(1, false); // X
-    }
+    explicit Record(CompiledExpression& program) : p_(program) { p_.Clear(); }
 
-    std::uint32_t Register(Byte token) const { return slot_[SlotIndex(token)]; }
-    void Number(Byte token, long double value) { slot_[SlotIndex(token)] = Constant(value); }
-    void NumberX(Byte token) { slot_[SlotIndex(token)] = p_.XRegister(); }
+    void Number(Byte token, long double value) { Slot(token) = p_.Constant(value); }
+    void NumberX(Byte token) { Slot(token) = CompiledExpression::kX; }
     void Negate(Byte token) {
-        std::uint32_t& r = slot_[SlotIndex(token)];
-        if (fixed_[r])
-            r = Constant(-values_[r]);
-        else
-            r = Emit(Op::Negate, r);
+        std::uint32_t& r = Slot(token);
+        r = Fixed(r) ? p_.Constant(-p_.ValueOf(r)) : p_.Emit(Op::Negate, 0, r, 0);
     }
     Flow Fail(std::int32_t code) {
-        p_.Emit({Op::Fail, 0, code, 0, 0, 0});
+        p_.Stop(code);
         stopped_ = true;
         return Flow::Stop;
     }
     void Overflow() { Fail(CompiledExpression::kOverflowCode); }
 
     Flow Power(Byte base, Byte exponent) {
-        std::uint32_t& e = slot_[SlotIndex(exponent)];
-        const std::uint32_t b = Register(base);
+        std::uint32_t& e = Slot(exponent);
+        const std::uint32_t b = Slot(base);
         long double v = 0;
-        if (fixed_[b] && fixed_[e] && engine_formulas::Power(values_[b], values_[e], v))
-            e = Constant(v);
+        if (Fixed(b) && Fixed(e) && engine_formulas::Power(p_.ValueOf(b), p_.ValueOf(e), v))
+            e = p_.Constant(v);
         else
-            e = Emit(Op::Power, b, e);
+            e = p_.Emit(Op::Power, 0, b, e);
         return Flow::Go;
     }
 
     Flow Function(Byte function, Byte argument) {
-        std::uint32_t& x = slot_[SlotIndex(argument)];
+        std::uint32_t& x = Slot(argument);
         long double v = 0;
-        if (fixed_[x] && Apply(function, values_[x], v) == Outcome::Value) {
-            x = Constant(v);
-            return Flow::Go;
+        if (Fixed(x) && Apply(function, p_.ValueOf(x), v) == Outcome::Value) {
+            x = p_.Constant(v);
+        } else {
+            x = p_.Emit(Op::Function, function, x, 0);
+            groupMayFail_ = true;
         }
-        x = Emit(Op::Function, x, 0, function);
-        groupMayFail_ = true;
         return Flow::Go;
     }
 
     Flow Arithmetic(Byte op, Byte leftToken, Byte rightToken) {
-        std::uint32_t& left = slot_[SlotIndex(leftToken)];
-        const std::uint32_t right = Register(rightToken);
-        const Op code = op == '*'   ? Op::Multiply
-                        : op == '/' ? Op::Divide
-                        : op == '+' ? Op::Add
-                                    : Op::Subtract;
-        if (fixed_[left] && fixed_[right]) {
-            const long double a = values_[left], b = values_[right];
-            const bool divisorOk = code != Op::Divide || fabsl(b) >= kSmallestDivisor;
-            const long double v = code == Op::Multiply ? a * b
-                                  : code == Op::Divide ? (divisorOk ? a / b : 0.0L)
-                                  : code == Op::Add    ? a + b
-                                                       : a - b;
-            if (divisorOk && std::isfinite(v)) {
-                left = Constant(v);
-                return Flow::Go;
-            }
-        }
-        left = Emit(code, left, right);
+        std::uint32_t& left = Slot(leftToken);
+        const std::uint32_t right = Slot(rightToken);
+        long double v = 0;
+        if (Fixed(left) && Fixed(right) &&
+            engine_formulas::Arithmetic(op, p_.ValueOf(left), p_.ValueOf(right), v) ==
+                ArithmeticOutcome::Value)
+            left = p_.Constant(v);
+        else
+            left = p_.Emit(Op::Arithmetic, op, left, right);
         return Flow::Go;
     }
 
     void GroupEnd() {
-        if (groupMayFail_ && !stopped_) p_.Emit({Op::CheckError, 0, 0, 0, 0, 0});
+        if (groupMayFail_ && !stopped_) p_.CheckError();
         groupMayFail_ = false;
     }
     bool Stopped() const { return stopped_; }
-    void Finish(Byte result) { p_.SetResult(Register(result)); }
+    void Finish(Byte result) { p_.SetResult(Slot(result)); }
 
 private:
-    std::uint32_t Constant(long double v) {
-        fixed_.push_back(true);
-        values_.resize(fixed_.size());
-        values_.back() = v;
-        return p_.Constant(v);
-    }
-    std::uint32_t Emit(Op op, std::uint32_t a, std::uint32_t b = 0, Byte function = 0) {
-        const std::uint32_t dst = p_.NewRegister();
-        fixed_.push_back(false);
-        values_.resize(fixed_.size());
-        p_.Emit({op, function, 0, dst, a, b});
-        return dst;
+    std::uint32_t& Slot(Byte token) { return slot_[SlotIndex(token)]; }
+    bool Fixed(std::uint32_t reg) const {
+        return reg != CompiledExpression::kX && p_.IsConstant(reg);
     }
 
     CompiledExpression& p_;
-    std::uint32_t slot_[kValueTableSize] = {};
-    std::vector<bool> fixed_; // per register: a number known now
-    std::vector<long double> values_{0.0L};
+    std::uint32_t slot_[kValueTableSize] = {}; // per operand token: its register
     bool groupMayFail_ = false;
     bool stopped_ = false;
 };

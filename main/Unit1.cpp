@@ -449,7 +449,7 @@ void TForm1::ExecutePlot() {
         if (check.message != Message::InvalidValue) Edit3->selectAll();
         return;
     }
-    EngineError = 0; // as the shared report does with the codes it does not show
+    ShowEngineError(); // a function without a value at the test point still passes
     if (Session.FunctionCount >= kMaxFunctions) {
         ShowMessage(MsgListFull);
         Edit3->selectAll();

@@ -32,9 +32,8 @@ void ImageCanvas::MoveTo(int x, int y) {
 }
 
 ImageCanvas::Pixels ImageCanvas::Take() {
-    scale_ = image_.devicePixelRatio();
     return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
-            image_.width(), image_.height()};
+            image_.width(), image_.height(), image_.devicePixelRatio()};
 }
 
 void ImageCanvas::Pixels::Fill(int x1, int y1, int x2, int y2, QRgb color) const {
@@ -56,19 +55,19 @@ void ImageCanvas::Pixels::Fill(int x1, int y1, int x2, int y2, QRgb color) const
 void ImageCanvas::LineTo(int logicalX, int logicalY) {
     const QRgb color = ToRgb(penColor_);
     const Pixels pixels = Take();
-    const int w = std::max(Device(penWidth_), 1), before = (w - 1) / 2;
-    const int x = Device(logicalX), y = Device(logicalY);
-    const int x0 = Device(x_), y0 = Device(y_);
+    const int w = std::max(pixels.Device(penWidth_), 1), before = (w - 1) / 2;
+    const int x = pixels.Device(logicalX), y = pixels.Device(logicalY);
+    const int x0 = pixels.Device(x_), y0 = pixels.Device(y_);
     // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill:
     // the logical pixels from the current point up to, not including, the end, then scaled.
     if (logicalY == y_ && logicalX != x_) {
         const int from = logicalX > x_ ? x_ : logicalX + 1;
         const int to = logicalX > x_ ? logicalX : x_ + 1;
-        pixels.Fill(Device(from), y - before, Device(to), y - before + w, color);
+        pixels.Fill(pixels.Device(from), y - before, pixels.Device(to), y - before + w, color);
     } else if (logicalX == x_ && logicalY != y_) {
         const int from = logicalY > y_ ? y_ : logicalY + 1;
         const int to = logicalY > y_ ? logicalY : y_ + 1;
-        pixels.Fill(x - before, Device(from), x - before + w, Device(to), color);
+        pixels.Fill(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color);
     } else {
         // Bresenham from the current point; the end point is left for the next segment. A wide
         // pen sets a run of its width across the line's main direction at every step.
@@ -110,11 +109,12 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    scale_ = image_.devicePixelRatio();
     // The outline runs along the inside of [left, right) x [top, bottom); the rest is filled.
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-    Fill(Device(left + 1), Device(top + 1), Device(right - 1), Device(bottom - 1), ToRgb(fill_));
+    const Pixels pixels = Take();
+    pixels.Fill(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
+                pixels.Device(bottom - 1), ToRgb(fill_));
     const int savedX = x_, savedY = y_;
     MoveTo(left, top);
     LineTo(right - 1, top);
@@ -135,6 +135,7 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {
-    scale_ = image_.devicePixelRatio();
-    Fill(Device(x1), Device(y1), Device(x2), Device(y2), ToRgb(fill_));
+    const Pixels pixels = Take();
+    pixels.Fill(pixels.Device(x1), pixels.Device(y1), pixels.Device(x2), pixels.Device(y2),
+                ToRgb(fill_));
 }

@@ -38,16 +38,15 @@ private:
         qsizetype stride; // pixels per row
         int width;
         int height;
+        qreal scale; // device pixels per logical pixel
         QRgb* Row(int y) const { return base + qsizetype(y) * stride; }
+        // A logical coordinate or width in device pixels.
+        int Device(int v) const { return scale == 1 ? v : int(std::lround(v * scale)); }
         void Fill(int x1, int y1, int x2, int y2, QRgb color) const; // [x1, x2) x [y1, y2)
     };
     Pixels Take();
-    // A logical coordinate or width in device pixels.
-    int Device(int v) const { return scale_ == 1 ? v : int(std::lround(v * scale_)); }
-    void Fill(int x1, int y1, int x2, int y2, QRgb color) { Take().Fill(x1, y1, x2, y2, color); }
 
     QImage& image_;
-    qreal scale_ = 1; // device pixels per logical pixel, taken at each drawing call
     ColorValue penColor_ = clBlack;
     int penWidth_ = 1;
     ColorValue fill_ = clWhite;

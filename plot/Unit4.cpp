@@ -1,5 +1,7 @@
 #include "plot/Unit4.h"
 
+#include "plot/PlotFile.h"
+
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -15,7 +16,6 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -24,7 +24,6 @@
 
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
-#include "core/SvgCanvas.h"
 #include "engine/NumberText.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -330,23 +329,13 @@ void TForm4::CopyImage() {
 }
 
 bool TForm4::SaveImage(const QString& path) {
-    QString reason;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        SvgCanvas svg(canvas_.Width(), canvas_.Height()); // logical pixels, as drawn
-        RedrawPlot(svg, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
-                   Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_);
-        const std::string document = svg.Document();
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) &&
-            file.write(document.data(), qint64(document.size())) == qint64(document.size()) &&
-            file.commit())
-            return true;
-        reason = file.errorString();
-    } else {
-        QImageWriter writer(path, "png");
-        if (writer.write(image_)) return true;
-        reason = writer.errorString();
-    }
+    const QString reason =
+        IsSvgPath(path)
+            ? WriteSvg(path, canvas_.Width(), canvas_.Height(),
+                       {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
+                       Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
+            : WritePng(path, image_);
+    if (reason.isEmpty()) return true;
     ShowMessage(QString(msgSaveFailed_).replace(QStringLiteral("%1"), reason));
     return false;
 }

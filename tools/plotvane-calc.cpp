@@ -57,10 +57,16 @@ int UsageError(std::string_view what) {
 // The reason the first failed write gave, 0 while every write succeeded.
 int writeFailure = 0;
 
-// Notes why output failed, right after the write that may have failed (a full buffer is
-// written out inside any <<, not only at a flush).
+// Called right after a write: notes why output failed, the first time it does.
 void NoteWriteFailure() {
     if (!std::cout && writeFailure == 0) writeFailure = errno != 0 ? errno : EIO;
+}
+
+// Writes one answer's line (a full buffer is written out inside any <<, not only at a flush).
+void WriteLine(std::string_view text) {
+    errno = 0;
+    std::cout << text << '\n';
+    NoteWriteFailure();
 }
 
 // Evaluates one expression and prints its line; returns false when it failed.
@@ -68,18 +74,14 @@ bool EvaluateLine(std::string_view expression, int precision, Language language)
     try {
         const CalculatorOutcome outcome = Calculate(expression, precision);
         if (outcome.status == CalculatorOutcome::Status::Done) {
-            errno = 0;
-            std::cout << outcome.result << '\n';
-            NoteWriteFailure();
+            WriteLine(outcome.result);
             return true;
         }
         std::cerr << kProgram << ": " << MessageText(language, *outcome.message) << '\n';
     } catch (const ArithmeticOverflow& e) {
         std::cerr << kProgram << ": " << e.what() << '\n';
     }
-    errno = 0;
-    std::cout << '\n';
-    NoteWriteFailure();
+    WriteLine({}); // an empty line keeps the answers in step with the inputs
     return false;
 }
 

@@ -8,8 +8,6 @@
 // what the plot window would show: the grid, the axes and every added function.
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,10 +21,10 @@
 #include "core/CurveColors.h"
 #include "core/PlotDriver.h"
 #include "core/PlotFunction.h"
-#include "core/SvgCanvas.h"
 #include "core/ViewMath.h"
 #include "engine/Unit2.h"
 #include "plot/ImageCanvas.h"
+#include "plot/PlotFile.h"
 
 namespace {
 
@@ -127,15 +125,6 @@ std::optional<std::string> ParseFunction(std::string_view written, Function& f) 
     return std::nullopt;
 }
 
-bool WriteFile(const QString& path, const std::string& bytes, QString& reason) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit())
-        return true;
-    reason = file.errorString();
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +209,8 @@ int main(int argc, char** argv) {
 
     std::vector<Function> parsed(functionTexts.size());
     for (std::size_t k = 0; k < functionTexts.size(); ++k)
-        if (const auto problem = ParseFunction(functionTexts[k], parsed[k])) return UsageError(*problem);
+        if (const auto problem = ParseFunction(functionTexts[k], parsed[k]))
+            return UsageError(*problem);
 
     // Text, and the image's fonts, without a display; the toolkit's own notes (a missing
     // runtime folder, say) are no business of this program's output.
@@ -264,28 +254,23 @@ int main(int argc, char** argv) {
     }
 
     const IntervalTexts interval{from, to};
+    const QString path = QString::fromLocal8Bit(out.c_str());
     RedrawReport report;
     QString reason;
-    bool written;
     if (svg) {
-        SvgCanvas canvas(width, height);
-        canvas.SetFillColor(clWhite);
-        canvas.FillRect(0, 0, width, height);
-        report = RedrawPlot(canvas, view, functions, parameters, interval);
-        written = WriteFile(QString::fromLocal8Bit(out.c_str()), canvas.Document(), reason);
+        reason =
+            WriteSvg(path, width, height, view, functions, parameters, interval, nullptr, &report);
     } else {
         QImage image(width, height, QImage::Format_RGB32);
         ImageCanvas canvas(image);
         canvas.SetFillColor(clWhite);
         canvas.FillRect(0, 0, width, height);
         report = RedrawPlot(canvas, view, functions, parameters, interval);
-        QImageWriter writer(QString::fromLocal8Bit(out.c_str()), "png");
-        written = writer.write(image);
-        if (!written) reason = writer.errorString();
+        reason = WritePng(path, image);
     }
     if (report.overflowedCurves != 0)
         std::cerr << kProgram << ": " << ArithmeticOverflow().what() << '\n';
-    if (!written) {
+    if (!reason.isEmpty()) {
         std::cerr << kProgram << ": " << out << ": " << reason.toStdString() << '\n';
         return 1;
     }

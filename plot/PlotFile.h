@@ -1,0 +1,21 @@
+// The plot written to a file, for the plot window's Save and for plotvane-plot: PNG from the
+// raster image, or SVG drawn anew by the plot core through the vector canvas.
+#pragma once
+
+#include <QString>
+
+#include "core/PlotDriver.h"
+
+class QImage;
+class Workers;
+
+// True for a name that ends in ".svg", in any case.
+bool IsSvgPath(const QString& path);
+
+// Each returns the empty string when the file was written, else the reason it was not.
+QString WritePng(const QString& path, const QImage& image);
+// The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
+QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
+                 std::span<funct1> functions, const std::array<ParameterRecord, 10>& parameters,
+                 IntervalTexts interval, Workers* workers = nullptr,
+                 RedrawReport* report = nullptr);
