@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/SampleText.h"
+#include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -64,8 +64,8 @@ const char* const kMix[] = {"X", "SIN(X)", "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)
 
 // What the plot driver does per sample: the X text formatted and put in place along with the
 // parameters' texts (formatted once per redraw), then the evaluation.
-std::array<ParameterRecord, 10> MixParameters() {
-    std::array<ParameterRecord, 10> parameters{};
+Parameters MixParameters() {
+    Parameters parameters{};
     parameters[0] = {true, kA};
     parameters[1] = {true, kB};
     parameters[2] = {true, kC};
@@ -122,11 +122,10 @@ void BM_MixCompiledAlone(benchmark::State& state) {
     for (const char* m : kMix)
         samplers.emplace_back(m, parameters);
     int column = 0;
-    std::int32_t error = 0;
     for (auto _ : state) {
         const SampleColumns::Column& c = columns.At(column);
         for (FunctionSampler& s : samplers)
-            benchmark::DoNotOptimize(s.At(c, error));
+            benchmark::DoNotOptimize(s.At(c));
         column = column + 1 == kColumns ? 0 : column + 1;
     }
     state.SetItemsProcessed(state.iterations() * std::size(kMix));

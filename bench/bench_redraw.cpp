@@ -20,7 +20,7 @@ struct Scene {
     QImage image{1920, 1080, QImage::Format_RGB32};
     ImageCanvas canvas{image};
     PlotView view{20, 960, 540};
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     std::vector<funct1> functions;
 
     explicit Scene(int curves) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/Codes.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -36,11 +37,11 @@ bool PassesAdjacencyCheck(std::string_view text) {
 
 std::optional<Message> EngineErrorMessage(std::int32_t code) {
     switch (code) {
-    case 2:
+    case kMissingOperator:
         return Message::MissingOperator;
-    case 3:
+    case kBracketFault:
         return Message::Brackets;
-    case 4:
+    case kNumberFault:
         return Message::NumberFormat;
     default:
         return std::nullopt;
@@ -49,10 +50,10 @@ std::optional<Message> EngineErrorMessage(std::int32_t code) {
 
 std::optional<Message> CalculatorErrorMessage(std::int32_t code) {
     switch (code) {
-    case -2:
+    case kSmallDivisor:
         return Message::DivisionByZero;
-    case -1:
-    case 1:
+    case kFunctionFailed:
+    case kMissingOperand:
         return Message::InvalidValue;
     default:
         return EngineErrorMessage(code);

@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/SampleText.h"
+#include "core/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
-#include "engine/Unit2.h"
 
 namespace {
 
 int RoundToPixel(long double v) {
     return int(std::llrint(v));
 } // halves to even
-
-struct Sample {
-    int column;
-    long double value;
-    int row; // rounded, and moved to -10 above the image and H + 2 below it
-    bool valid;
-};
 
 // First k >= 0 with start + k * step on the near side of `limit`, so that lines wholly outside
 // the image are skipped instead of walked through.
@@ -102,31 +94,44 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
 
 namespace {
 
-// One curve, column by column over its span, from its samples. Throws ArithmeticOverflow at the
-// first sample that leaves the extended range.
-void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const RedrawSamples& samples,
+// A sample where the curve is drawn: its pixel row (rounded, and moved to -10 above the image
+// and H + 2 below it), or the end of the curve when the value or its row leaves the extended
+// range.
+struct Point {
+    int column;
+    long double value;
+    int row;
+    bool valid;
+    bool overflow;
+};
+
+Point PointAt(const RedrawSamples& samples, std::size_t curve, int column, const PlotView& view,
+              long double height) {
+    const Sample& s = samples.At(curve, column);
+    if (s.overflow) return {column, 0, 0, false, true};
+    const long double row = static_cast<long double>(view.OriginY) - s.value * view.PixelsPerUnit;
+    if (!std::isfinite(row)) return {column, 0, 0, false, true};
+    return {column, s.value,
+            RoundToPixel(row < 0        ? -10
+                         : row > height ? height + 2
+                                        : row),
+            s.error == 0, false};
+}
+
+// One curve, column by column over its span, from its samples. Returns false when it stopped at
+// a sample that left the extended range; what was drawn before stays.
+bool DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const RedrawSamples& samples,
                std::size_t curve) {
     const long double h = canvas.Height();
     const long double scale = view.PixelsPerUnit;
     canvas.SetPen(f.CurveColor, f.PenWidth);
-    const std::int64_t oy = view.OriginY;
-
-    auto sampleAt = [&](int column) {
-        const RedrawSamples::Sample& s = samples.At(curve, column);
-        if (s.overflow) throw ArithmeticOverflow();
-        const long double row = static_cast<long double>(oy) - s.value * scale;
-        if (!std::isfinite(row)) throw ArithmeticOverflow();
-        return Sample{column, s.value,
-                      RoundToPixel(row < 0   ? -10
-                                   : row > h ? h + 2
-                                             : row),
-                      s.error == 0};
-    };
-
-    Sample previous = sampleAt(f.FirstColumn);
+    Point previous = PointAt(samples, curve, f.FirstColumn, view, h);
+    if (previous.overflow) return false; // taken even when the span is empty
     for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
         // The first pass takes the first column again: the same text gives the same sample.
-        const Sample current = column == f.FirstColumn ? previous : sampleAt(column);
+        const Point current =
+            column == f.FirstColumn ? previous : PointAt(samples, curve, column, view, h);
+        if (current.overflow) return false;
         // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
         const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
                           AbsDifference(current.value, previous.value) > scale;
@@ -141,13 +146,13 @@ void DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const Redr
         }
         previous = current;
     }
+    return true;
 }
 
 } // namespace
 
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval,
-                        Workers* workers) {
+                        const Parameters& parameters, IntervalTexts interval, Workers* workers) {
     // The compiled samples run under the engine's floating-point settings, set once here.
     const DefaultFloatEnvironment floatEnvironment;
     DrawGrid(canvas, view);
@@ -157,10 +162,8 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
         ComputeSpan(f, view, canvas.Width(), interval);
     const RedrawSamples samples(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
     for (std::size_t i = 0; i < functions.size(); ++i) {
-        try {
-            DrawCurve(canvas, view, functions[i], samples, i);
-        } catch (const ArithmeticOverflow&) {
-            // One curve out of range must not cost the others.
+        // One curve out of range must not cost the others.
+        if (!DrawCurve(canvas, view, functions[i], samples, i)) {
             ++report.overflowedCurves;
             report.lastOverflowed = i;
         }

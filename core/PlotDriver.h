@@ -11,16 +11,9 @@
 
 #include "core/Canvas.h"
 #include "core/PlotTypes.h"
+#include "core/ViewMath.h"
 
 class Workers;
-
-// What the plot window shows: one unit is PixelsPerUnit pixels on both axes, and the point
-// (0, 0) is at pixel (OriginX, OriginY); plot y grows upwards, pixel rows downwards.
-struct PlotView {
-    std::int32_t PixelsPerUnit = 20;
-    std::int32_t OriginX = 0;
-    std::int32_t OriginY = 0;
-};
 
 // The interval fields' texts, read whenever a curve on an interval is about to be drawn.
 struct IntervalTexts {
@@ -51,5 +44,5 @@ struct RedrawReport {
 // clear the canvas.
 // With `workers`, the samples are computed on their threads; the picture is the same.
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
-                        const std::array<ParameterRecord, 10>& parameters, IntervalTexts interval,
+                        const Parameters& parameters, IntervalTexts interval,
                         Workers* workers = nullptr);

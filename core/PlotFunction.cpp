@@ -5,14 +5,13 @@
 #include "core/Calculator.h"
 #include "core/PlotTypes.h"
 #include "core/Substitution.h"
+#include "engine/Ascii.h"
 #include "engine/Unit2.h"
 
 PlotFunctionCheck CheckPlotFunction(std::string_view typed) {
     // The function as the checks see it: no spaces, Latin letters in upper case.
-    std::string f(typed);
+    std::string f = AsciiUpper(typed);
     f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
-    for (char& c : f)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     PlotFunctionCheck check;
     if (!PassesAdjacencyCheck(f)) {
         check.message = Message::InvalidValue;
@@ -22,7 +21,8 @@ PlotFunctionCheck CheckPlotFunction(std::string_view typed) {
     for (char letter : kParameterLetters)
         t = SubstituteVariable(t, "1", letter);
     EvaluateExpression(t);
-    if (const auto message = EngineErrorMessage(EngineError)) {
+    check.engineCode = EngineError;
+    if (const auto message = EngineErrorMessage(check.engineCode)) {
         check.message = message;
         return check;
     }

@@ -3,17 +3,20 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Languages.h"
+#include "core/PlotTypes.h"
 
 struct PlotFunctionCheck {
     bool accepted = false;
-    std::optional<Message> message;    // why it was refused
-    bool alwaysPoints = false;         // INT and FRAC jump at every whole number
-    std::array<bool, 10> parameters{}; // the parameters A..K it uses
+    std::optional<Message> message;                 // why it was refused
+    std::int32_t engineCode = 0;                    // the test evaluation's code
+    bool alwaysPoints = false;                      // INT and FRAC jump at every whole number
+    std::array<bool, kParameterCount> parameters{}; // the parameters A..K it uses
 };
 
 // The adjacency check of the text without spaces in upper case, then a test evaluation with

@@ -1,5 +1,5 @@
-// The state the windows share: the view's scale, the plotted functions, the free parameters and
-// the calculator's precision. One instance lives for the whole run; windows read and change it,
+// The state the windows share: the view, the plotted functions, the free parameters and the
+// calculator's precision. One instance lives for the whole run; windows read and change it,
 // the plot core never reaches it (it takes what it needs as arguments).
 #pragma once
 
@@ -8,14 +8,18 @@
 #include <span>
 #include <string>
 
+#include <optional>
+
+#include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
+#include "core/ViewMath.h"
 
 struct PlotSession {
-    std::int32_t PixelsPerUnit = 20;
+    PlotView View; // the only place the scale and the origin live
     std::uint8_t ParameterRowCount = 0;
     std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
     std::uint8_t FunctionCount = 0;
-    std::array<ParameterRecord, 10> Parameters{};
+    ::Parameters Parameters{};
     double ParameterStep = 0;   // the parameters panel's step, as last read from its field
     std::uint8_t Precision = 2; // digits after the point in calculator results, 0..20
     // The interval fields' texts, kept in step with the fields by the main window.
@@ -26,3 +30,24 @@ struct PlotSession {
 };
 
 extern PlotSession Session;
+
+// How the next curve is drawn, as the style dialog sets it.
+struct CurveStyle {
+    std::uint32_t color = 0;
+    std::int32_t penWidth = 1;
+    bool lines = true;
+};
+
+// The plot page's Execute after the checks: the function becomes the last record, with its span
+// in the session's view on an image `imageWidth` pixels wide, and every parameter it uses is
+// present from now on (until the next clear). Returns the new curve's index in Functions(), or
+// nothing when the list is full (the session unchanged).
+std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
+                                       const PlotFunctionCheck& check, const CurveStyle& style,
+                                       bool onInterval, int imageWidth);
+
+// The clear command: no functions, every parameter absent at 0.
+void ClearFunctions(PlotSession& session);
+
+// How many parameters are present: the parameters panel shows one row for each.
+std::uint8_t PresentCount(const Parameters& parameters);

@@ -1,6 +1,8 @@
 // The main window's plot records: one plotted function, one free parameter.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +22,8 @@ struct ParameterRecord {
 };
 
 // A, B, C, D, E, F, G, H, I, K: there is no J, which would read like an index.
-inline constexpr char kParameterLetters[10] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'K'};
+inline constexpr std::size_t kParameterCount = 10;
+inline constexpr char kParameterLetters[kParameterCount] = {'A', 'B', 'C', 'D', 'E',
+                                                            'F', 'G', 'H', 'I', 'K'};
+using Parameters = std::array<ParameterRecord, kParameterCount>;
 inline constexpr int kMaxFunctions = 200;

@@ -1,11 +1,10 @@
 #include "core/Substitution.h"
 
+#include "engine/Ascii.h"
+
 namespace {
 bool IsCapital(char c) {
     return c >= 'A' && c <= 'Z';
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 } // namespace
 
@@ -15,9 +14,7 @@ bool IsFreeLetterAt(std::string_view upper, std::size_t i) {
 }
 
 std::string MarkVariable(std::string_view text, char letter) {
-    std::string s(text);
-    for (char& c : s)
-        c = Upper(c);
+    std::string s = AsciiUpper(text);
     // Marking never changes a later test: the character before a free letter is no capital.
     for (std::size_t i = 0; i < s.size(); ++i)
         if (s[i] == letter && IsFreeLetterAt(s, i)) s[i] = '!';

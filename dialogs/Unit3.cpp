@@ -25,9 +25,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(0, 0, 265, 73);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 8, 200, 19);
+    Label1 = MakeLabel(this, "Label1", 0, 8);
+    Label1->resize(200, 19);
     Label1->setFont(SerifFont(16, true));
 
     SpinEdit1 = new SpinEdit(0, 20, this);

@@ -31,7 +31,7 @@ std::uint32_t CompiledExpression::Emit(Op op, unsigned char symbol, std::uint32_
 
 namespace {
 bool IsTrigonometric(unsigned char f) {
-    return f == 'f' || f == 'g' || f == 'h' || f == 'i';
+    return f == kSinToken || f == kCosToken || f == kCtgToken || f == kTgToken;
 }
 } // namespace
 
@@ -80,7 +80,7 @@ std::size_t ExpressionBatch::Add(const CompiledExpression& program) {
         const std::uint64_t key = std::uint64_t(n.op) << 40 | std::uint64_t(n.symbol) << 32 | n.a;
         node[i.dst] = Intern({key, n.b}, n, 0, 0);
         if (n.op == Op::Function && IsTrigonometric(n.symbol))
-            trigNeeds_[n.a] |= (n.symbol == 'g' ? 0 : 1) | (n.symbol == 'f' ? 0 : 2);
+            trigNeeds_[n.a] |= (n.symbol == kCosToken ? 0 : 1) | (n.symbol == kSinToken ? 0 : 2);
         p.steps.push_back({i.op, 0, node[i.dst]});
     }
     p.result = nodeOf(program.Result());
@@ -138,8 +138,8 @@ ExpressionBatch::Status ExpressionBatch::Evaluate(std::uint32_t n) {
         if (IsTrigonometric(node.symbol)) {
             long double s, c;
             SineCosine(node.a, s, c);
-            if (node.symbol == 'f' || node.symbol == 'g') {
-                v = node.symbol == 'f' ? s : c; // always finite
+            if (node.symbol == kSinToken || node.symbol == kCosToken) {
+                v = node.symbol == kSinToken ? s : c; // always finite
                 outcome = Outcome::Value;
             } else {
                 outcome = Quotient(node.symbol, s, c, v);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Codes.h"
+
 namespace engine_formulas {
 
 // The ten-decimal constants are part of the calculator's documented results (ASIN(1) is
@@ -56,7 +58,7 @@ enum class Outcome { Value, Domain, Failure };
 // CTG ('h') and TG ('i') from the sine and cosine of their argument: a divisor that is 0 to nine
 // places is outside the domain.
 inline Outcome Quotient(unsigned char function, long double s, long double c, long double& v) {
-    const bool cotangent = function == 'h';
+    const bool cotangent = function == kCtgToken;
     if (truncl((cotangent ? s : c) * kTrigTestScale) == 0) return Outcome::Domain;
     v = cotangent ? c / s : s / c;
     return std::isfinite(v) ? Outcome::Value : Outcome::Failure;
@@ -87,16 +89,16 @@ inline ArithmeticOutcome Arithmetic(unsigned char op, long double a, long double
 
 inline Outcome Apply(unsigned char function, long double x, long double& v) {
     switch (function) {
-    case 'a':
+    case kATgToken:
         v = atanl(x);
         break;
-    case 'b':
+    case kACtgToken:
         v = kHalfPi - atanl(x);
         break;
-    case 'c':
-    case 'd': {
+    case kASinToken:
+    case kACosToken: {
         if (x < -1 || x > 1) return Outcome::Domain;
-        const bool sine = function == 'c';
+        const bool sine = function == kASinToken;
         if (x == -1)
             v = sine ? -kHalfPiShort : kPiShort;
         else if (x == 1)
@@ -107,42 +109,42 @@ inline Outcome Apply(unsigned char function, long double x, long double& v) {
         }
         break;
     }
-    case 'e':
+    case kLgToken:
         if (x <= 0) return Outcome::Domain;
         v = logl(x) / kLn10;
         break;
-    case 'f':
+    case kSinToken:
         v = Sine(x);
         break;
-    case 'g':
+    case kCosToken:
         v = Cosine(x);
         break;
-    case 'h':
-    case 'i':
+    case kCtgToken:
+    case kTgToken:
         return Quotient(function, Sine(x), Cosine(x), v);
-    case 'j':
+    case kExpToken:
         v = expl(x);
         break;
-    case 'k':
+    case kFracToken:
         v = x >= 0 ? x - truncl(x) : x - truncl(x) + 1;
         break;
-    case 'l':
+    case kIntToken:
         v = x > 0 ? truncl(x) : x < 0 ? truncl(x) - 1 : 0.0L;
         break;
-    case 'm':
+    case kLnToken:
         if (x <= 0) return Outcome::Domain;
         v = logl(x);
         break;
-    case 'n':
+    case kSqrtToken:
         if (x < 0) return Outcome::Domain;
         v = sqrtl(x);
         break;
-    case 'o':
+    case kSqrToken:
         v = x * x;
         break;
     default:
         v = fabsl(x);
-        break; // 'p'
+        break; // kAbsToken
     }
     return std::isfinite(v) ? Outcome::Value : Outcome::Failure;
 }

@@ -1,5 +1,6 @@
 #include "engine/Unit2.h"
 
+#include "engine/Ascii.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/Formulas.h"
@@ -166,7 +167,7 @@ template <class B> void Preparer<B>::Run(std::string_view text) {
             i = ScanNumber(text, i) - 1;
             continue;
         }
-        if (c >= 'a' && c <= 'z') c = Byte(c - 'a' + 'A');
+        c = Byte(AsciiUpper(char(c)));
         if (c >= 'A' && c <= 'Z') {
             run_[runLength_++] = c;
             runMask_ |= 1u << (c - 'A');
@@ -419,7 +420,7 @@ public:
 
     Flow Power(Byte base, Byte exponent) {
         long double p = 0;
-        if (!engine_formulas::Power(Value(base), Value(exponent), p)) return Fail(-1);
+        if (!engine_formulas::Power(Value(base), Value(exponent), p)) return Fail(kFunctionFailed);
         Value(exponent) = p; // the exponent's token now stands for the power
         return Flow::Go;
     }
@@ -431,11 +432,11 @@ public:
         case Outcome::Value:
             break;
         case Outcome::Domain: // reported, but the group goes on with the value 0
-            error_ = 1;
+            error_ = kMissingOperand;
             v = 0;
             break;
         case Outcome::Failure:
-            return Fail(-1);
+            return Fail(kFunctionFailed);
         }
         x = v;
         return Flow::Go;
@@ -448,7 +449,7 @@ public:
         case ArithmeticOutcome::Value:
             break;
         case ArithmeticOutcome::SmallDivisor:
-            return Fail(-2);
+            return Fail(kSmallDivisor);
         case ArithmeticOutcome::Overflow:
             throw ArithmeticOverflow();
         }
@@ -573,7 +574,8 @@ template <class B> Flow Powers(B& b, Byte* g, std::size_t& n) {
             g[w++] = g[r];
             continue;
         }
-        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1]))
+            return b.Fail(kMissingOperand);
         if (b.Power(g[w - 1], g[r + 1]) == Flow::Stop) return Flow::Stop;
         g[w - 1] = g[r + 1]; // the exponent's token now stands for the power
         ++r;
@@ -589,7 +591,7 @@ template <class B> Flow Functions(B& b, Byte* g, std::size_t& n) {
             g[w++] = g[r];
             continue;
         }
-        if (r + 1 >= n || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (r + 1 >= n || !IsOperand(g[r + 1])) return b.Fail(kMissingOperand);
         if (b.Function(g[r], g[r + 1]) == Flow::Stop) return Flow::Stop;
     }
     n = w;
@@ -631,7 +633,8 @@ template <class B> Flow Arithmetic(B& b, Byte* g, std::size_t& n, Byte first, By
             g[w++] = op;
             continue;
         }
-        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1])) return b.Fail(1);
+        if (w == 0 || r + 1 >= n || !IsOperand(g[w - 1]) || !IsOperand(g[r + 1]))
+            return b.Fail(kMissingOperand);
         if (b.Arithmetic(op, g[w - 1], g[r + 1]) == Flow::Stop) return Flow::Stop;
         ++r;
     }
@@ -666,20 +669,20 @@ template <class B> std::size_t ReduceGroup(B& b, Byte* g, std::size_t n) {
 
 // The faults the preparation found, in the order the steps define; false after the first.
 template <class B> bool Prepared(B& b, const Preparer<B>& prep) {
-    if (prep.balance != 0 || prep.outOfOrder) return b.Fail(3), false;
-    if (prep.badCharacter) return b.Fail(2), false;
+    if (prep.balance != 0 || prep.outOfOrder) return b.Fail(kBracketFault), false;
+    if (prep.badCharacter) return b.Fail(kMissingOperator), false;
     switch (prep.numberFault) {
     case NumberFault::None:
         break;
     case NumberFault::Invalid:
-        return b.Fail(4), false;
+        return b.Fail(kNumberFault), false;
     case NumberFault::TooMany:
-        return b.Fail(2), false;
+        return b.Fail(kMissingOperator), false;
     case NumberFault::Overflow:
         b.Overflow();
         return false;
     }
-    if (prep.neighbourFault) return b.Fail(2), false;
+    if (prep.neighbourFault) return b.Fail(kMissingOperator), false;
     return true;
 }
 
@@ -702,7 +705,7 @@ Byte ReduceGroups(B& b, Byte* t, std::size_t length, std::vector<std::size_t>& o
             b.GroupEnd();
             if (b.Stopped()) return 0;
             if (reduced != 1 || !IsOperand(t[open + 1])) {
-                b.Fail(2);
+                b.Fail(kMissingOperator);
                 return 0;
             }
             t[open] = t[open + 1];

@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
-#include "core/SampleText.h"
+#include "core/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/Unit2.h"
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t scale = 1 + std::int32_t(in.Take<std::uint32_t>() % 999999);
     const std::int64_t originX = in.Take<std::int32_t>();
     in.Take<std::int32_t>(); // the origin's row: no part of a sample
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     const auto present = in.Take<std::uint16_t>();
     for (std::size_t i = 0; i < 10; ++i) {
         parameters[i].Present = present >> i & 1;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } catch (const ArithmeticOverflow&) {
                 slow.overflow = true;
             }
-            const RedrawSamples::Sample& s = samples.At(k, column);
+            const Sample& s = samples.At(k, column);
             Outcome fast;
             fast.overflow = s.overflow;
             if (!s.overflow) {

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.PixelsPerUnit = 3 + int(in.Take<std::uint32_t>() % 1000000);
     view.OriginX = in.Take<std::int32_t>() % 100000;
     view.OriginY = in.Take<std::int32_t>() % 100000;
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     const auto present = in.Take<std::uint16_t>();
     for (std::size_t i = 0; i < 10; ++i) {
         parameters[i].Present = present >> i & 1;

@@ -1,21 +1,16 @@
 #include "main/Unit1.h"
 
-#include <algorithm>
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -25,9 +20,7 @@
 #include "core/Contact.h"
 #include "core/Keypad.h"
 #include "core/PlotDriver.h"
-#include "core/PlotFunction.h"
 #include "core/PlotSession.h"
-#include "core/Substitution.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
@@ -41,7 +34,6 @@
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
-#include "ui/SpinEdit.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -63,39 +55,64 @@ struct KeySpec {
 };
 
 // The keypad below the pages; the X key lives on the plot page.
+// clang-format off
 constexpr KeySpec kKeys[] = {
-    {6, "7", 24, 152, 25, Face::Digit},          {7, "8", 48, 152, 25, Face::Digit},
-    {8, "9", 72, 152, 25, Face::Digit},          {9, "+", 96, 152, 25, Face::Operator},
-    {24, "(", 136, 152, 25, Face::Function},     {3, "Sin(", 176, 152, 40, Face::Function},
-    {25, "ASin(", 216, 152, 41, Face::Function}, {29, "Sqr(", 272, 152, 40, Face::Function},
+    {6, "7", 24, 152, 25, Face::Digit},
+    {7, "8", 48, 152, 25, Face::Digit},
+    {8, "9", 72, 152, 25, Face::Digit},
+    {9, "+", 96, 152, 25, Face::Operator},
+    {24, "(", 136, 152, 25, Face::Function},
+    {3, "Sin(", 176, 152, 40, Face::Function},
+    {25, "ASin(", 216, 152, 41, Face::Function},
+    {29, "Sqr(", 272, 152, 40, Face::Function},
     {33, "Int(", 312, 152, 41, Face::Function},
 
-    {10, "4", 24, 176, 25, Face::Digit},         {11, "5", 48, 176, 25, Face::Digit},
-    {12, "6", 72, 176, 25, Face::Digit},         {13, "-", 96, 176, 25, Face::Operator},
-    {43, ")", 136, 176, 25, Face::Function},     {4, "Cos(", 176, 176, 40, Face::Function},
-    {26, "ACos(", 216, 176, 41, Face::Function}, {30, "Sqrt(", 272, 176, 40, Face::Function},
+    {10, "4", 24, 176, 25, Face::Digit},
+    {11, "5", 48, 176, 25, Face::Digit},
+    {12, "6", 72, 176, 25, Face::Digit},
+    {13, "-", 96, 176, 25, Face::Operator},
+    {43, ")", 136, 176, 25, Face::Function},
+    {4, "Cos(", 176, 176, 40, Face::Function},
+    {26, "ACos(", 216, 176, 41, Face::Function},
+    {30, "Sqrt(", 272, 176, 40, Face::Function},
     {34, "Frac(", 312, 176, 41, Face::Function},
 
-    {14, "1", 24, 200, 25, Face::Digit},         {15, "2", 48, 200, 25, Face::Digit},
-    {16, "3", 72, 200, 25, Face::Digit},         {17, "*", 96, 200, 25, Face::Operator},
-    {38, "Pi", 136, 200, 25, Face::Function},    {22, "Tg(", 176, 200, 40, Face::Function},
-    {27, "ATg(", 216, 200, 41, Face::Function},  {31, "Lg(", 272, 200, 40, Face::Function},
+    {14, "1", 24, 200, 25, Face::Digit},
+    {15, "2", 48, 200, 25, Face::Digit},
+    {16, "3", 72, 200, 25, Face::Digit},
+    {17, "*", 96, 200, 25, Face::Operator},
+    {38, "Pi", 136, 200, 25, Face::Function},
+    {22, "Tg(", 176, 200, 40, Face::Function},
+    {27, "ATg(", 216, 200, 41, Face::Function},
+    {31, "Lg(", 272, 200, 40, Face::Function},
     {35, "Abs(", 312, 200, 41, Face::Function},
 
-    {18, "0", 24, 224, 25, Face::Digit},         {19, ".", 48, 224, 25, Face::Operator},
-    {20, "^", 72, 224, 25, Face::Operator},      {21, "/", 96, 224, 25, Face::Operator},
-    {37, "e", 136, 224, 25, Face::Function},     {23, "Ctg(", 176, 224, 40, Face::Function},
-    {28, "ACtg(", 216, 224, 41, Face::Function}, {32, "Ln(", 272, 224, 40, Face::Function},
+    {18, "0", 24, 224, 25, Face::Digit},
+    {19, ".", 48, 224, 25, Face::Operator},
+    {20, "^", 72, 224, 25, Face::Operator},
+    {21, "/", 96, 224, 25, Face::Operator},
+    {37, "e", 136, 224, 25, Face::Function},
+    {23, "Ctg(", 176, 224, 40, Face::Function},
+    {28, "ACtg(", 216, 224, 41, Face::Function},
+    {32, "Ln(", 272, 224, 40, Face::Function},
     {36, "Exp(", 312, 224, 41, Face::Function},
 
-    {39, "BS", 368, 152, 46, Face::Editing},     {40, "DEL", 368, 184, 46, Face::Editing},
+    {39, "BS", 368, 152, 46, Face::Editing},
+    {40, "DEL", 368, 184, 46, Face::Editing},
 
-    {2, "A", 24, 120, 25, Face::Parameter},      {42, "B", 48, 120, 25, Face::Parameter},
-    {44, "C", 72, 120, 25, Face::Parameter},     {45, "D", 96, 120, 25, Face::Parameter},
-    {46, "E", 120, 120, 25, Face::Parameter},    {47, "F", 144, 120, 25, Face::Parameter},
-    {49, "G", 168, 120, 25, Face::Parameter},    {50, "H", 192, 120, 25, Face::Parameter},
-    {51, "I", 216, 120, 25, Face::Parameter},    {48, "K", 240, 120, 25, Face::Parameter},
+    {2, "A", 24, 120, 25, Face::Parameter},
+    {42, "B", 48, 120, 25, Face::Parameter},
+    {44, "C", 72, 120, 25, Face::Parameter},
+    {45, "D", 96, 120, 25, Face::Parameter},
+    {46, "E", 120, 120, 25, Face::Parameter},
+    {47, "F", 144, 120, 25, Face::Parameter},
+    {49, "G", 168, 120, 25, Face::Parameter},
+    {50, "H", 192, 120, 25, Face::Parameter},
+    {51, "I", 216, 120, 25, Face::Parameter},
+    {48, "K", 240, 120, 25, Face::Parameter},
+
 };
+// clang-format on
 
 constexpr int kParameterKeyNumbers[10] = {2, 42, 44, 45, 46, 47, 49, 50, 51, 48};
 
@@ -225,7 +242,6 @@ void TForm1::FormCreate() {
     // Selected before the page-change handler is connected: start-up is not a user's switch.
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(0);
-    Session.PixelsPerUnit = 20;
     Session.FunctionCount = 0;
     for (FlatKey* key : parameterKeys_)
         key->hide();
@@ -431,86 +447,49 @@ void TForm1::ExecuteCalculator() {
     if (outcome.message) ShowMessage(MessageField(*outcome.message));
     Edit1->selectAll();
     if (outcome.status == CalculatorOutcome::Status::Rejected) return;
-    Edit2->setText(EngineError != 0 ? QString() : QString::fromStdString(outcome.result));
+    Edit2->setText(outcome.status == CalculatorOutcome::Status::Done
+                       ? QString::fromStdString(outcome.result)
+                       : QString());
 }
-
-namespace {
-// Top of each row of the parameters panel; the eleventh position sets the height when all ten
-// parameters are present.
-constexpr int kParameterRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
-} // namespace
 
 void TForm1::ExecutePlot() {
     Edit3->setFocus();
     const QString typed = Edit3->text();
     const PlotFunctionCheck check = CheckPlotFunction(typed.toStdString());
-    if (!check.accepted) {
-        ShowMessage(MessageField(*check.message));
-        if (check.message != Message::InvalidValue) Edit3->selectAll();
-        return;
-    }
-    ShowEngineError(); // a function without a value at the test point still passes
-    if (Session.FunctionCount >= kMaxFunctions) {
-        ShowMessage(MsgListFull);
-        Edit3->selectAll();
-        return;
-    }
-
-    funct1& record = Session.FunctionList[++Session.FunctionCount];
-    record.FunctionText = typed.toStdString();
-    record.CurveColor = Form5->SelectedColor();
-    record.PenWidth = Form5->SpinEdit1->value();
-    record.OnInterval = CheckBox1->isChecked();
-    ComputeSpan(record, {Session.PixelsPerUnit, Form4->OriginX, Form4->OriginY},
-                Form4->Canvas().Width(), {Session.IntervalFrom, Session.IntervalTo});
-    // Integer and fractional parts jump at every whole number: always points.
-    record.DrawLines = !check.alwaysPoints && Form5->RadioButton1->isChecked();
-
-    // A parameter once used stays present until the screen is cleared.
-    for (std::size_t i = 0; i < Session.Parameters.size(); ++i)
-        Session.Parameters[i].Present |= check.parameters[i];
-    LayOutParameterRows();
-
+    if (!check.accepted) return RefusePlotFunction(*check.message);
+    ShowEngineError(check.engineCode); // a function without a value at the test point passes
+    const std::optional<std::size_t> added =
+        AddFunction(Session, typed.toStdString(), check, Form5->Style(), CheckBox1->isChecked(),
+                    Form4->ImageWidth());
+    if (!added) return RefusePlotFunction(Message::ListFull);
+    Form8->ShowRows(Session.Parameters);
     const RedrawReport report = Form4->RedrawAll();
-    Form6->ComboBox1->setEditText(typed);
-    if (!typed.isEmpty()) Form6->ComboBox1->addItem(typed);
+    Form6->RememberText(typed);
     Form4->show();
     Form6->show();
     // The new curve left the number range somewhere on screen: it is drawn up to there and
     // listed; say so once.
-    if (report.lastOverflowed == std::size_t(Session.FunctionCount - 1))
-        ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
+    if (report.lastOverflowed == added) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
 }
 
-// Present parameters fill the panel's rows from the top, in alphabetical order.
-void TForm1::LayOutParameterRows() {
-    Session.ParameterRowCount = 0;
-    for (std::size_t i = 0; i < Session.Parameters.size(); ++i) {
-        if (!Session.Parameters[i].Present) continue;
-        ++Session.ParameterRowCount;
-        Form8->PlaceRow(int(i) + 1, kParameterRowTop[Session.ParameterRowCount]);
-    }
-    Form8->resize(Form8->width(), kParameterRowTop[Session.ParameterRowCount + 1] + 30);
+void TForm1::RefusePlotFunction(Message message) {
+    ShowMessage(MessageField(message));
+    if (message != Message::InvalidValue) Edit3->selectAll();
 }
 
 void TForm1::BitBtn4Click() {
-    Session.FunctionCount = 0;
-    for (ParameterRecord& p : Session.Parameters)
-        p = ParameterRecord{};
-    for (int row = 1; row <= 10; ++row)
-        Form8->Edit[std::size_t(row)]->setText(QStringLiteral("0"));
-    const QString shown = Form6->ComboBox1->currentText();
-    Form6->ComboBox1->clear();
-    Form6->ComboBox1->setEditText(shown);
+    ClearFunctions(Session);
+    Form8->ResetValues();
+    Form6->ForgetTexts();
     Form4->RedrawAll();
     Edit3->setFocus();
 }
 
-void TForm1::ShowEngineError() {
-    if (const auto message = EngineErrorMessage(EngineError))
+void TForm1::ShowEngineError(std::int32_t code) {
+    if (const auto message = EngineErrorMessage(code))
         ShowMessage(MessageField(*message));
     else
-        EngineError = 0;
+        EngineError = 0; // a code the plot page passes over is cleared
 }
 
 void TForm1::BitBtn2Click() {

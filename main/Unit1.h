@@ -84,7 +84,8 @@ public:
     void PageControl1Change(int index);
     void CheckBox1Click();
     void Timer1Timer();
-    void ShowEngineError();
+    // The message for a code of the engine's that the plot page names (2, 3, 4).
+    void ShowEngineError(std::int32_t code);
     void SpeedButton52Click();
     void N3Click(); // any of the three language items, after its check mark toggled
     // Rewrites every language text of the six windows; codes other than 1, 2, 3 change nothing.
@@ -107,7 +108,7 @@ private:
     void BuildLanguageMenu();
     void ExecuteCalculator();
     void ExecutePlot();
-    void LayOutParameterRows();
+    void RefusePlotFunction(Message message);
     bool IsMainEdit(const QWidget* w) const;
 
     std::array<FlatKey*, 53> keys_{};

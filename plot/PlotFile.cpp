@@ -16,8 +16,8 @@ QString WritePng(const QString& path, const QImage& image) {
 }
 
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
-                 std::span<funct1> functions, const std::array<ParameterRecord, 10>& parameters,
-                 IntervalTexts interval, Workers* workers, RedrawReport* report) {
+                 std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
+                 Workers* workers, RedrawReport* report) {
     SvgCanvas svg(width, height);
     const RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
     if (report) *report = drawn;

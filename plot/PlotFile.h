@@ -16,6 +16,5 @@ bool IsSvgPath(const QString& path);
 QString WritePng(const QString& path, const QImage& image);
 // The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
-                 std::span<funct1> functions, const std::array<ParameterRecord, 10>& parameters,
-                 IntervalTexts interval, Workers* workers = nullptr,
-                 RedrawReport* report = nullptr);
+                 std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
+                 Workers* workers = nullptr, RedrawReport* report = nullptr);

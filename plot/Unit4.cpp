@@ -1,7 +1,5 @@
 #include "plot/Unit4.h"
 
-#include "plot/PlotFile.h"
-
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -25,6 +23,7 @@
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
+#include "plot/PlotFile.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -70,7 +69,8 @@ bool PlotImage::event(QEvent* event) {
         if (g->gestureType() == Qt::ZoomNativeGesture && g->value() > -1) {
             // A pinch reports the relative change of size; a zoom step is a factor of 1.4.
             // Fractions of a unit wait for the next event.
-            pinchUnits_ += StepAccumulator::kUnitsPerStep * std::log1p(g->value()) / std::log(1.4);
+            pinchUnits_ += StepAccumulator::kUnitsPerStep * std::log1p(g->value()) /
+                           std::log(double(kZoomFactor));
             const int units = int(pinchUnits_);
             pinchUnits_ -= units;
             if (units != 0) window_->WheelAt(units, g->position().toPoint());
@@ -130,8 +130,7 @@ void TForm4::FormCreate() {
     QScreen* screen = QGuiApplication::primaryScreen();
     setGeometry(screen->geometry());
     FitImage(screen->devicePixelRatio());
-    OriginX = width() / 2;
-    OriginY = height() / 2;
+    ViewReset(Session.View, width(), height());
     connect(qApp, &QGuiApplication::screenRemoved, this, [this] { FollowScreen(); });
     WatchScreen(screen);
 }
@@ -171,9 +170,7 @@ void TForm4::FitImage(qreal ratio) {
     image_ = QImage(device, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
-    // The origin keeps its offset from the centre.
-    OriginX += width() / 2 - before.width() / 2;
-    OriginY += height() / 2 - before.height() / 2;
+    ViewResize(Session.View, {before.width(), before.height()}, {width(), height()});
     if (isVisible()) RedrawAll();
 }
 
@@ -195,16 +192,14 @@ RedrawReport TForm4::RedrawAll() {
         TForm4* window;
         ~PresentOnExit() { window->Present(); }
     } present{this};
-    return RedrawPlot(canvas_, {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
-                      Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+    return RedrawPlot(canvas_, Session.View, Session.Functions(), Session.Parameters,
+                      {Session.IntervalFrom, Session.IntervalTo}, &workers_);
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {
-    const long double s = Session.PixelsPerUnit;
-    const double x = double((cx - static_cast<long double>(OriginX)) / s);
-    const double y = double((static_cast<long double>(OriginY) - cy) / s);
-    return QStringLiteral("X=   ") + QString::fromStdString(FormatFixed(x, 0, 2)) +
-           QStringLiteral("  Y=   ") + QString::fromStdString(FormatFixed(y, 0, 2));
+    const PlotPoint p = ViewPointAt(Session.View, cx, cy);
+    return QStringLiteral("X=   ") + QString::fromStdString(FormatFixed(double(p.x), 0, 2)) +
+           QStringLiteral("  Y=   ") + QString::fromStdString(FormatFixed(double(p.y), 0, 2));
 }
 
 void TForm4::Image1MouseMove() {
@@ -226,21 +221,18 @@ void TForm4::ChangeView() {
 }
 
 void TForm4::ShiftView(int dx, int dy) {
-    OriginX += dx;
-    OriginY += dy;
-    RebaseDrag();
+    ViewShift(Session.View, dx, dy);
+    drag_.Rebase(Session.View);
     RedrawAll();
 }
 
+void TForm4::ZoomScale(int steps) {
+    if (ViewZoom(Session.View, steps)) RedrawAll();
+}
+
 void TForm4::ZoomAt(int steps, QPoint pixel) {
-    const std::int32_t scale = Session.PixelsPerUnit;
-    const std::int32_t next = ZoomSteps(scale, steps);
-    if (next == scale) return;
-    const PixelPoint origin = ZoomOrigin(scale, next, {OriginX, OriginY}, {pixel.x(), pixel.y()});
-    Session.PixelsPerUnit = next;
-    OriginX = origin.x;
-    OriginY = origin.y;
-    RebaseDrag();
+    if (!ViewZoomAt(Session.View, steps, {pixel.x(), pixel.y()})) return;
+    drag_.Rebase(Session.View);
     ChangeView();
 }
 
@@ -250,37 +242,26 @@ void TForm4::WheelAt(int units, QPoint pixel) {
 
 void TForm4::ResetView() {
     wheel_.Reset();
-    Session.PixelsPerUnit = 20;
-    OriginX = width() / 2;
-    OriginY = height() / 2;
-    RebaseDrag();
+    ViewReset(Session.View, width(), height());
+    drag_.Rebase(Session.View);
     RedrawAll();
 }
 
-void TForm4::StartDrag(QPoint pixel) {
-    dragging_ = true;
-    dragStart_ = dragLast_ = pixel;
-    dragOrigin_ = {OriginX, OriginY};
+void TForm4::Dismiss() {
+    ViewReset(Session.View, width(), height());
+    hide();
 }
 
-// A zoom, a shift or a reset during a drag: the drag goes on from the new view.
-void TForm4::RebaseDrag() {
-    dragStart_ = dragLast_;
-    dragOrigin_ = {OriginX, OriginY};
+void TForm4::StartDrag(QPoint pixel) {
+    drag_.Start(Session.View, {pixel.x(), pixel.y()});
 }
 
 void TForm4::DragTo(QPoint pixel) {
-    if (!dragging_) return;
-    dragLast_ = pixel;
-    const QPoint moved = pixel - dragStart_;
-    if (OriginX == dragOrigin_.x + moved.x() && OriginY == dragOrigin_.y + moved.y()) return;
-    OriginX = dragOrigin_.x + moved.x();
-    OriginY = dragOrigin_.y + moved.y();
-    ChangeView();
+    if (drag_.MoveTo(Session.View, {pixel.x(), pixel.y()})) ChangeView();
 }
 
 void TForm4::EndDrag() {
-    dragging_ = false;
+    drag_.End();
     if (frameTimer_->isActive()) RedrawAll(); // the last position, now
 }
 
@@ -331,8 +312,7 @@ void TForm4::CopyImage() {
 bool TForm4::SaveImage(const QString& path) {
     const QString reason =
         IsSvgPath(path)
-            ? WriteSvg(path, canvas_.Width(), canvas_.Height(),
-                       {Session.PixelsPerUnit, OriginX, OriginY}, Session.Functions(),
+            ? WriteSvg(path, canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
                        Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
             : WritePng(path, image_);
     if (reason.isEmpty()) return true;

@@ -1,5 +1,5 @@
-// The plot window: a borderless full-screen image on which the plot is drawn, the origin of
-// the view, the clear command and the pointer read-out.
+// The plot window: a borderless full-screen image on which the plot is drawn, the clear command
+// and the pointer read-out. It turns mouse, wheel and keys into changes of the session's view.
 #pragma once
 
 #include <QElapsedTimer>
@@ -56,11 +56,11 @@ public:
     QAction* N1;          // Copy image (Ctrl+C)
     QAction* N2;          // Save image... (Ctrl+S)
     QAction* N3;          // Reset view (Home)
-    std::int32_t OriginX = 0;
-    std::int32_t OriginY = 0;
 
     ImageCanvas& Canvas() { return canvas_; }
     const QImage& Picture() const { return image_; }
+    // The image's width in logical pixels: the columns a curve may span.
+    int ImageWidth() const { return canvas_.Width(); }
 
     void BitBtn1Click(); // fills the image with the current fill colour
     void Image1MouseMove();
@@ -73,10 +73,13 @@ public:
     // Execute that adds a function tells the user.
     RedrawReport RedrawAll();
 
-    // View changes beyond the navigator's, each followed by a redraw.
-    void ShiftView(int dx, int dy);        // the navigator's shifts and the arrow keys
-    void ZoomAt(int steps, QPoint pixel);  // steps of the zoom keys, `pixel` staying in place
-    void ResetView();                      // 20 pixels per unit, the origin at the centre
+    // View changes, each followed by a redraw.
+    void ShiftView(int dx, int dy);       // the navigator's shifts and the arrow keys
+    void ZoomScale(int steps);            // the navigator's zoom keys: the origin stays
+    void ZoomAt(int steps, QPoint pixel); // steps of the zoom keys, `pixel` staying in place
+    void ResetView();                     // the default scale, the origin at the centre
+    // The navigator closed: the window hides with the view back at the default, not redrawn.
+    void Dismiss();
     void DragTo(QPoint pixel);             // while the left button is held on the image
     void WheelAt(int units, QPoint pixel); // wheel and pinch input, 120 units a step
     void CopyImage();                      // the picture onto the clipboard
@@ -109,7 +112,6 @@ private:
     void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
     void StartDrag(QPoint pixel);
     void EndDrag();
-    void RebaseDrag();
     void FitImage(qreal ratio);
     void WatchScreen(QScreen* screen);
 
@@ -119,10 +121,7 @@ private:
     QTimer* frameTimer_;
     QElapsedTimer sinceRedraw_;
     StepAccumulator wheel_;
-    bool dragging_ = false;
-    QPoint dragStart_;
-    QPoint dragLast_;
-    PixelPoint dragOrigin_;
+    ViewDrag drag_;
     QString msgSaveFailed_;
     QMetaObject::Connection screenWatch_;
     bool screenSignalled_ = false;

@@ -82,3 +82,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 ColorValue TForm5::SelectedColor() const {
     return ColorBox1->currentData().toUInt();
 }
+
+CurveStyle TForm5::Style() const {
+    return {SelectedColor(), SpinEdit1->value(), RadioButton1->isChecked()};
+}

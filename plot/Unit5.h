@@ -5,6 +5,7 @@
 
 #include "core/Canvas.h"
 #include "core/CurveColors.h"
+#include "core/PlotSession.h"
 
 class QComboBox;
 class QFrame;
@@ -29,6 +30,8 @@ public:
     QPushButton* BitBtn1;
 
     ColorValue SelectedColor() const;
+    // Colour, width and lines or points of the next curve.
+    CurveStyle Style() const;
 };
 
 extern TForm5* Form5;

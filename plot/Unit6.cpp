@@ -117,6 +117,17 @@ QString TForm6::StatusText() const {
     return statusPanel_->text();
 }
 
+void TForm6::RememberText(const QString& text) {
+    ComboBox1->setEditText(text);
+    if (!text.isEmpty()) ComboBox1->addItem(text);
+}
+
+void TForm6::ForgetTexts() {
+    const QString shown = ComboBox1->currentText();
+    ComboBox1->clear();
+    ComboBox1->setEditText(shown);
+}
+
 // Shifts move the drawing by 50 pixels, whatever the scale.
 void TForm6::Shift(int dx, int dy) {
     Form4->ShiftView(dx, dy);
@@ -136,17 +147,11 @@ void TForm6::SpeedButton4Click() {
 }
 
 void TForm6::SpeedButton6Click() {
-    if (const auto next = ZoomIn(Session.PixelsPerUnit)) {
-        Session.PixelsPerUnit = *next;
-        Form4->RedrawAll();
-    }
+    Form4->ZoomScale(1);
 }
 
 void TForm6::SpeedButton5Click() {
-    if (const auto next = ZoomOut(Session.PixelsPerUnit)) {
-        Session.PixelsPerUnit = *next;
-        Form4->RedrawAll();
-    }
+    Form4->ZoomScale(-1);
 }
 
 void TForm6::SpeedButton7Click() {
@@ -172,11 +177,8 @@ void TForm6::closeEvent(QCloseEvent* event) {
 }
 
 void TForm6::FormClose() {
-    Session.PixelsPerUnit = 20;
     Session.ParameterRowCount = 0;
-    Form4->OriginX = Form4->width() / 2;
-    Form4->OriginY = Form4->height() / 2;
-    Form4->hide();
+    Form4->Dismiss();
     Form8->hide();
     emit closed();
 }

@@ -35,6 +35,10 @@ public:
 
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // The list of plotted functions: a new one is shown and listed (an empty text only shown);
+    // the clear command forgets the list and keeps the text shown.
+    void RememberText(const QString& text);
+    void ForgetTexts();
 
 signals:
     // After the navigator closed and put the view back: the main window comes forward.

@@ -16,7 +16,9 @@
 TForm8* Form8 = nullptr;
 
 namespace {
-constexpr int kDesignTops[11] = {0, 40, 64, 88, 112, 136, 160, 184, 208, 232, 256};
+// Top of each row of the panel; the eleventh position sets the height when all ten parameters
+// are present.
+constexpr int kRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
 constexpr int kSliderRange = 10000000;
 } // namespace
 
@@ -49,7 +51,7 @@ TForm8::TForm8(QWidget* parent)
         Edit[row]->setReadOnly(true);
         connect(ScrollBar[row], &QScrollBar::valueChanged, this,
                 [this, row] { ScrollBarChange(row); });
-        PlaceRow(row, kDesignTops[row]);
+        PlaceRow(row, kRowTop[row]);
         for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
             w->hide();
     }
@@ -66,6 +68,18 @@ void TForm8::PlaceRow(int row, int top) {
     Edit[row]->setGeometry(104, top, 49, 21);
     for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
         w->show();
+}
+
+void TForm8::ShowRows(const Parameters& parameters) {
+    int shown = 0;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].Present) PlaceRow(int(i) + 1, kRowTop[++shown]);
+    resize(width(), kRowTop[shown + 1] + 30);
+}
+
+void TForm8::ResetValues() {
+    for (int row = 1; row <= 10; ++row)
+        Edit[std::size_t(row)]->setText(QStringLiteral("0"));
 }
 
 void TForm8::Edit11Change() {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "core/PlotTypes.h"
+
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -25,6 +27,13 @@ public:
 
     void Edit11Change();
     void ScrollBarChange(int row); // ScrollBar1Change .. ScrollBar10Change
+    // One row for each present parameter, from the top in alphabetical order; the panel's
+    // height follows. Rows once shown stay shown.
+    void ShowRows(const Parameters& parameters);
+    // The clear command: every value box back to 0.
+    void ResetValues();
+
+private:
     // Shows row `row` with its top at `top`.
     void PlaceRow(int row, int top);
 };

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/SampleText.h"
+#include "core/RedrawSamples.h"
+#include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
@@ -37,6 +38,13 @@ template <typename F> Outcome Take(F evaluate) {
         o.error = 0;
     }
     return o;
+}
+
+// A sample as an evaluation would have ended: its value and code, or the overflow thrown.
+long double Unpack(const Sample& s, std::int32_t& error) {
+    if (s.overflow) throw ArithmeticOverflow();
+    error = s.error;
+    return s.value;
 }
 
 std::string Show(const Outcome& o) {
@@ -122,8 +130,8 @@ private:
     std::mt19937_64 rng_;
 };
 
-std::array<ParameterRecord, 10> Parameters(std::mt19937_64& rng, bool huge) {
-    std::array<ParameterRecord, 10> p{};
+Parameters RandomParameters(std::mt19937_64& rng, bool huge) {
+    Parameters p{};
     std::uniform_real_distribution<double> value(-1000, 1000);
     for (ParameterRecord& r : p)
         r = {true, static_cast<long double>(value(rng)) / 7.0L};
@@ -142,16 +150,15 @@ constexpr View kViews[] = {
 };
 
 // Compares every sampled column; returns how many took the compiled path.
-int Compare(const std::string& function, const std::array<ParameterRecord, 10>& parameters,
-            const View& view, int step) {
+int Compare(const std::string& function, const Parameters& parameters, const View& view, int step) {
     const DefaultFloatEnvironment floatEnvironment;
     FunctionSampler sampler(function, parameters);
     const SampleColumns columns(view.scale, view.originX, -10, 1930);
     int compiled = 0;
     for (int column = -10; column <= 1930; column += step) {
         const SampleColumns::Column& c = columns.At(column);
-        const Outcome fast = Take([&](std::int32_t& e) { return sampler.At(c, e); });
-        const Outcome text = Take([&](std::int32_t& e) { return sampler.TextAt(c.x, e); });
+        const Outcome fast = Take([&](std::int32_t& e) { return Unpack(sampler.At(c), e); });
+        const Outcome text = Take([&](std::int32_t& e) { return Unpack(sampler.TextAt(c.x), e); });
         compiled += c.fast && sampler.Compiled(c.negative);
         EXPECT_EQ(fast, text) << function << " at X = " << FormatFixed(c.x, 0, 20) << ": "
                               << Show(fast) << " against " << Show(text);
@@ -162,9 +169,8 @@ int Compare(const std::string& function, const std::array<ParameterRecord, 10>& 
 
 // A whole redraw's samples, with the curves sharing their common work, against each curve's
 // texts evaluated alone.
-int CompareRedraw(const std::vector<std::string>& texts,
-                  const std::array<ParameterRecord, 10>& parameters, const View& view,
-                  Workers* workers) {
+int CompareRedraw(const std::vector<std::string>& texts, const Parameters& parameters,
+                  const View& view, Workers* workers) {
     const DefaultFloatEnvironment floatEnvironment;
     std::vector<funct1> functions(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -178,12 +184,8 @@ int CompareRedraw(const std::vector<std::string>& texts,
         const int last = std::max(functions[k].FirstColumn, functions[k].LastColumn);
         for (int column = functions[k].FirstColumn; column <= last; column += 11) {
             const long double x = static_cast<long double>(column - view.originX) / view.scale;
-            const Outcome fast = Take([&](std::int32_t& e) {
-                const RedrawSamples::Sample& s = samples.At(k, column);
-                if (s.overflow) throw ArithmeticOverflow();
-                e = s.error;
-                return s.value;
-            });
+            const Outcome fast =
+                Take([&](std::int32_t& e) { return Unpack(samples.At(k, column), e); });
             const Outcome slow = Take([&](std::int32_t& e) {
                 const long double v = EvaluateExpression(text.For(x));
                 e = EngineError;
@@ -210,7 +212,7 @@ TEST(CompiledSamples, RedrawsOfManyCurvesMatchTheTextPath) {
         texts.push_back(texts[0]);
         for (const char* t : {"SIN(X)", "COS(X)", "TG(X)", "CTG(X)", "SIN(X)*TG(X)"})
             texts.push_back(t);
-        compiled += CompareRedraw(texts, Parameters(rng, round % 10 == 9),
+        compiled += CompareRedraw(texts, RandomParameters(rng, round % 10 == 9),
                                   kViews[std::size_t(round) % std::size(kViews)],
                                   round % 2 ? &workers : nullptr);
     }
@@ -223,7 +225,7 @@ TEST(CompiledSamples, RandomFunctionsMatchTheTextPathBitForBit) {
     int compiled = 0, samples = 0;
     for (int i = 0; i < 600; ++i) {
         const std::string f = functions.Next();
-        const auto parameters = Parameters(rng, i % 50 == 0);
+        const auto parameters = RandomParameters(rng, i % 50 == 0);
         const View& view = kViews[std::size_t(i) % std::size(kViews)];
         compiled += Compare(f, parameters, view, 97);
         samples += 1941 / 97 + 1;
@@ -235,7 +237,7 @@ TEST(CompiledSamples, RandomFunctionsMatchTheTextPathBitForBit) {
 // Texts where the two paths could part: X's digits next to other digits, signs before X,
 // X = 0 under a division, fixed parameters of 10^36 or more, failing and overflowing EXP.
 TEST(CompiledSamples, EdgeTextsMatchTheTextPath) {
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     parameters[0] = {true, 2.5L};
     parameters[1] = {true, 1e36L};
     parameters[4] = {true, -3};
@@ -307,10 +309,10 @@ TEST(CompiledSamples, SincoslGivesTheBitsOfSinlAndCosl) {
 
 // The compiled path takes the joins and exponent texts to the text path instead of guessing.
 TEST(CompiledSamples, FallsBackWhereIdentityCannotBeShown) {
-    std::array<ParameterRecord, 10> huge{};
+    Parameters huge{};
     huge[0] = {true, 1e40L}; // written with an "E"
     EXPECT_FALSE(FunctionSampler("A+X", huge).Compiled(false));
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     parameters[0] = {true, 1e35L};
     EXPECT_TRUE(FunctionSampler("A+X", parameters).Compiled(false));
     for (const char* joined : {"2X", "X2", "PI X", "X.5", "X X"})

@@ -47,7 +47,7 @@ TEST(Substitution, FreeLettersOnly) {
 struct PlotFixture : testing::Test {
     RecordingCanvas canvas{1366, 768};
     PlotView view{20, 683, 384};
-    std::array<ParameterRecord, 10> parameters{};
+    Parameters parameters{};
     std::vector<funct1> functions;
     std::string from = "-5", to = "5";
     static constexpr ColorValue kCurve = Rgb(1, 2, 3);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Calculator.h"
+#include "core/CommandLine.h"
 #include "core/Languages.h"
 #include "engine/Unit2.h"
 
@@ -37,17 +38,6 @@ constexpr std::string_view kUsage =
     "  --          end of options (for an expression that starts with '-' and a letter)\n"
     "\n"
     "Exit status: 0 when every expression was evaluated, 1 when any failed, 2 on a usage error.\n";
-
-std::optional<int> ParsePrecision(std::string_view text) {
-    if (text.empty() || text.size() > 2) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > kMaxPrecision) return std::nullopt;
-    return value;
-}
 
 int UsageError(std::string_view what) {
     std::cerr << kProgram << ": " << what << "\n" << kUsage;
@@ -122,39 +112,31 @@ int main(int argc, char** argv) {
     std::optional<Language> language;
     std::vector<std::string_view> expressions;
 
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        if (arg == "--") {
-            ++i;
+    // Options first; the first expression ends them.
+    ArgumentReader arguments(argc, argv);
+    while (const auto arg = arguments.Next()) {
+        if (!arg->option) {
+            expressions = arguments.Rest();
             break;
         }
-        if (arg == "-h" || arg == "--help") {
+        if (arg->text == "-h" || arg->text == "--help") {
             std::cout << kUsage;
             return FinishOutput(0);
         }
-        if (arg == "-p" || arg == "-l") {
-            if (i + 1 >= argc)
-                return UsageError(std::string("option ") + argv[i] + " needs a value");
-            const std::string_view value(argv[++i]);
-            if (arg == "-p") {
-                const auto p = ParsePrecision(value);
-                if (!p) return UsageError("DIGITS must be a whole number from 0 to 20");
-                precision = *p;
-            } else {
-                language = LanguageFromCode(value);
-                if (!language || value.size() != 2) return UsageError("LANG must be uk, ru or en");
-            }
-            continue;
+        if (arg->text != "-p" && arg->text != "-l")
+            return UsageError("unknown option " + std::string(arg->text));
+        const auto value = arguments.Values(1);
+        if (!value) return UsageError("option " + std::string(arg->text) + " needs a value");
+        if (arg->text == "-p") {
+            const auto p = ReadWholeArgument(value->front(), 0, kMaxPrecision);
+            if (!p) return UsageError("DIGITS must be a whole number from 0 to 20");
+            precision = int(*p);
+        } else {
+            language = LanguageFromCode(value->front());
+            if (!language || value->front().size() != 2)
+                return UsageError("LANG must be uk, ru or en");
         }
-        // "-5+3" and "-(1)" are expressions; "-x" with a letter is an unknown option.
-        if (arg.size() > 1 && arg[0] == '-' &&
-            ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z') || arg[1] == '-'))
-            return UsageError(std::string("unknown option ") + argv[i]);
-        break;
     }
-    for (; i < argc; ++i)
-        expressions.emplace_back(argv[i]);
 
     const Language lang = language.value_or(LanguageFromEnvironment());
     bool allDone = true;

@@ -18,10 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CommandLine.h"
 #include "core/CurveColors.h"
 #include "core/PlotDriver.h"
 #include "core/PlotFunction.h"
 #include "core/ViewMath.h"
+#include "engine/Ascii.h"
 #include "engine/Unit2.h"
 #include "plot/ImageCanvas.h"
 #include "plot/PlotFile.h"
@@ -57,17 +59,7 @@ int UsageError(const std::string& what) {
     return 2;
 }
 
-std::optional<long long> WholeNumber(std::string_view text, long long low, long long high) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
-    const std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return std::nullopt;
-    return v;
-}
-
-std::optional<long double> Number(std::string_view text) {
+std::optional<long double> ReadNumberArgument(std::string_view text) {
     const std::string s(text);
     char* end = nullptr;
     errno = 0;
@@ -76,20 +68,13 @@ std::optional<long double> Number(std::string_view text) {
     return v;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-struct Function {
+struct FunctionArgument {
     funct1 record;
     bool interval = false;
 };
 
 // TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]; the message on failure.
-std::optional<std::string> ParseFunction(std::string_view written, Function& f) {
+std::optional<std::string> ParseFunction(std::string_view written, FunctionArgument& f) {
     std::vector<std::string_view> parts;
     for (std::size_t at = 0;;) {
         const std::size_t next = written.find('@', at);
@@ -105,11 +90,12 @@ std::optional<std::string> ParseFunction(std::string_view written, Function& f) 
     if (parts.size() > 1) {
         bool found = false;
         for (const NamedColor& c : kCurveColors)
-            if (Lower(c.name) == Lower(parts[1])) f.record.CurveColor = c.value, found = true;
+            if (AsciiLower(c.name) == AsciiLower(parts[1]))
+                f.record.CurveColor = c.value, found = true;
         if (!found) return "unknown colour '" + std::string(parts[1]) + "'";
     }
     if (parts.size() > 2) {
-        const auto width = WholeNumber(parts[2], 1, 7);
+        const auto width = ReadWholeArgument(parts[2], 1, 7);
         if (!width) return "WIDTH must be 1 to 7, not '" + std::string(parts[2]) + "'";
         f.record.PenWidth = int(*width);
     }
@@ -125,113 +111,104 @@ std::optional<std::string> ParseFunction(std::string_view written, Function& f) 
     return std::nullopt;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// Everything the command line asks for.
+struct Request {
+    bool help = false;
     std::string out;
-    int width = 1366, height = 768, ppu = 20;
-    std::optional<std::pair<int, int>> origin;
-    std::array<ParameterRecord, 10> parameters{};
+    bool svg = false;
+    int width = 1366, height = 768;
+    std::int32_t ppu = kDefaultPixelsPerUnit;
+    std::optional<PixelPoint> origin; // default: the centre
+    Parameters parameters{};
     std::string from = "-5", to = "5";
-    std::vector<std::string_view> functionTexts;
+    std::vector<FunctionArgument> functions;
+};
 
-    // Options and functions in any order; after "--" only functions (for one that starts with
-    // "-" and a letter).
-    int i = 1;
-    auto value = [&](int n) { return i + n < argc; };
-    for (; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        if (arg == "--") {
-            ++i;
-            break;
-        }
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return std::cout.flush() ? 0 : 1;
-        }
-        if (arg == "-o") {
-            if (!value(1)) return UsageError("-o needs a file");
-            out = argv[++i];
-        } else if (arg == "--size") {
-            if (!value(2)) return UsageError("--size needs W and H");
-            const auto w = WholeNumber(argv[i + 1], 1, kMaxSide);
-            const auto h = WholeNumber(argv[i + 2], 1, kMaxSide);
-            if (!w || !h) return UsageError("W and H must be 1 to 16384");
-            width = int(*w), height = int(*h);
-            i += 2;
-        } else if (arg == "--ppu") {
-            if (!value(1)) return UsageError("--ppu needs N");
-            const auto n = WholeNumber(argv[++i], kMinPixelsPerUnit, kMaxPixelsPerUnit);
-            if (!n) return UsageError("N must be 3 to 1000000");
-            ppu = int(*n);
-        } else if (arg == "--origin") {
-            if (!value(2)) return UsageError("--origin needs OX and OY");
-            const auto x = WholeNumber(argv[i + 1], -1000000000, 1000000000);
-            const auto y = WholeNumber(argv[i + 2], -1000000000, 1000000000);
-            if (!x || !y) return UsageError("OX and OY must be whole numbers");
-            origin = {int(*x), int(*y)};
-            i += 2;
-        } else if (arg == "--param") {
-            if (!value(2)) return UsageError("--param needs L and VALUE");
-            const std::string_view letter(argv[i + 1]);
-            int index = -1;
-            for (int k = 0; k < 10; ++k)
-                if (letter.size() == 1 && (letter[0] == kParameterLetters[k] ||
-                                           letter[0] == kParameterLetters[k] - 'A' + 'a'))
-                    index = k;
-            if (index < 0) return UsageError("L must be one of A B C D E F G H I K");
-            const auto v = Number(argv[i + 2]);
-            if (!v)
-                return UsageError("VALUE must be a number, not '" + std::string(argv[i + 2]) + "'");
-            parameters[std::size_t(index)] = {true, *v};
-            i += 2;
-        } else if (arg == "--interval") {
-            if (!value(2)) return UsageError("--interval needs FROM and TO");
-            from = argv[i + 1];
-            to = argv[i + 2];
-            i += 2;
-        } else if (arg.size() > 1 && arg[0] == '-' &&
-                   ((arg[1] >= 'a' && arg[1] <= 'z') || (arg[1] >= 'A' && arg[1] <= 'Z') ||
-                    arg[1] == '-')) {
-            return UsageError("unknown option " + std::string(arg));
-        } else {
-            functionTexts.push_back(arg);
-        }
+// One option and its values into `r`; the message of a usage error.
+std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& arguments,
+                                      Request& r) {
+    auto values = [&](int n) { return arguments.Values(n); };
+    if (option == "-h" || option == "--help") {
+        r.help = true;
+    } else if (option == "-o") {
+        const auto v = values(1);
+        if (!v) return "-o needs a file";
+        r.out = std::string(v->front());
+    } else if (option == "--size") {
+        const auto v = values(2);
+        if (!v) return "--size needs W and H";
+        const auto w = ReadWholeArgument((*v)[0], 1, kMaxSide);
+        const auto h = ReadWholeArgument((*v)[1], 1, kMaxSide);
+        if (!w || !h) return "W and H must be 1 to 16384";
+        r.width = int(*w), r.height = int(*h);
+    } else if (option == "--ppu") {
+        const auto v = values(1);
+        if (!v) return "--ppu needs N";
+        const auto n = ReadWholeArgument(v->front(), kMinPixelsPerUnit, kMaxPixelsPerUnit);
+        if (!n) return "N must be 3 to 1000000";
+        r.ppu = std::int32_t(*n);
+    } else if (option == "--origin") {
+        const auto v = values(2);
+        if (!v) return "--origin needs OX and OY";
+        const auto x = ReadWholeArgument((*v)[0], -1000000000, 1000000000);
+        const auto y = ReadWholeArgument((*v)[1], -1000000000, 1000000000);
+        if (!x || !y) return "OX and OY must be whole numbers";
+        r.origin = PixelPoint{std::int32_t(*x), std::int32_t(*y)};
+    } else if (option == "--param") {
+        const auto v = values(2);
+        if (!v) return "--param needs L and VALUE";
+        const std::string_view letter = (*v)[0];
+        int index = -1;
+        for (std::size_t k = 0; k < kParameterCount; ++k)
+            if (letter.size() == 1 && AsciiUpper(letter[0]) == kParameterLetters[k]) index = int(k);
+        if (index < 0) return "L must be one of A B C D E F G H I K";
+        const auto number = ReadNumberArgument((*v)[1]);
+        if (!number) return "VALUE must be a number, not '" + std::string((*v)[1]) + "'";
+        r.parameters[std::size_t(index)] = {true, *number};
+    } else if (option == "--interval") {
+        const auto v = values(2);
+        if (!v) return "--interval needs FROM and TO";
+        r.from = std::string((*v)[0]);
+        r.to = std::string((*v)[1]);
+    } else {
+        return "unknown option " + std::string(option);
     }
-    for (; i < argc; ++i)
-        functionTexts.emplace_back(argv[i]);
-    if (out.empty()) return UsageError("no output file (-o)");
-    const std::string lowerOut = Lower(out);
-    const bool svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
-    if (!svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
-        return UsageError("the output file must end in .png or .svg");
-    if (functionTexts.empty()) return UsageError("no FUNCTION");
+    return std::nullopt;
+}
 
-    std::vector<Function> parsed(functionTexts.size());
-    for (std::size_t k = 0; k < functionTexts.size(); ++k)
-        if (const auto problem = ParseFunction(functionTexts[k], parsed[k]))
-            return UsageError(*problem);
+// The command line into `r`: options and functions in any order. The message of a usage error.
+std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
+    ArgumentReader arguments(argc, argv);
+    std::vector<std::string_view> texts;
+    while (const auto arg = arguments.Next()) {
+        if (!arg->option)
+            texts.push_back(arg->text);
+        else if (auto problem = ReadOption(arg->text, arguments, r))
+            return problem;
+        if (r.help) return std::nullopt;
+    }
+    if (r.out.empty()) return "no output file (-o)";
+    const std::string lowerOut = AsciiLower(r.out);
+    r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
+    if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
+        return "the output file must end in .png or .svg";
+    if (texts.empty()) return "no FUNCTION";
+    r.functions.resize(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (auto problem = ParseFunction(texts[k], r.functions[k])) return problem;
+    return std::nullopt;
+}
 
-    // Text, and the image's fonts, without a display; the toolkit's own notes (a missing
-    // runtime folder, say) are no business of this program's output.
-    qputenv("QT_QPA_PLATFORM", "offscreen"); // never a display, whatever the session has
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << kProgram << ": " << text.toStdString() << '\n';
-    });
-    QGuiApplication app(argc, argv);
-
+// Each function as the plot page's Execute adds it; the refused ones are named on standard
+// error. Returns whether every one was added.
+bool AddFunctions(const Request& r, std::vector<funct1>& functions) {
     const Language language = LanguageFromEnvironment();
-    const PlotView view{ppu, origin ? origin->first : width / 2,
-                        origin ? origin->second : height / 2};
-    std::vector<funct1> functions;
     bool allAdded = true;
-    for (Function& f : parsed) {
+    for (const FunctionArgument& f : r.functions) {
         PlotFunctionCheck check;
         try {
             check = CheckPlotFunction(f.record.FunctionText);
         } catch (const ArithmeticOverflow& e) {
-            check.message.reset();
             std::cerr << kProgram << ": " << f.record.FunctionText << ": " << e.what() << '\n';
             allAdded = false;
             continue;
@@ -242,36 +219,66 @@ int main(int argc, char** argv) {
             allAdded = false;
             continue;
         }
-        f.record.OnInterval = f.interval;
-        if (check.alwaysPoints) f.record.DrawLines = false;
+        funct1 record = f.record;
+        record.OnInterval = f.interval;
+        if (check.alwaysPoints) record.DrawLines = false;
         // A parameter the function uses but no --param gives stays a letter: nothing is drawn.
-        for (std::size_t k = 0; k < 10; ++k)
-            if (check.parameters[k] && !parameters[k].Present)
+        for (std::size_t k = 0; k < kParameterCount; ++k)
+            if (check.parameters[k] && !r.parameters[k].Present)
                 std::cerr << kProgram << ": " << f.record.FunctionText << ": parameter "
                           << kParameterLetters[k] << " is not given (--param "
                           << kParameterLetters[k] << " VALUE)\n";
-        functions.push_back(f.record);
+        functions.push_back(std::move(record));
+    }
+    return allAdded;
+}
+
+// Draws the picture and writes it; the reason when it could not be written.
+QString DrawAndWrite(const Request& r, std::span<funct1> functions, RedrawReport& report) {
+    PlotView view;
+    ViewReset(view, r.width, r.height);
+    view.PixelsPerUnit = r.ppu;
+    if (r.origin) ViewShift(view, r.origin->x - view.OriginX, r.origin->y - view.OriginY);
+    const IntervalTexts interval{r.from, r.to};
+    const QString path = QString::fromLocal8Bit(r.out.c_str());
+    if (r.svg)
+        return WriteSvg(path, r.width, r.height, view, functions, r.parameters, interval, nullptr,
+                        &report);
+    QImage image(r.width, r.height, QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    canvas.SetFillColor(clWhite);
+    canvas.FillRect(0, 0, r.width, r.height);
+    report = RedrawPlot(canvas, view, functions, r.parameters, interval);
+    return WritePng(path, image);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Request request;
+    if (const auto problem = ParseArguments(argc, argv, request)) return UsageError(*problem);
+    if (request.help) {
+        std::cout << kUsage;
+        return std::cout.flush() ? 0 : 1;
     }
 
-    const IntervalTexts interval{from, to};
-    const QString path = QString::fromLocal8Bit(out.c_str());
+    // Text, and the image's fonts, without a display; the toolkit's own notes (a missing
+    // runtime folder, say) are no business of this program's output.
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // never a display, whatever the session has
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << kProgram << ": " << text.toStdString() << '\n';
+    });
+    QGuiApplication app(argc, argv);
+
+    std::vector<funct1> functions;
+    const bool allAdded = AddFunctions(request, functions);
     RedrawReport report;
-    QString reason;
-    if (svg) {
-        reason =
-            WriteSvg(path, width, height, view, functions, parameters, interval, nullptr, &report);
-    } else {
-        QImage image(width, height, QImage::Format_RGB32);
-        ImageCanvas canvas(image);
-        canvas.SetFillColor(clWhite);
-        canvas.FillRect(0, 0, width, height);
-        report = RedrawPlot(canvas, view, functions, parameters, interval);
-        reason = WritePng(path, image);
-    }
+    const QString reason = DrawAndWrite(request, functions, report);
     if (report.overflowedCurves != 0)
         std::cerr << kProgram << ": " << ArithmeticOverflow().what() << '\n';
     if (!reason.isEmpty()) {
-        std::cerr << kProgram << ": " << out << ": " << reason.toStdString() << '\n';
+        std::cerr << kProgram << ": " << request.out << ": " << reason.toStdString() << '\n';
         return 1;
     }
     return allAdded ? 0 : 1;

@@ -47,14 +47,14 @@ private slots:
                 n += image.pixelColor(deviceX, y) == colour;
             return n;
         };
-        const int x = 2 * (Form4->OriginX + 37);
-        QCOMPARE(run(x, 2 * Form4->OriginY, Qt::black), 4); // the axis alone here
-        QCOMPARE(run(x, 2 * (Form4->OriginY - 20), Qt::black), 2);
+        const int x = 2 * (Session.View.OriginX + 37);
+        QCOMPARE(run(x, 2 * Session.View.OriginY, Qt::black), 4); // the axis alone here
+        QCOMPARE(run(x, 2 * (Session.View.OriginY - 20), Qt::black), 2);
         // Text is drawn at the device resolution: the "Y" label has device pixels of its
         // own, not doubled ones (some pixel differs from its right-hand neighbour at an odd
         // column).
         bool halfPixel = false;
-        const int ox = 2 * (Form4->OriginX + 10);
+        const int ox = 2 * (Session.View.OriginX + 10);
         for (int y = 20; y < 60 && !halfPixel; ++y)
             for (int dx = 1; dx < 40 && !halfPixel; dx += 2)
                 halfPixel = image.pixel(ox + dx, y) != image.pixel(ox + dx + 1, y) &&
@@ -77,7 +77,7 @@ private slots:
         Form1->CheckBox1->setChecked(false);
         const QImage& image = Form4->Picture();
         // The dot of column c covers logical pixels c-1..c and rows r-1..r, r the curve's row.
-        const int c = Form4->OriginX + 20, r = Form4->OriginY - 70;
+        const int c = Session.View.OriginX + 20, r = Session.View.OriginY - 70;
         for (int dy = 2 * (r - 1); dy < 2 * (r + 1); ++dy)
             for (int dx = 2 * (c - 1); dx < 2 * (c + 1); ++dx)
                 QVERIFY2(image.pixelColor(dx, dy) == QColor(Qt::black),
@@ -97,16 +97,16 @@ private slots:
     // A new size for the window (its screen changed): the image follows and the origin keeps
     // its offset from the centre.
     void imageFollowsTheSize() {
-        Form4->OriginX = Form4->width() / 2 + 30;
-        Form4->OriginY = Form4->height() / 2 - 20;
+        Session.View.OriginX = Form4->width() / 2 + 30;
+        Session.View.OriginY = Form4->height() / 2 - 20;
         const QSize before = Form4->size();
         Form4->resize(before - QSize(200, 100));
         QCOMPARE(Form4->Picture().size(), Form4->size() * 2);
-        QCOMPARE(Form4->OriginX - Form4->width() / 2, 30);
-        QCOMPARE(Form4->OriginY - Form4->height() / 2, -20);
+        QCOMPARE(Session.View.OriginX - Form4->width() / 2, 30);
+        QCOMPARE(Session.View.OriginY - Form4->height() / 2, -20);
         Form4->FollowScreen(); // back to the screen's own size
         QCOMPARE(Form4->size(), Form4->screen()->geometry().size());
-        QCOMPARE(Form4->OriginX - Form4->width() / 2, 30);
+        QCOMPARE(Session.View.OriginX - Form4->width() / 2, 30);
     }
 };
 

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(Form1->Edit4->text(), QStringLiteral("-5"));
         QCOMPARE(Form1->Edit5->text(), QStringLiteral("5"));
         QCOMPARE(int(Session.Precision), 2);
-        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(Session.View.PixelsPerUnit, 20);
         QCOMPARE(int(Session.FunctionCount), 0);
         QCOMPARE(int(Session.ParameterRowCount), 0);
         for (const ParameterRecord& p : Session.Parameters) {

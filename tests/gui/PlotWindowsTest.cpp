@@ -42,8 +42,8 @@ class PlotWindowsTest : public QObject {
         return Session.FunctionCount == before + 1;
     }
     QColor Pixel(int x, int y) const { return Form4->Picture().pixelColor(x, y); }
-    int OriginX() const { return Form4->OriginX; }
-    int OriginY() const { return Form4->OriginY; }
+    int OriginX() const { return Session.View.OriginX; }
+    int OriginY() const { return Session.View.OriginY; }
 
     // A mouse event on the image with the left button as given.
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -192,14 +192,14 @@ private slots:
         QVERIFY(Plot(QStringLiteral("X")));
         Form6->SpeedButton1Click();
         Form6->SpeedButton6Click();
-        const int ox = OriginX(), oy = OriginY(), scale = Session.PixelsPerUnit;
+        const int ox = OriginX(), oy = OriginY(), scale = Session.View.PixelsPerUnit;
         Form1->BitBtn4Click();
         QCOMPARE(int(Session.FunctionCount), 0);
         QCOMPARE(Form6->ComboBox1->count(), 0);
         QCOMPARE(Form6->ComboBox1->currentText(), QStringLiteral("X"));
         QCOMPARE(OriginX(), ox);
         QCOMPARE(OriginY(), oy);
-        QCOMPARE(Session.PixelsPerUnit, scale);
+        QCOMPARE(Session.View.PixelsPerUnit, scale);
         QCOMPARE(Form1->focusWidget(), Form1->Edit3);
         // Only grid and axes remain.
         QCOMPARE(Pixel(ox + 28 * 2 + 1, oy - 28 * 2 + 1), QColor(Qt::white));
@@ -217,28 +217,28 @@ private slots:
         QCOMPARE(OriginX(), ox);
         QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
         QApplication::sendEvent(Form6, &plus);
-        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
         QKeyEvent mainPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
         QApplication::sendEvent(Form6, &mainPlus); // the main keyboard's plus does nothing
-        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
         for (int i = 0; i < 8; ++i) {
             QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier,
                             QStringLiteral("-"));
             QApplication::sendEvent(Form6, &minus);
         }
-        QCOMPARE(Session.PixelsPerUnit, 3);
+        QCOMPARE(Session.View.PixelsPerUnit, 3);
     }
 
     void pointerReadOut() {
-        Session.PixelsPerUnit = 20;
+        Session.View.PixelsPerUnit = 20;
         const int ox = OriginX(), oy = OriginY();
         QCOMPARE(Form4->ReadOut(ox + 20, oy - 40), QStringLiteral("X=   1.00  Y=   2.00"));
         QCOMPARE(Form4->ReadOut(ox - 10, oy + 10), QStringLiteral("X=   -0.50  Y=   -0.50"));
-        Session.PixelsPerUnit = 8;
+        Session.View.PixelsPerUnit = 8;
         QCOMPARE(Form4->ReadOut(ox + 1, oy), QStringLiteral("X=   0.13  Y=   0.00"));
-        Session.PixelsPerUnit = 211;
+        Session.View.PixelsPerUnit = 211;
         QCOMPARE(Form4->ReadOut(ox - 1, oy).left(10), QStringLiteral("X=   -0.00"));
-        Session.PixelsPerUnit = 20;
+        Session.View.PixelsPerUnit = 20;
         Form4->Image1MouseMove();
         QVERIFY(Form6->StatusText().startsWith(QStringLiteral("X=   ")));
     }
@@ -253,7 +253,7 @@ private slots:
         QTest::keyClick(Form6, Qt::Key_Escape);
         QVERIFY(!Form6->isVisible() && !Form4->isVisible() && !Form8->isVisible());
         QVERIFY(Form1->isVisible());
-        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(Session.View.PixelsPerUnit, 20);
         QCOMPARE(int(Session.ParameterRowCount), 0);
         QCOMPARE(OriginX(), Form4->width() / 2);
         QCOMPARE(OriginY(), Form4->height() / 2);
@@ -324,8 +324,9 @@ private slots:
             QStringLiteral("x") + QString(40000, QLatin1Char(' ')) + QStringLiteral("*0+3");
         QVERIFY(Plot(text));
         QCOMPARE(Session.FunctionList[1].FunctionText.size(), std::size_t(text.size()));
-        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 3 * Session.PixelsPerUnit), QColor(Qt::black));
-        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 7 * Session.PixelsPerUnit / 20),
+        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 3 * Session.View.PixelsPerUnit),
+                 QColor(Qt::black));
+        QCOMPARE(Pixel(OriginX() + 7, OriginY() - 7 * Session.View.PixelsPerUnit / 20),
                  QColor(Qt::white));
     }
 
@@ -349,13 +350,13 @@ private slots:
         QFETCH(QList<QPoint>, path);
         QFETCH(QPoint, moved);
         QVERIFY(Plot(QStringLiteral("X")));
-        const int ox = OriginX(), oy = OriginY(), scale = Session.PixelsPerUnit;
+        const int ox = OriginX(), oy = OriginY(), scale = Session.View.PixelsPerUnit;
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         for (QPoint p : path)
             Mouse(QEvent::MouseMove, p, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, path.isEmpty() ? from : path.back(), Qt::NoButton);
         QCOMPARE(QPoint(OriginX() - ox, OriginY() - oy), moved);
-        QCOMPARE(Session.PixelsPerUnit, scale);
+        QCOMPARE(Session.View.PixelsPerUnit, scale);
         // The picture follows: the y axis is drawn at the new origin's column.
         QCOMPARE(Pixel(OriginX(), 5), QColor(Qt::black));
         // Moves without the button only read out.
@@ -372,12 +373,12 @@ private slots:
         Mouse(QEvent::MouseMove, origin + QPoint(150, 0), Qt::LeftButton);
         QCOMPARE(OriginX(), origin.x() + 50);
         Wheel(origin + QPoint(150, 0), 120); // 5 units right of the origin: 140 px at 28
-        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
         QCOMPARE(OriginX(), origin.x() + 10);
         Mouse(QEvent::MouseMove, origin + QPoint(160, 0), Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, origin + QPoint(160, 0), Qt::NoButton);
         QCOMPARE(OriginX(), origin.x() + 20);
-        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
     }
 
     // One wheel notch zooms one step with the point under the pointer kept in place; fine
@@ -409,7 +410,7 @@ private slots:
         const QPoint origin(OriginX(), OriginY());
         for (int u : units)
             Wheel(origin + pointer, u);
-        QCOMPARE(Session.PixelsPerUnit, scale);
+        QCOMPARE(Session.View.PixelsPerUnit, scale);
         QCOMPARE(QPoint(OriginX(), OriginY()) - origin, fromCentre);
     }
 
@@ -428,13 +429,13 @@ private slots:
         QCOMPARE(QPoint(OriginX(), OriginY()), QPoint(ox, oy));
         QTest::keyClick(Form4, Qt::Key_Left);
         QTest::keyClick(Form4, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(Session.PixelsPerUnit, 28);
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
         // The centre stays: the origin 50 px left of it moves to 70 px left.
         QCOMPARE(OriginX(), centre.x() + 70);
         QTest::keyClick(Form4, Qt::Key_Minus);
-        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(Session.View.PixelsPerUnit, 20);
         QTest::keyClick(Form4, Qt::Key_Home);
-        QCOMPARE(Session.PixelsPerUnit, 20);
+        QCOMPARE(Session.View.PixelsPerUnit, 20);
         QCOMPARE(QPoint(OriginX(), OriginY()), centre);
         QVERIFY(Form6->isVisible());
         QTest::keyClick(Form4, Qt::Key_Escape);
@@ -541,7 +542,7 @@ private slots:
         QVERIFY(messages.isEmpty());
         QCOMPARE(Form6->ComboBox1->count(), 3);
         // y = 0.5 lies between grid lines: only the new curve colours it.
-        const int row = OriginY() - Session.PixelsPerUnit / 2;
+        const int row = OriginY() - Session.View.PixelsPerUnit / 2;
         QVERIFY(Pixel(OriginX() + 5, row) != QColor(Qt::white));
     }
 };

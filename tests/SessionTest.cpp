@@ -1,0 +1,161 @@
+// The view's changes, the plot page's operations on the session, and the command-line reader.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CommandLine.h"
+#include "core/PlotFunction.h"
+#include "core/PlotSession.h"
+#include "core/ViewMath.h"
+
+namespace {
+
+TEST(View, ChangesAsTheNavigatorKeysWheelAndResizeMakeThem) {
+    PlotView view;
+    ViewReset(view, 1366, 768);
+    EXPECT_EQ(view, (PlotView{20, 683, 384}));
+    ViewShift(view, kShiftPixels, -kShiftPixels);
+    EXPECT_EQ(view, (PlotView{20, 733, 334}));
+    // The navigator's zoom keeps the origin; a refused step changes nothing.
+    EXPECT_TRUE(ViewZoom(view, 1));
+    EXPECT_EQ(view, (PlotView{28, 733, 334}));
+    PlotView smallest{kMinPixelsPerUnit, 5, 6};
+    EXPECT_FALSE(ViewZoom(smallest, -1));
+    EXPECT_EQ(smallest, (PlotView{kMinPixelsPerUnit, 5, 6}));
+    // A zoom about a pixel moves the origin so that the point there stays.
+    EXPECT_TRUE(ViewZoomAt(view, -1, {733, 334}));
+    EXPECT_EQ(view, (PlotView{20, 733, 334}));
+    EXPECT_TRUE(ViewZoomAt(view, 1, {783, 334})); // 2.5 units right of the origin
+    EXPECT_EQ(view, (PlotView{28, 713, 334}));
+    // A new image size keeps the origin's offset from the centre.
+    ViewResize(view, {1366, 768}, {1000, 701});
+    EXPECT_EQ(view, (PlotView{28, 713 - 183, 334 - 34}));
+    ViewReset(view, 1000, 701);
+    EXPECT_EQ(view, (PlotView{kDefaultPixelsPerUnit, 500, 350}));
+}
+
+TEST(View, PointAtPixel) {
+    const PlotView view{20, 100, 50};
+    const PlotPoint p = ViewPointAt(view, 130, 10);
+    EXPECT_EQ(p.x, 1.5L);
+    EXPECT_EQ(p.y, 2.0L);
+    EXPECT_EQ(ViewPointAt(view, 100, 50).x, 0.0L);
+}
+
+TEST(View, DragFollowsThePointerFromItsStartAndRebases) {
+    PlotView view{20, 100, 100};
+    ViewDrag drag;
+    EXPECT_FALSE(drag.MoveTo(view, {10, 10})); // no drag yet
+    drag.Start(view, {10, 10});
+    EXPECT_TRUE(drag.MoveTo(view, {15, 7}));
+    EXPECT_EQ(view, (PlotView{20, 105, 97}));
+    EXPECT_FALSE(drag.MoveTo(view, {15, 7})); // no movement, no redraw
+    // A zoom during the drag: it goes on from the new view.
+    ViewZoomAt(view, 1, {15, 7});
+    const PlotView zoomed = view;
+    drag.Rebase(view);
+    EXPECT_TRUE(drag.MoveTo(view, {16, 7}));
+    EXPECT_EQ(view, (PlotView{zoomed.PixelsPerUnit, zoomed.OriginX + 1, zoomed.OriginY}));
+    drag.End();
+    EXPECT_FALSE(drag.MoveTo(view, {50, 50}));
+}
+
+PlotFunctionCheck Accepted(std::array<bool, kParameterCount> parameters = {},
+                           bool alwaysPoints = false) {
+    PlotFunctionCheck c;
+    c.accepted = true;
+    c.parameters = parameters;
+    c.alwaysPoints = alwaysPoints;
+    return c;
+}
+
+TEST(Session, AddFillsTheRecordAndMarksParameters) {
+    PlotSession s;
+    s.View = {20, 50, 50};
+    s.IntervalFrom = "-1";
+    s.IntervalTo = "2";
+    const CurveStyle red{0xFF, 3, true};
+    EXPECT_EQ(AddFunction(s, "a*x", Accepted({true}), red, false, 100), 0u);
+    EXPECT_EQ(AddFunction(s, "Int(x)+C", Accepted({false, false, true}, true), red, true, 100), 1u);
+    ASSERT_EQ(s.Functions().size(), 2u);
+    const funct1& first = s.Functions()[0];
+    EXPECT_EQ(first.FunctionText, "a*x");
+    EXPECT_EQ(first.CurveColor, 0xFFu);
+    EXPECT_EQ(first.PenWidth, 3);
+    EXPECT_TRUE(first.DrawLines);
+    EXPECT_EQ(first.FirstColumn, 1); // the whole image
+    EXPECT_EQ(first.LastColumn, 100);
+    const funct1& second = s.Functions()[1];
+    EXPECT_FALSE(second.DrawLines);    // integer parts jump: always points
+    EXPECT_EQ(second.FirstColumn, 30); // the interval in the session's view
+    EXPECT_EQ(second.LastColumn, 90);
+    EXPECT_TRUE(s.Parameters[0].Present);
+    EXPECT_FALSE(s.Parameters[1].Present);
+    EXPECT_TRUE(s.Parameters[2].Present);
+    EXPECT_EQ(s.ParameterRowCount, 2);
+
+    ClearFunctions(s);
+    EXPECT_TRUE(s.Functions().empty());
+    for (const ParameterRecord& p : s.Parameters)
+        EXPECT_FALSE(p.Present);
+    EXPECT_EQ(PresentCount(s.Parameters), 0);
+}
+
+TEST(Session, AddRefusesPastTheListsCapacity) {
+    PlotSession s;
+    for (int i = 0; i < kMaxFunctions; ++i)
+        ASSERT_EQ(AddFunction(s, "X", Accepted(), {}, false, 10), std::size_t(i));
+    EXPECT_EQ(AddFunction(s, "A", Accepted({true}), {}, false, 10), std::nullopt);
+    EXPECT_EQ(s.FunctionCount, kMaxFunctions);
+    EXPECT_FALSE(s.Parameters[0].Present); // a refused function marks nothing
+}
+
+TEST(CommandLine, WholeArguments) {
+    const struct {
+        const char* text;
+        std::optional<long long> value;
+    } cases[] = {
+        {"0", 0},
+        {"20", 20},
+        {"+7", 7},
+        {"-3", -3},
+        {"21", std::nullopt},
+        {"", std::nullopt},
+        {"1.5", std::nullopt},
+        {" 5", std::nullopt},
+        {"-", std::nullopt},
+        {"1234567890123", std::nullopt},
+        {"5x", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadWholeArgument(c.text, -5, 20), c.value) << c.text;
+}
+
+TEST(CommandLine, ReaderTellsOptionsValuesAndOperands) {
+    const char* line[] = {"tool", "-p", "5", "-5+3", "--size", "1", "--", "-x", "-o"};
+    std::vector<char*> argv;
+    for (const char* a : line)
+        argv.push_back(const_cast<char*>(a));
+    ArgumentReader r(int(argv.size()), argv.data());
+    auto a = r.Next();
+    ASSERT_TRUE(a && a->option && a->text == "-p");
+    EXPECT_EQ(r.Values(1), (std::vector<std::string_view>{"5"}));
+    a = r.Next();
+    ASSERT_TRUE(a && !a->option && a->text == "-5+3"); // an expression, not an option
+    a = r.Next();
+    ASSERT_TRUE(a && a->option);
+    EXPECT_EQ(r.Values(1), (std::vector<std::string_view>{"1"}));
+    a = r.Next(); // "--" is skipped; what follows is operands
+    ASSERT_TRUE(a && !a->option && a->text == "-x");
+    EXPECT_EQ(r.Rest(), (std::vector<std::string_view>{"-x", "-o"}));
+    EXPECT_FALSE(r.Next());
+
+    const char* short_[] = {"tool", "--size", "1"};
+    ArgumentReader s(3, const_cast<char**>(short_));
+    ASSERT_TRUE(s.Next());
+    EXPECT_FALSE(s.Values(2)); // too few left: nothing taken
+    ASSERT_TRUE(s.Next());
+}
+
+} // namespace
