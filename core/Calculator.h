@@ -13,6 +13,13 @@
 // that reads like a product but is not one.
 bool PassesAdjacencyCheck(std::string_view text);
 
+// False when replacing a name by its number text would join that number to a digit or a point,
+// which would be read as one other number: a digit or point written next to the constants PI
+// and E (as the engine's name replacement finds them: the E of EXP is none), next to a free X
+// or parameter letter when `variables` (the plot page, which puts numbers in their places), or
+// a number broken only by spaces ("2 3", "1. 5").
+bool PassesJoinCheck(std::string_view text, bool variables);
+
 // The message the main window shows for an engine code: 2, 3 and 4 only.
 std::optional<Message> EngineErrorMessage(std::int32_t code);
 

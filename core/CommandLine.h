@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,10 @@ bool LooksLikeOption(std::string_view argument);
 // A whole number of at most 12 digits with an optional sign, nothing around it, in
 // [low, high]; nothing otherwise.
 std::optional<long long> ReadWholeArgument(std::string_view text, long long low, long long high);
+
+// `text` with its control characters (a terminal's escape sequences among them) written as
+// \xNN, fit to be echoed in a message.
+std::string Shown(std::string_view text);
 
 // The arguments one by one. "--" ends the options: it is skipped, and what follows is operands.
 class ArgumentReader {

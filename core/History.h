@@ -1,6 +1,7 @@
 // The calculator's history for this run, stepped through as a shell does: Up recalls older
-// expressions, Down newer ones and, past the newest, the text that was being typed. A recalled
-// expression is a copy: editing it changes no entry. Nothing is kept between runs.
+// expressions, Down newer ones and, past the newest, the text that was being typed (or a recalled
+// one as the user changed it). A recalled expression is a copy: editing it changes no entry.
+// Nothing is kept between runs.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ public:
     std::size_t Size() const { return entries_.size(); }
 
 private:
+    void KeepTyped(const std::u16string& current);
+
     std::vector<std::u16string> entries_;
     std::size_t position_ = 0; // entries_.size(): the text being typed
     std::u16string draft_;

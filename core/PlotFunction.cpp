@@ -13,7 +13,7 @@ PlotFunctionCheck CheckPlotFunction(std::string_view typed) {
     std::string f = AsciiUpper(typed);
     f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
     PlotFunctionCheck check;
-    if (!PassesAdjacencyCheck(f)) {
+    if (!PassesAdjacencyCheck(f) || !PassesJoinCheck(typed, true)) {
         check.message = Message::InvalidValue;
         return check;
     }

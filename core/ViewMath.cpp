@@ -24,9 +24,7 @@ PixelPoint ZoomOrigin(std::int32_t oldScale, std::int32_t newScale, PixelPoint o
     auto axis = [&](std::int32_t o, std::int32_t p) {
         const long double point = static_cast<long double>(p - std::int64_t(o)) / oldScale;
         const long double moved = p - point * newScale;
-        // Far views stay inside 32 bits.
-        return std::int32_t(
-            std::llrint(std::clamp<long double>(moved, INT32_MIN / 2, INT32_MAX / 2)));
+        return std::int32_t(std::llrint(std::clamp<long double>(moved, kMinOrigin, kMaxOrigin)));
     };
     return {axis(origin.x, fixed.x), axis(origin.y, fixed.y)};
 }
@@ -49,9 +47,16 @@ void ViewReset(PlotView& view, int width, int height) {
     view = {kDefaultPixelsPerUnit, width / 2, height / 2};
 }
 
+namespace {
+// Far views stay inside 32 bits with room for every offset the drawing adds to the origin.
+std::int32_t ClampOrigin(long double v) {
+    return std::int32_t(std::llrint(std::clamp<long double>(v, kMinOrigin, kMaxOrigin)));
+}
+} // namespace
+
 void ViewShift(PlotView& view, int dx, int dy) {
-    view.OriginX += dx;
-    view.OriginY += dy;
+    view.OriginX = ClampOrigin(static_cast<long double>(view.OriginX) + dx);
+    view.OriginY = ClampOrigin(static_cast<long double>(view.OriginY) + dy);
 }
 
 bool ViewZoom(PlotView& view, int steps) {
@@ -95,8 +100,8 @@ void ViewDrag::Rebase(const PlotView& view) {
 bool ViewDrag::MoveTo(PlotView& view, PixelPoint pixel) {
     if (!active_) return false;
     last_ = pixel;
-    const std::int32_t x = origin_.x + (pixel.x - start_.x);
-    const std::int32_t y = origin_.y + (pixel.y - start_.y);
+    const std::int32_t x = ClampOrigin(static_cast<long double>(origin_.x) + pixel.x - start_.x);
+    const std::int32_t y = ClampOrigin(static_cast<long double>(origin_.y) + pixel.y - start_.y);
     if (view.OriginX == x && view.OriginY == y) return false;
     view.OriginX = x;
     view.OriginY = y;

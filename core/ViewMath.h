@@ -2,6 +2,7 @@
 // stepping. Every window changes the view through these; none computes a view of its own.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ constexpr std::int32_t kDefaultPixelsPerUnit = 20;
 constexpr std::int32_t kMinPixelsPerUnit = 3;
 // Zooming in stops here, so every pixel computation stays far inside 32 bits.
 constexpr std::int32_t kMaxPixelsPerUnit = 1000000;
+// The origin stays within these, so that the drawing's pixel arithmetic stays inside 32 bits.
+constexpr std::int32_t kMaxOrigin = INT32_MAX / 2;
+constexpr std::int32_t kMinOrigin = INT32_MIN / 2;
 // One zoom step multiplies or divides the scale by this.
 constexpr long double kZoomFactor = 1.4L;
 

@@ -582,7 +582,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             const std::u16string now = Edit1->text().toStdU16String();
             const auto shown =
                 key == Qt::Key_Up ? CalculatorHistory.Up(now) : CalculatorHistory.Down(now);
-            if (shown) Edit1->setText(QString::fromStdU16String(*shown)); // caret at the end
+            if (shown) { // as one edit, so Ctrl+Z brings back what was there
+                Edit1->selectAll();
+                Edit1->insert(QString::fromStdU16String(*shown)); // caret at the end
+            }
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Canvas.h"
 
@@ -39,10 +40,15 @@ private:
         int width;
         int height;
         qreal scale; // device pixels per logical pixel
-        QRgb* Row(int y) const { return base + qsizetype(y) * stride; }
-        // A logical coordinate or width in device pixels.
-        int Device(int v) const { return scale == 1 ? v : int(std::lround(v * scale)); }
-        void Fill(int x1, int y1, int x2, int y2, QRgb color) const; // [x1, x2) x [y1, y2)
+        QRgb* Row(std::int64_t y) const { return base + qsizetype(y) * stride; }
+        // A logical coordinate or width in device pixels: 64 bits, since a far view's
+        // coordinates times the pixel ratio leave 32 bits.
+        std::int64_t Device(std::int64_t v) const {
+            return scale == 1 ? v : std::llround(double(v) * scale);
+        }
+        // [x1, x2) x [y1, y2), clipped to the image.
+        void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                  QRgb color) const;
     };
     Pixels Take();
 

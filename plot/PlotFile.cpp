@@ -1,8 +1,12 @@
 #include "plot/PlotFile.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cmath>
 
 #include "core/SvgCanvas.h"
 
@@ -10,9 +14,46 @@ bool IsSvgPath(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
+QString WriteWhole(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A pipe, a device or a link to one is written into: replacing it would take it away
+        // from whoever reads it.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+        if (file.write(bytes) != bytes.size()) return file.errorString();
+        file.close();
+        return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    }
+    // A regular file is replaced only by a complete one: the old file stays whole on failure.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return {};
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+}
+
+QByteArray PngBytes(const QImage& image) {
+    // Marked at the screen's density, so that programs that honour it paste it at its logical
+    // size.
+    QImage marked = image;
+    const int dotsPerMeter = int(std::lround(96 * image.devicePixelRatio() / 0.0254));
+    if (marked.dotsPerMeterX() != dotsPerMeter) {
+        marked.setDotsPerMeterX(dotsPerMeter);
+        marked.setDotsPerMeterY(dotsPerMeter);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    return writer.write(marked) ? png : QByteArray();
+}
+
 QString WritePng(const QString& path, const QImage& image) {
-    QImageWriter writer(path, "png");
-    return writer.write(image) ? QString() : writer.errorString();
+    const QByteArray png = PngBytes(image);
+    if (png.isEmpty()) return QStringLiteral("PNG encoding failed");
+    return WriteWhole(path, png);
 }
 
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
@@ -22,11 +63,5 @@ QString WriteSvg(const QString& path, int width, int height, const PlotView& vie
     const RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
     if (report) *report = drawn;
     const std::string document = svg.Document();
-    // Written whole or not at all: an existing file is replaced only by a complete one.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(document.data(), qint64(document.size())) == qint64(document.size()) &&
-        file.commit())
-        return {};
-    return file.errorString();
+    return WriteWhole(path, QByteArray(document.data(), qsizetype(document.size())));
 }

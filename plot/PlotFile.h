@@ -2,6 +2,7 @@
 // raster image, or SVG drawn anew by the plot core through the vector canvas.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "core/PlotDriver.h"
@@ -13,6 +14,12 @@ class Workers;
 bool IsSvgPath(const QString& path);
 
 // Each returns the empty string when the file was written, else the reason it was not.
+// `bytes` to `path` whole or not at all: a regular file (or a new one) is replaced only by a
+// complete file, a special file (a pipe, a device, a link to one) is written into, never
+// replaced.
+QString WriteWhole(const QString& path, const QByteArray& bytes);
+// The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
+QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image);
 // The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,

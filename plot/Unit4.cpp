@@ -1,7 +1,6 @@
 #include "plot/Unit4.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -280,7 +279,8 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
         ShiftView(-kShiftPixels, 0);
         break;
-    case Qt::Key_Plus: // the main keyboard's and the keypad's
+    case Qt::Key_Plus:  // the main keyboard's and the keypad's
+    case Qt::Key_Equal: // the unshifted plus on common keyboards
         ZoomAt(1, centre);
         break;
     case Qt::Key_Minus:
@@ -301,11 +301,7 @@ void TForm4::CopyImage() {
     // The platform's image types, and PNG by name for programs that ask for it.
     auto* data = new QMimeData;
     data->setImageData(image_);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image_.save(&buffer, "PNG");
-    data->setData(QStringLiteral("image/png"), png);
+    data->setData(QStringLiteral("image/png"), PngBytes(image_));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

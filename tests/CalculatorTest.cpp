@@ -23,6 +23,60 @@ TEST(AdjacencyCheck, RejectsJuxtaposition) {
         EXPECT_EQ(PassesAdjacencyCheck(c.text), c.passes) << c.text;
 }
 
+// A name's number text next to a digit or point would be read as another number ("2PI" as
+// 23.14, "1E5" as 12.72, "2 3" as 23): refused, where a product or an error was meant.
+TEST(JoinCheck, RefusesNumbersJoinedByReplacement) {
+    const struct {
+        const char* text;
+        bool variables; // the plot page
+        bool passes;
+    } cases[] = {
+        // Constants, as the engine finds them.
+        {"2PI", false, false},
+        {"PI2", false, false},
+        {"1E5", false, false},
+        {"1e5", false, false},
+        {"2.5E", false, false},
+        {"E.5", false, false},
+        {"2 PI", false, false},
+        {"2*PI", false, true},
+        {"EXP(1)", false, true},
+        {"EXPE", false, true},
+        {"2EXP(1)", false, true},
+        {"S I N ( 0 )", false, true},
+        {"PIE", false, true}, // two constants: a number format error, as before
+        // Numbers broken only by spaces.
+        {"2 3", false, false},
+        {"1. 5", false, false},
+        {"1 .5", false, false},
+        {"2 + 3", false, true},
+        {" 25 ", false, true},
+        // Free X and parameters on the plot page; the calculator page has none.
+        {"2X", true, false},
+        {"X2", true, false},
+        {"2 X", true, false},
+        {"2A", true, false},
+        {"A1", true, false},
+        {"x.5", true, false},
+        {"2E", true, false},
+        {"2X", false, true},
+        {"2*X", true, true},
+        {"EXP(X)", true, true},
+        {"SIN(X)", true, true},
+        {"AX", true, true},
+        {"2PI", true, false},
+        {"A*PI", true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PassesJoinCheck(c.text, c.variables), c.passes)
+            << c.text << (c.variables ? " (plot)" : "");
+    for (const char* text : {"2PI", "PI2", "1E5", "2 3"}) {
+        const CalculatorOutcome out = Calculate(text, 2);
+        EXPECT_EQ(out.status, Status::Rejected) << text;
+        EXPECT_EQ(out.message, Message::InvalidValue) << text;
+    }
+}
+
 TEST(Calculate, ResultsAtPrecision) {
     const struct {
         const char* text;

@@ -70,8 +70,8 @@ TEST_P(ExactValue, Evaluates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Basics, ExactValue,
-    testing::Values(ValueCase{"5", 5}, ValueCase{"(((((5)))))", 5}, ValueCase{"2 3", 23},
-                    ValueCase{".5", 0.5L}, ValueCase{"5.", 5}, ValueCase{".", 0},
+    testing::Values(ValueCase{"5", 5}, ValueCase{"(((((5)))))", 5}, ValueCase{".5", 0.5L},
+                    ValueCase{"5.", 5}, ValueCase{".", 0},
                     // Precedence and associativity come from the order of the passes.
                     ValueCase{"1+2*3", 7}, ValueCase{"2/3*3", 2.0L / 3.0L * 3.0L},
                     ValueCase{"8/2/2", 2}, ValueCase{"2-3-4", -5}, ValueCase{"10/4", 2.5L},
@@ -117,13 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond 2^63 sine and cosine are 0.
         ValueCase{"SIN(10000000000000000000)", 0}, ValueCase{"COS(10000000000000000000)", 0}));
 
-// Names are replaced as plain text, entry by entry in table order.
+// Names are replaced as plain text, entry by entry in table order. (Where that would join a
+// number to a digit, "2PI", "1E5", the pages refuse the text first: tests/CalculatorTest.cpp.)
 INSTANTIATE_TEST_SUITE_P(
     Names, ExactValue,
     testing::Values(ValueCase{"E", kE}, ValueCase{"PI", kPiShort}, ValueCase{"pi", kPiShort},
-                    ValueCase{"EXPE", Exp(kE)}, ValueCase{"2PI", 23.1415926536L},
-                    ValueCase{"PI2", 3.14159265362L}, ValueCase{"1E5", 12.7182818285L},
-                    ValueCase{"S I N ( 0 )", 0},
+                    ValueCase{"EXPE", Exp(kE)}, ValueCase{"S I N ( 0 )", 0},
                     ValueCase{"ACTG0", 1.57079632679489661923132169163975144L}));
 
 // --- Approximate documented values --------------------------------------------------------

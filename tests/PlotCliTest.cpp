@@ -1,4 +1,5 @@
 // Runs the built plotvane-plot as a user's shell would.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ TEST(PlotCli, UsageErrors) {
                       {"-o", png, "X@Orange"},
                       {"-o", png, "X@Red@8"},
                       {"-o", png, "X@Red@1@dashes"},
-                      {"-o", png, "--frobnicate", "X"}}) {
+                      {"-o", png, "--frobnicate", "X"},
+                      {"-o", png, "-o", Temporary("second.png"), "X"}}) {
         const PlotRun r = Plot(args);
         EXPECT_EQ(r.status, 2) << *(args.end() - 1);
         EXPECT_NE(r.err.find("Usage: plotvane-plot"), std::string::npos) << r.err;
@@ -85,6 +87,64 @@ TEST(PlotCli, WritesPngAndSvg) {
     EXPECT_NE(failed.err.find("plotvane-plot: "), std::string::npos);
     std::remove(png.c_str());
     std::remove(svg.c_str());
+}
+
+// Special files are written into, never replaced; a failed write names the system's reason and
+// leaves no partial file.
+TEST(PlotCli, SpecialFilesAreWrittenIntoAndFailuresAreTold) {
+    // A pipe: the reader gets the whole image, and the pipe stays a pipe.
+    const std::string fifo = Temporary("pipe.svg"), got = Temporary("got.svg");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string reader = "cat " + Quote(fifo) + " > " + Quote(got) + " &";
+    ASSERT_EQ(std::system(reader.c_str()), 0);
+    EXPECT_EQ(Plot({"-o", fifo, "X"}).status, 0);
+    std::system("wait");
+    for (int i = 0; i < 100 && ReadFile(got).find("</svg>") == std::string::npos; ++i)
+        usleep(20000);
+    EXPECT_NE(ReadFile(got).find("</svg>"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // A link to a full device: status 1 with the reason; the link stays.
+    for (const char* name : {"full.png", "full.svg"}) {
+        const std::string link = Temporary(name);
+        ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
+        const PlotRun r = Plot({"-o", link, "Sin(X)@Red"});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+        std::remove(link.c_str());
+    }
+    std::remove(fifo.c_str());
+    std::remove(got.c_str());
+}
+
+// As in the window: a used parameter that --param does not give is 0, not a letter that draws
+// nothing; past the window's capacity functions are refused with its message; control
+// characters are never echoed raw to the terminal.
+TEST(PlotCli, AgreesWithTheWindow) {
+    const std::string a = Temporary("a0.svg"), b = Temporary("b0.svg");
+    ASSERT_EQ(Plot({"-o", a, "A*X+1@Red"}).status, 0);
+    ASSERT_EQ(Plot({"-o", b, "--param", "A", "0", "A*X+1@Red"}).status, 0);
+    EXPECT_EQ(ReadFile(a), ReadFile(b));
+    EXPECT_NE(ReadFile(a).find("#ff0000"), std::string::npos);
+
+    std::string cmd =
+        "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(PLOTVANE_PLOT) + " -o " + Quote(a);
+    for (int i = 0; i < 201; ++i)
+        cmd += " X";
+    cmd += " 2>" + Quote(b);
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(b), "plotvane-plot: X: Error: the list of functions is full (200)\n");
+
+    const PlotRun escaped = Plot({"-o", a, "X\x1b[31m("});
+    EXPECT_EQ(escaped.status, 1);
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos) << escaped.err;
+    EXPECT_NE(escaped.err.find("X\\x1b[31m("), std::string::npos) << escaped.err;
+    std::remove(a.c_str());
+    std::remove(b.c_str());
 }
 
 } // namespace

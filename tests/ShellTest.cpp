@@ -95,6 +95,26 @@ TEST(History, StepsLikeAShell) {
     EXPECT_EQ(*h.Up(u""), u"Sin(1)");
 }
 
+// Text typed while walking the history is never lost: it comes back with Down. Right after
+// Execute, the field still shows the newest entry and the first Up goes past it.
+TEST(History, KeepsWhatIsTypedWhileWalking) {
+    History h;
+    for (const char16_t* e : {u"1", u"2", u"3"})
+        h.Add(e);
+    EXPECT_EQ(*h.Up(u"3"), u"2"); // the field shows the executed "3"
+    EXPECT_EQ(*h.Up(u"2"), u"1");
+    EXPECT_EQ(*h.Down(u"1"), u"2");
+    EXPECT_EQ(*h.Up(u"new"), u"1"); // "2" was replaced by typing
+    EXPECT_EQ(*h.Down(u"1"), u"2");
+    EXPECT_EQ(*h.Down(u"2"), u"3");
+    EXPECT_EQ(*h.Down(u"3"), u"new");
+    EXPECT_FALSE(h.Down(u"new"));
+    History one;
+    one.Add(u"7");
+    EXPECT_FALSE(one.Up(u"7")); // nothing older than what is shown
+    EXPECT_EQ(*one.Down(u"7"), u"7");
+}
+
 TEST(WholeNumber, ReadsTheFieldText) {
     const struct {
         const char* text;

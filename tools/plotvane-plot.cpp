@@ -22,6 +22,7 @@
 #include "core/CurveColors.h"
 #include "core/PlotDriver.h"
 #include "core/PlotFunction.h"
+#include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "engine/Ascii.h"
 #include "engine/Unit2.h"
@@ -42,7 +43,8 @@ constexpr std::string_view kUsage =
     "  --size W H           image size in pixels (default 1366 768)\n"
     "  --ppu N              pixels per unit, 3 to 1000000 (default 20)\n"
     "  --origin OX OY       the pixel of the point (0, 0) (default: the centre)\n"
-    "  --param L VALUE      the parameter L (A to K, no J) present with VALUE\n"
+    "  --param L VALUE      the parameter L (A to K, no J) present with VALUE; one that a\n"
+    "                       function uses and no --param gives is 0, as in the window\n"
     "  --interval FROM TO   the interval of the functions marked 'interval' (default -5 5)\n"
     "  -h, --help           show this help\n"
     "\n"
@@ -82,7 +84,7 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
         if (next == std::string_view::npos) break;
         at = next + 1;
     }
-    if (parts.size() > 5) return "too many '@' fields in '" + std::string(written) + "'";
+    if (parts.size() > 5) return "too many '@' fields in '" + Shown(written) + "'";
     f.record.FunctionText = std::string(parts[0]);
     f.record.CurveColor = clBlack;
     f.record.PenWidth = 1;
@@ -92,16 +94,16 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
         for (const NamedColor& c : kCurveColors)
             if (AsciiLower(c.name) == AsciiLower(parts[1]))
                 f.record.CurveColor = c.value, found = true;
-        if (!found) return "unknown colour '" + std::string(parts[1]) + "'";
+        if (!found) return "unknown colour '" + Shown(parts[1]) + "'";
     }
     if (parts.size() > 2) {
         const auto width = ReadWholeArgument(parts[2], 1, 7);
-        if (!width) return "WIDTH must be 1 to 7, not '" + std::string(parts[2]) + "'";
+        if (!width) return "WIDTH must be 1 to 7, not '" + Shown(parts[2]) + "'";
         f.record.PenWidth = int(*width);
     }
     if (parts.size() > 3) {
         if (parts[3] != "lines" && parts[3] != "points")
-            return "the style must be lines or points, not '" + std::string(parts[3]) + "'";
+            return "the style must be lines or points, not '" + Shown(parts[3]) + "'";
         f.record.DrawLines = parts[3] == "lines";
     }
     if (parts.size() > 4) {
@@ -133,6 +135,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
     } else if (option == "-o") {
         const auto v = values(1);
         if (!v) return "-o needs a file";
+        if (!r.out.empty()) return "-o given twice";
         r.out = std::string(v->front());
     } else if (option == "--size") {
         const auto v = values(2);
@@ -152,7 +155,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         if (!v) return "--origin needs OX and OY";
         const auto x = ReadWholeArgument((*v)[0], -1000000000, 1000000000);
         const auto y = ReadWholeArgument((*v)[1], -1000000000, 1000000000);
-        if (!x || !y) return "OX and OY must be whole numbers";
+        if (!x || !y) return "OX and OY must be whole numbers from -1000000000 to 1000000000";
         r.origin = PixelPoint{std::int32_t(*x), std::int32_t(*y)};
     } else if (option == "--param") {
         const auto v = values(2);
@@ -163,7 +166,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
             if (letter.size() == 1 && AsciiUpper(letter[0]) == kParameterLetters[k]) index = int(k);
         if (index < 0) return "L must be one of A B C D E F G H I K";
         const auto number = ReadNumberArgument((*v)[1]);
-        if (!number) return "VALUE must be a number, not '" + std::string((*v)[1]) + "'";
+        if (!number) return "VALUE must be a number, not '" + Shown((*v)[1]) + "'";
         r.parameters[std::size_t(index)] = {true, *number};
     } else if (option == "--interval") {
         const auto v = values(2);
@@ -171,7 +174,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         r.from = std::string((*v)[0]);
         r.to = std::string((*v)[1]);
     } else {
-        return "unknown option " + std::string(option);
+        return "unknown option " + Shown(option);
     }
     return std::nullopt;
 }
@@ -199,56 +202,50 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
     return std::nullopt;
 }
 
-// Each function as the plot page's Execute adds it; the refused ones are named on standard
-// error. Returns whether every one was added.
-bool AddFunctions(const Request& r, std::vector<funct1>& functions) {
+// Each function as the plot page's Execute adds it, into `session`: the same checks, the same
+// messages (on standard error), the same capacity; a parameter a function uses is present from
+// then on, at 0 unless --param gave it. Returns whether every one was added.
+bool AddFunctions(const Request& r, PlotSession& session) {
     const Language language = LanguageFromEnvironment();
+    session.Parameters = r.parameters;
+    session.IntervalFrom = r.from;
+    session.IntervalTo = r.to;
     bool allAdded = true;
+    auto refuse = [&](const funct1& f, std::string_view why) {
+        std::cerr << kProgram << ": " << Shown(f.FunctionText) << ": " << why << '\n';
+        allAdded = false;
+    };
     for (const FunctionArgument& f : r.functions) {
         PlotFunctionCheck check;
         try {
             check = CheckPlotFunction(f.record.FunctionText);
         } catch (const ArithmeticOverflow& e) {
-            std::cerr << kProgram << ": " << f.record.FunctionText << ": " << e.what() << '\n';
-            allAdded = false;
+            refuse(f.record, e.what());
             continue;
         }
         if (!check.accepted) {
-            std::cerr << kProgram << ": " << f.record.FunctionText << ": "
-                      << MessageText(language, *check.message) << '\n';
-            allAdded = false;
+            refuse(f.record, MessageText(language, *check.message));
             continue;
         }
-        funct1 record = f.record;
-        record.OnInterval = f.interval;
-        if (check.alwaysPoints) record.DrawLines = false;
-        // A parameter the function uses but no --param gives stays a letter: nothing is drawn.
-        for (std::size_t k = 0; k < kParameterCount; ++k)
-            if (check.parameters[k] && !r.parameters[k].Present)
-                std::cerr << kProgram << ": " << f.record.FunctionText << ": parameter "
-                          << kParameterLetters[k] << " is not given (--param "
-                          << kParameterLetters[k] << " VALUE)\n";
-        functions.push_back(std::move(record));
+        const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
+        if (!AddFunction(session, f.record.FunctionText, check, style, f.interval, r.width))
+            refuse(f.record, MessageText(language, Message::ListFull));
     }
     return allAdded;
 }
 
 // Draws the picture and writes it; the reason when it could not be written.
-QString DrawAndWrite(const Request& r, std::span<funct1> functions, RedrawReport& report) {
-    PlotView view;
-    ViewReset(view, r.width, r.height);
-    view.PixelsPerUnit = r.ppu;
-    if (r.origin) ViewShift(view, r.origin->x - view.OriginX, r.origin->y - view.OriginY);
-    const IntervalTexts interval{r.from, r.to};
+QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& report) {
     const QString path = QString::fromLocal8Bit(r.out.c_str());
+    const IntervalTexts interval{session.IntervalFrom, session.IntervalTo};
     if (r.svg)
-        return WriteSvg(path, r.width, r.height, view, functions, r.parameters, interval, nullptr,
-                        &report);
+        return WriteSvg(path, r.width, r.height, session.View, session.Functions(),
+                        session.Parameters, interval, nullptr, &report);
     QImage image(r.width, r.height, QImage::Format_RGB32);
     ImageCanvas canvas(image);
     canvas.SetFillColor(clWhite);
     canvas.FillRect(0, 0, r.width, r.height);
-    report = RedrawPlot(canvas, view, functions, r.parameters, interval);
+    report = RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
     return WritePng(path, image);
 }
 
@@ -271,14 +268,20 @@ int main(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
 
-    std::vector<funct1> functions;
-    const bool allAdded = AddFunctions(request, functions);
+    // The session as the window would hold it after Execute of each function, in the view asked.
+    PlotSession session;
+    ViewReset(session.View, request.width, request.height);
+    session.View.PixelsPerUnit = request.ppu;
+    if (request.origin)
+        ViewShift(session.View, request.origin->x - session.View.OriginX,
+                  request.origin->y - session.View.OriginY);
+    const bool allAdded = AddFunctions(request, session);
     RedrawReport report;
-    const QString reason = DrawAndWrite(request, functions, report);
+    const QString reason = DrawAndWrite(request, session, report);
     if (report.overflowedCurves != 0)
         std::cerr << kProgram << ": " << ArithmeticOverflow().what() << '\n';
     if (!reason.isEmpty()) {
-        std::cerr << kProgram << ": " << request.out << ": " << reason.toStdString() << '\n';
+        std::cerr << kProgram << ": " << Shown(request.out) << ": " << reason.toStdString() << '\n';
         return 1;
     }
     return allAdded ? 0 : 1;

@@ -525,10 +525,21 @@ private slots:
         QTest::keyClicks(Form1->Edit1, QStringLiteral("-2"));
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("40"));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        // The field still shows what was executed: the first Up goes past that entry.
         QCOMPARE(Form1->Edit1->text(), QStringLiteral("7*6-2"));
         QTest::keyClick(Form1->Edit1, Qt::Key_Up);
         QCOMPARE(Form1->Edit1->text(), QStringLiteral("7*6"));
+        // Typing over a recalled entry and walking on loses nothing; a recall can be undone.
+        Form1->Edit1->selectAll();
+        QTest::keyClicks(Form1->Edit1, QStringLiteral("5/5"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("1+2"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("5/5"));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Down);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Down);
+        QTest::keyClick(Form1->Edit1, Qt::Key_Down);
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("5/5"));
     }
 
     void escapeEndsTheProgram() {
