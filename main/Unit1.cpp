@@ -196,7 +196,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit5->setText(QStringLiteral("5"));
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->setFont(TerminalFont(19));
-    for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit5})
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         MakeFreeTextField(e);
     Edit1->installEventFilter(this);
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})

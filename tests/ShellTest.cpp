@@ -10,6 +10,7 @@
 #include "core/History.h"
 #include "core/Keypad.h"
 #include "core/Languages.h"
+#include "core/LookAlikes.h"
 #include "core/WholeNumber.h"
 
 namespace {
@@ -185,6 +186,35 @@ TEST(TextTable, KeepsSpacesAndAccelerators) {
     const InterfaceText* clear = find("Form1", "BitBtn4", TextKind::Tooltip);
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(clear->startup, "Очистити попередній  екран"); // two spaces, as shown
+}
+
+// Pasted look-alikes become what they look like, so "2×3" or "−5" is read as typed instead of
+// refused as a missing operation sign; the caret keeps its place across removals.
+TEST(LookAlikes, BecomeTheAsciiTheyLookLike) {
+    const struct {
+        std::u16string in;
+        std::u16string out;
+        std::size_t caretIn;
+        std::size_t caretOut;
+    } cases[] = {
+        {u"1\u00A02", u"1 2", 3, 3},                  // no-break space
+        {u"1\u2009+\u202F2", u"1 + 2", 5, 5},         // thin and narrow no-break spaces
+        {u"\u22125", u"-5", 2, 2},                    // minus sign
+        {u"3\u20132", u"3-2", 0, 0},                  // en dash
+        {u"\uFF11\uFF12\uFF0B\uFF13", u"12+3", 4, 4}, // full-width digits and plus
+        {u"2\u00D73\u00F74", u"2*3/4", 5, 5},         // times and division signs
+        {u"1\u200B2\uFEFF3", u"123", 5, 3},           // zero-width characters removed
+        {u"\u200B12", u"12", 0, 0},                   // a removal after the caret
+        {u"x\u00B2", u"x\u00B2", 2, 2},               // no look-alike: left for the message
+        {u"Sin(X)", u"Sin(X)", 6, 6},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = c.in;
+        std::size_t caret = c.caretIn;
+        MapLookAlikes(text, caret);
+        EXPECT_TRUE(text == c.out) << std::string(c.out.begin(), c.out.end());
+        EXPECT_EQ(caret, c.caretOut);
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "ui/TextField.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include <QLineEdit>
 #include <QValidator>
+
+#include "core/LookAlikes.h"
 
 namespace {
 
@@ -11,9 +15,16 @@ namespace {
 class SingleLineText : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
         for (QChar& c : input)
             if (IsLineBreakOrTab(c.unicode())) c = QLatin1Char(' ');
+        std::u16string text = input.toStdU16String();
+        std::size_t caret = std::size_t(std::max(pos, 0));
+        MapLookAlikes(text, caret);
+        if (text.size() != std::size_t(input.size()) || input != QString::fromStdU16String(text)) {
+            input = QString::fromStdU16String(text);
+            pos = int(caret);
+        }
         return Acceptable;
     }
 

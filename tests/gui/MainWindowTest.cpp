@@ -452,6 +452,20 @@ private slots:
         QTest::newRow("line break") << QStringLiteral("1+\n2") << QStringLiteral("21");
         QTest::newRow("CR LF and tab") << QStringLiteral("1\r\n+\t2") << QStringLiteral("21");
         QTest::newRow("paragraph separator") << QStringLiteral("2\u2029*4") << QStringLiteral("80");
+        // Look-alikes of a copied formula: minus sign, times sign, no-break space, full width.
+        QTest::newRow("look-alikes") << QStringLiteral("\u22124\u00D75\u00A0+\uFF11")
+                                     << QStringLiteral("-10");
+    }
+
+    // The result field takes a paste as the expression field does.
+    void resultFieldKeepsPastesWhole() {
+        const QString clip = QString(200000, QLatin1Char('7')) + QStringLiteral("\n1");
+        QGuiApplication::clipboard()->setText(clip);
+        Form1->Edit2->clear();
+        Form1->Edit2->setFocus();
+        Form1->Edit2->paste();
+        QCOMPARE(Form1->Edit2->text().size(), clip.size());
+        QVERIFY(!Form1->Edit2->text().contains(QChar(u'\n')));
     }
     void pastedTextIsKeptWhole() {
         QFETCH(QString, clip);

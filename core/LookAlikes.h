@@ -1,0 +1,12 @@
+// Pasted text often carries characters that look like the ASCII ones the engine reads but are
+// not: no-break and thin spaces, zero-width marks, the minus sign, full-width digits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Replaces each look-alike in `text` by the ASCII character it looks like (Unicode spaces by a
+// space; U+2212 and the dashes used as minus by '-'; full-width ASCII forms by ASCII; U+00D7 by
+// '*', U+00F7 by '/') and removes zero-width characters. `caret`, a position in `text`, moves
+// with the removals. Anything else stays, for the engine to refuse with its message.
+void MapLookAlikes(std::u16string& text, std::size_t& caret);
