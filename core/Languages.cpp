@@ -1,11 +1,13 @@
 #include "core/Languages.h"
 
+#include <cerrno>
+
 #include <array>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kMessages = 7;
+constexpr int kMessages = 13;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -17,6 +19,12 @@ constexpr MessageTable kEnglish = {
     "Error: absence symbol operation",
     "Error: the list of functions is full (200)",
     "The image could not be saved: %1",
+    "Not a plot file, or a damaged one: %1",
+    "The plot file is of another version: %1",
+    "The plot file is too large",
+    "The plot file holds a function that cannot be plotted, \"%1\": %2",
+    "The plot could not be saved: %1",
+    "The plot file could not be read: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -26,6 +34,12 @@ constexpr MessageTable kRussian = {
     "Ошибка: пропущен символ мат. операции",
     "Ошибка: список функций заполнен (200)",
     "Не удалось сохранить изображение: %1",
+    "Это не файл графика или он повреждён: %1",
+    "Файл графика другой версии: %1",
+    "Файл графика слишком велик",
+    "В файле графика функция, которую нельзя построить, «%1»: %2",
+    "Не удалось сохранить график: %1",
+    "Не удалось прочитать файл графика: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -35,6 +49,37 @@ constexpr MessageTable kUkrainian = {
     "Помилка: пропущено символ мат. операції",
     "Помилка: список функцій заповнений (200)",
     "Не вдалося зберегти зображення: %1",
+    "Це не файл графіка або його пошкоджено: %1",
+    "Файл графіка іншої версії: %1",
+    "Файл графіка завеликий",
+    "У файлі графіка функція, яку не можна побудувати, «%1»: %2",
+    "Не вдалося зберегти графік: %1",
+    "Не вдалося прочитати файл графіка: %1",
+};
+
+// The reasons a save commonly fails for, with the system's own English words first.
+struct SystemReason {
+    int errorNumber;
+    std::array<std::string_view, 3> text; // English, Russian, Ukrainian
+};
+constexpr SystemReason kSystemReasons[] = {
+    {ENOSPC,
+     {"No space left on device", "На устройстве не осталось места",
+      "На пристрої не залишилося місця"}},
+    {EDQUOT, {"Disk quota exceeded", "Превышена дисковая квота", "Перевищено дискову квоту"}},
+    {EACCES, {"Permission denied", "Отказано в доступе", "Доступ заборонено"}},
+    {EPERM, {"Operation not permitted", "Операция не позволена", "Операцію не дозволено"}},
+    {EROFS,
+     {"Read-only file system", "Файловая система доступна только для чтения",
+      "Файлова система доступна лише для читання"}},
+    {ENOENT,
+     {"No such file or directory", "Нет такого файла или каталога",
+      "Немає такого файлу або каталогу"}},
+    {ENOTDIR, {"Not a directory", "Это не каталог", "Це не каталог"}},
+    {EISDIR, {"Is a directory", "Это каталог", "Це каталог"}},
+    {EIO, {"Input/output error", "Ошибка ввода/вывода", "Помилка введення/виведення"}},
+    {EFBIG, {"File too large", "Файл слишком велик", "Файл завеликий"}},
+    {ENAMETOOLONG, {"File name too long", "Слишком длинное имя файла", "Задовге ім'я файлу"}},
 };
 
 // Every caption, tooltip and title that follows the language, window by window.
@@ -94,8 +139,8 @@ constexpr InterfaceText kTexts[] = {
     {"Form1", "SpeedButton50", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
     {"Form1", "SpeedButton51", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
     // C and K carry the same tooltip as the other parameter keys once a language is chosen.
-    {"Form1", "SpeedButton44", TextKind::Tooltip, "", {"Parameter", "Параметр", "Параметр"}},
-    {"Form1", "SpeedButton48", TextKind::Tooltip, "", {"Parameter", "Параметр", "Параметр"}},
+    {"Form1", "SpeedButton44", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
+    {"Form1", "SpeedButton48", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
     {"Form3", "", TextKind::Title, "Опції", {"Properties", "Опции", "Опції"}},
     {"Form3", "Label1", TextKind::Caption, "Точність знаків після коми:", {"Exactness calculation:", "Точность вычислений:", "Точність знаків після коми:"}},
     {"Form3", "BitBtn1", TextKind::Caption, "Виконати", {"Execute", "Выполнить", "Виконати"}},
@@ -116,6 +161,8 @@ constexpr InterfaceText kTexts[] = {
     {"Form4", "N1", TextKind::Caption, "Копіювати зображення", {"Copy image", "Копировать изображение", "Копіювати зображення"}},
     {"Form4", "N2", TextKind::Caption, "Зберегти зображення...", {"Save image...", "Сохранить изображение...", "Зберегти зображення..."}},
     {"Form4", "N3", TextKind::Caption, "Відновити вигляд", {"Reset view", "Восстановить вид", "Відновити вигляд"}},
+    {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
+    {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},
     {"Form6", "", TextKind::Title, "Новігатор", {"Navigation", "Навигатор", "Новігатор"}},
     {"Form6", "Label1", TextKind::Caption, "Функції:", {"Function:", "Функция:", "Функція"}},
     {"Form6", "ComboBox1", TextKind::Tooltip, "Список побудованих функцій", {"List building functions", "Список построенных функций", "Список побудованих функцій"}},
@@ -134,9 +181,9 @@ constexpr InterfaceText kTexts[] = {
     {"Form7", "Label6", TextKind::Caption, "Педагогічний керівник:", {"Teacher leader:", "Педагогический руководитель:", "Педагогічний керівник:"}},
     {"Form7", "Label8", TextKind::Caption, "Допомога і технічна підтримка:", {"Help and technical support:", "Помощь и техническая поддержка:", "Допомога і технічна підтримка:"}},
     // The three role holders of the about box: the team, in each language's script.
-    {"Form7", "Label3", TextKind::Caption, "Команда Plotvane", {"Plotvane team", "Команда Plotvane", "Команда Plotvane"}},
-    {"Form7", "Label5", TextKind::Caption, "Команда Plotvane", {"Plotvane team", "Команда Plotvane", "Команда Plotvane"}},
-    {"Form7", "Label7", TextKind::Caption, "Команда Plotvane", {"Plotvane team", "Команда Plotvane", "Команда Plotvane"}},
+    {"Form7", "Label3", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
+    {"Form7", "Label5", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
+    {"Form7", "Label7", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
 };
 // clang-format on
 
@@ -151,6 +198,12 @@ std::string_view MessageText(Language language, Message message) {
                                 : language == Language::Russian ? kRussian
                                                                 : kUkrainian;
     return table[static_cast<int>(message)];
+}
+
+std::optional<std::string_view> SystemReasonText(Language language, int errorNumber) {
+    for (const SystemReason& r : kSystemReasons)
+        if (r.errorNumber == errorNumber) return r.text[std::size_t(language) - 1];
+    return std::nullopt;
 }
 
 std::optional<Language> LanguageFromCode(std::string_view code) {

@@ -18,12 +18,24 @@ enum class Message {
     MissingOperator,
     ListFull,   // a 201st plotted function
     SaveFailed, // the plot window's image could not be written; "%1" is the reason
+    // Plot files: "%1" is the place in the file, the function or the reason; "%2" the check's
+    // message for a refused function.
+    PlotFileDamaged,
+    PlotFileVersion,
+    PlotFileTooLarge,
+    PlotFileFunction,
+    PlotSaveFailed,
+    PlotOpenFailed,
 };
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;
 
 std::string_view MessageText(Language language, Message message);
+
+// The system's reason for a failed file operation (an errno value) in `language`, for the
+// reasons a save commonly meets; nothing for the others.
+std::optional<std::string_view> SystemReasonText(Language language, int errorNumber);
 
 // "uk", "ru" or "en" at the start of `code` (a locale name such as "ru_RU.UTF-8").
 std::optional<Language> LanguageFromCode(std::string_view code);

@@ -9,11 +9,36 @@
 namespace {
 constexpr int kValueWidth = 20;
 constexpr int kValueDigits = 10;
+
+bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// The engine skips spaces, so they are dropped once here instead of at every sample. A run of
+// spaces between two letters stays as one space: it keeps the letters apart, which decides
+// which letters are free.
+std::string WithoutSpaces(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != ' ') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] == ' ')
+            ++end;
+        if (!out.empty() && IsCapital(out.back()) && end < text.size() && IsCapital(text[end]))
+            out += ' ';
+        i = end;
+    }
+    return out;
+}
 } // namespace
 
 SampleText::SampleText(std::string_view functionText, const Parameters& parameters)
     : parameters_(parameters) {
-    upper_ = AsciiUpper(functionText);
+    upper_ = WithoutSpaces(AsciiUpper(functionText));
     for (std::size_t i = 0; i < 10; ++i) {
         if (!parameters[i].Present) continue;
         char buffer[kFixedTextCapacity];

@@ -57,6 +57,10 @@ void TForm3::FormCreate() {
     SpinEdit1->setValue(2);
 }
 
+void TForm3::ShowPrecision(int digits) {
+    SpinEdit1->setValue(digits);
+}
+
 void TForm3::BitBtn1Click() {
     Session.Precision = static_cast<std::uint8_t>(SpinEdit1->value());
     accept();

@@ -20,6 +20,8 @@ public:
     QPushButton* BitBtn2; // close without storing (Escape)
 
     void BitBtn1Click();
+    // An opened plot file's precision, shown as if chosen here.
+    void ShowPrecision(int digits);
 
 protected:
     void showEvent(QShowEvent* event) override;

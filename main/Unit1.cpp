@@ -412,12 +412,19 @@ QString& TForm1::MessageField(Message message) {
         return MsgMissingOperator;
     case Message::ListFull:
     case Message::SaveFailed: // the plot window's own
+    case Message::PlotFileDamaged:
+    case Message::PlotFileVersion:
+    case Message::PlotFileTooLarge:
+    case Message::PlotFileFunction:
+    case Message::PlotSaveFailed:
+    case Message::PlotOpenFailed:
         break;
     }
     return MsgListFull;
 }
 
 void TForm1::SetMessages(Language language) {
+    language_ = language;
     for (Message m : {Message::InvalidValue, Message::DivisionByZero, Message::Brackets,
                       Message::NumberFormat, Message::MissingOperator, Message::ListFull})
         MessageField(m) = QString::fromUtf8(MessageText(language, m));
@@ -490,6 +497,11 @@ void TForm1::ShowEngineError(std::int32_t code) {
         ShowMessage(MessageField(*message));
     else
         EngineError = 0; // a code the plot page passes over is cleared
+}
+
+void TForm1::ShowInterval(const QString& from, const QString& to) {
+    Edit4->setText(from);
+    Edit5->setText(to);
 }
 
 void TForm1::BitBtn2Click() {

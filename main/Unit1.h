@@ -91,6 +91,10 @@ public:
     // Rewrites every language text of the six windows; codes other than 1, 2, 3 change nothing.
     void ApplyLanguage(int languageCode);
 
+    Language CurrentLanguage() const { return language_; }
+    // An opened plot file's interval texts, shown in their fields.
+    void ShowInterval(const QString& from, const QString& to);
+
     // Up and Down in Edit1 step through the expressions executed in this run.
     History CalculatorHistory;
 
@@ -111,6 +115,7 @@ private:
     void RefusePlotFunction(Message message);
     bool IsMainEdit(const QWidget* w) const;
 
+    Language language_ = kStartupLanguage;
     std::array<FlatKey*, 53> keys_{};
     std::array<FlatKey*, 10> parameterKeys_{};
 };

@@ -2,9 +2,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
 
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
+#include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -22,6 +25,17 @@ void CreateWindows() {
     Form8 = new TForm8(Form6);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
+    QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
+    QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
+    // The same keys on the main window's plot page.
+    auto plotPageKey = [](QKeySequence keys, void (*command)()) {
+        auto* shortcut = new QShortcut(keys, Form1);
+        QObject::connect(shortcut, &QShortcut::activated, Form1, [command] {
+            if (Form1->PageControl1->currentIndex() == 1) command();
+        });
+    };
+    plotPageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SavePlotAs);
+    plotPageKey(QKeySequence(Qt::CTRL | Qt::Key_O), &OpenPlotFrom);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
         Form1->show();
         Form1->raise();

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "core/SvgCanvas.h"
 
@@ -31,6 +33,17 @@ QString WriteWhole(const QString& path, const QByteArray& bytes) {
         return {};
     const QString reason = file.errorString();
     file.cancelWriting();
+    return reason;
+}
+
+QString ReasonIn(Language language, const QString& reason) {
+    // Qt words a failure with the system's text for its error number.
+    for (int e : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EISDIR, EIO, EFBIG,
+                  ENAMETOOLONG}) {
+        const auto local = SystemReasonText(language, e);
+        if (local && reason.contains(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
+            return QString::fromUtf8(local->data(), qsizetype(local->size()));
+    }
     return reason;
 }
 

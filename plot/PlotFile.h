@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Languages.h"
 #include "core/PlotDriver.h"
 
 class QImage;
@@ -18,6 +19,8 @@ bool IsSvgPath(const QString& path);
 // complete file, a special file (a pipe, a device, a link to one) is written into, never
 // replaced.
 QString WriteWhole(const QString& path, const QByteArray& bytes);
+// `reason` (a failed write's system text) in `language` where it is one of the common reasons.
+QString ReasonIn(Language language, const QString& reason);
 // The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
 QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image);

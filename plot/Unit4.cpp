@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
@@ -105,22 +106,28 @@ TForm4::TForm4(QWidget* parent)
 void TForm4::BuildMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, QKeySequence keys, void (TForm4::*handler)()) {
+    auto item = [this](const char* name, QKeySequence keys, auto handler) {
         QAction* a = PopupMenu1->addAction(QString());
         a->setObjectName(QLatin1String(name));
         a->setShortcut(keys);
         a->setShortcutVisibleInContextMenu(true);
         addAction(a); // the shortcut works without the menu
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, [this, handler] { std::invoke(handler, this); });
         return a;
     };
     N1 = item("N1", QKeySequence::Copy, &TForm4::CopyImage);
     N2 = item("N2", QKeySequence::Save, &TForm4::SaveImageAs);
     PopupMenu1->addSeparator();
     N3 = item("N3", QKeySequence(Qt::Key_Home), &TForm4::ResetView);
+    PopupMenu1->addSeparator();
+    N4 = item("N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+              [](TForm4* w) { emit w->savePlotRequested(); });
+    N5 = item("N5", QKeySequence(Qt::CTRL | Qt::Key_O),
+              [](TForm4* w) { emit w->openPlotRequested(); });
 }
 
 void TForm4::SetLanguage(Language language) {
+    language_ = language;
     msgSaveFailed_ = QString::fromUtf8(MessageText(language, Message::SaveFailed).data());
 }
 
@@ -312,7 +319,7 @@ bool TForm4::SaveImage(const QString& path) {
                        Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
             : WritePng(path, image_);
     if (reason.isEmpty()) return true;
-    ShowMessage(QString(msgSaveFailed_).replace(QStringLiteral("%1"), reason));
+    ShowMessage(QString(msgSaveFailed_).replace(QStringLiteral("%1"), ReasonIn(language_, reason)));
     return false;
 }
 

@@ -56,6 +56,8 @@ public:
     QAction* N1;          // Copy image (Ctrl+C)
     QAction* N2;          // Save image... (Ctrl+S)
     QAction* N3;          // Reset view (Home)
+    QAction* N4;          // Save plot... (Ctrl+Shift+S)
+    QAction* N5;          // Open plot... (Ctrl+O)
 
     ImageCanvas& Canvas() { return canvas_; }
     const QImage& Picture() const { return image_; }
@@ -99,6 +101,9 @@ signals:
     void readOutChanged(const QString& text);
     // Escape on the plot window: what Escape in the navigator does.
     void escapePressed();
+    // The plot file commands, which the main window carries out.
+    void savePlotRequested();
+    void openPlotRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -123,6 +128,7 @@ private:
     StepAccumulator wheel_;
     ViewDrag drag_;
     QString msgSaveFailed_;
+    Language language_ = kStartupLanguage;
     QMetaObject::Connection screenWatch_;
     bool screenSignalled_ = false;
 };

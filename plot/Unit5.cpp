@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -49,6 +50,11 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     const int colorWidth = std::max(ColorBox1->width(), ColorBox1->sizeHint().width());
     ColorBox1->setGeometry(ColorBox1->geometry().center().x() - colorWidth / 2, ColorBox1->y(),
                            colorWidth, ColorBox1->height());
+    // The open list too: the names whole beside their swatches and the scroll bar.
+    QAbstractItemView* list = ColorBox1->view();
+    list->setTextElideMode(Qt::ElideNone);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     Label3 = MakeLabel(this, "Label3", 8, 32);
     RadioButton1 = new QRadioButton(this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));

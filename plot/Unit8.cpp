@@ -82,6 +82,30 @@ void TForm8::ResetValues() {
         Edit[std::size_t(row)]->setText(QStringLiteral("0"));
 }
 
+std::array<std::string, kParameterCount> TForm8::BoxTexts() const {
+    std::array<std::string, kParameterCount> boxes;
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        boxes[k] = Edit[k + 1]->text().toStdString();
+    return boxes;
+}
+
+std::string TForm8::StepText() const {
+    return Edit11->text().toStdString();
+}
+
+void TForm8::ShowSaved(const Parameters& parameters,
+                       const std::array<std::string, kParameterCount>& boxes,
+                       const std::string& step) {
+    for (int row = 1; row <= 10; ++row) {
+        Edit[std::size_t(row)]->setText(QString::fromStdString(boxes[std::size_t(row - 1)]));
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 Label[std::size_t(row)], ScrollBar[std::size_t(row)], Edit[std::size_t(row)]})
+            w->hide();
+    }
+    Edit11->setText(QString::fromStdString(step));
+    ShowRows(parameters);
+}
+
 void TForm8::Edit11Change() {
     Session.ParameterStep = ReadParameterStep(Edit11->text().toStdString());
 }

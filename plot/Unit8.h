@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "core/PlotTypes.h"
 
@@ -32,6 +33,12 @@ public:
     void ShowRows(const Parameters& parameters);
     // The clear command: every value box back to 0.
     void ResetValues();
+    // What a plot file keeps of the panel, and an opened file's values: the rows of the present
+    // parameters only, the boxes and the step as saved.
+    std::array<std::string, kParameterCount> BoxTexts() const;
+    std::string StepText() const;
+    void ShowSaved(const Parameters& parameters,
+                   const std::array<std::string, kParameterCount>& boxes, const std::string& step);
 
 private:
     // Shows row `row` with its top at `top`.

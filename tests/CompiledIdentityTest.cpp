@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/RedrawSamples.h"
+#include "core/Substitution.h"
 #include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -325,6 +326,52 @@ TEST(CompiledSamples, FallsBackWhereIdentityCannotBeShown) {
     const SampleColumns near(20, 960, 0, 0);
     EXPECT_TRUE(near.At(0).fast);
     EXPECT_TRUE(near.At(0).negative);
+}
+
+// A sample's text drops the function's spaces once, keeping letters apart: it evaluates to the
+// same bits as the text with every space, substituted letter by letter as typed.
+TEST(SampleTexts, SpacesDroppedOnceChangeNoResult) {
+    const DefaultFloatEnvironment floatEnvironment;
+    Parameters parameters{};
+    parameters[0] = {true, 2.5L};   // A
+    parameters[8] = {true, -1.25L}; // I
+    parameters[4] = {true, 1e40L};  // E, written with an exponent: the slow path
+    const char* texts[] = {
+        "x + 1", "2 *  x",    "A  *  X", "x   ^ 2", "S I N ( X )", "P I * X",
+        "A X",   "sin (x)  ", "  -x",    "E * X",   "X   E",       "A * E + I",
+    };
+    for (const char* text : texts) {
+        SampleText sample(text, parameters);
+        for (long double x : {-1.5L, 0.0L, 0.37L, 12.0L}) {
+            // As typed: X, then each present parameter, replaced in the spaced text.
+            std::string slow = SubstituteVariable(text, FormatFixed(x, 20, 10), 'X');
+            for (std::size_t k = 0; k < kParameterCount; ++k)
+                if (parameters[k].Present)
+                    slow = SubstituteVariable(slow, FormatFixed(parameters[k].ParamValue, 20, 10),
+                                              kParameterLetters[k]);
+            std::int32_t fastError = 0, slowError = 0;
+            long double fast = 0, expected = 0;
+            bool fastOverflow = false, slowOverflow = false;
+            try {
+                fast = EvaluateExpression(sample.For(x));
+                fastError = EngineError;
+            } catch (const ArithmeticOverflow&) {
+                fastOverflow = true;
+            }
+            try {
+                expected = EvaluateExpression(slow);
+                slowError = EngineError;
+            } catch (const ArithmeticOverflow&) {
+                slowOverflow = true;
+            }
+            EXPECT_EQ(std::memcmp(&fast, &expected, 10), 0) << text << " at " << double(x);
+            EXPECT_EQ(fastError, slowError) << text;
+            EXPECT_EQ(fastOverflow, slowOverflow) << text;
+        }
+    }
+    // Spaces cost nothing per sample: a long run of them is gone from the text.
+    SampleText padded("X" + std::string(100000, ' ') + "+1", parameters);
+    EXPECT_LT(padded.For(1).size(), 40u);
 }
 
 } // namespace

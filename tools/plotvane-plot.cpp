@@ -12,19 +12,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/CommandLine.h"
 #include "core/CurveColors.h"
+#include "core/PlotDocument.h"
 #include "core/PlotDriver.h"
 #include "core/PlotFunction.h"
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "engine/Ascii.h"
+#include "engine/NumberText.h"
 #include "engine/Unit2.h"
 #include "plot/ImageCanvas.h"
 #include "plot/PlotFile.h"
@@ -36,7 +41,8 @@ constexpr int kMaxSide = 16384;
 
 constexpr std::string_view kUsage =
     "Usage: plotvane-plot -o OUT.png|OUT.svg [--size W H] [--ppu N] [--origin OX OY]\n"
-    "                     [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...\n"
+    "                     [--param L VALUE]... [--interval FROM TO] [--plot FILE]\n"
+    "                     [--save-plot FILE] [--] FUNCTION...\n"
     "Draw functions of X as the plot window shows them and write the image.\n"
     "\n"
     "  -o FILE              the image: PNG, or SVG when FILE ends in .svg\n"
@@ -46,6 +52,10 @@ constexpr std::string_view kUsage =
     "  --param L VALUE      the parameter L (A to K, no J) present with VALUE; one that a\n"
     "                       function uses and no --param gives is 0, as in the window\n"
     "  --interval FROM TO   the interval of the functions marked 'interval' (default -5 5)\n"
+    "  --plot FILE          start from a plot file the window saved (.plotvane); the\n"
+    "                       options above change it, FUNCTIONs are added to it\n"
+    "  --save-plot FILE     also write the scene as a plot file the window opens\n"
+    "                       (then -o may be left out)\n"
     "  -h, --help           show this help\n"
     "\n"
     "FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]: COLOUR one of Black, Maroon,\n"
@@ -119,11 +129,14 @@ struct Request {
     std::string out;
     bool svg = false;
     int width = 1366, height = 768;
-    std::int32_t ppu = kDefaultPixelsPerUnit;
-    std::optional<PixelPoint> origin; // default: the centre
-    Parameters parameters{};
-    std::string from = "-5", to = "5";
+    // Each unset: the plot file's, else the default.
+    std::optional<std::int32_t> ppu;
+    std::optional<PixelPoint> origin;
+    Parameters parameters{}; // the present ones replace the plot file's
+    std::optional<std::pair<std::string, std::string>> interval;
     std::vector<FunctionArgument> functions;
+    std::string plotFile;     // --plot: the scene to start from
+    std::string savePlotFile; // --save-plot: the scene written as a plot file
 };
 
 // One option and its values into `r`; the message of a usage error.
@@ -150,6 +163,10 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         const auto n = ReadWholeArgument(v->front(), kMinPixelsPerUnit, kMaxPixelsPerUnit);
         if (!n) return "N must be 3 to 1000000";
         r.ppu = std::int32_t(*n);
+    } else if (option == "--plot" || option == "--save-plot") {
+        const auto v = values(1);
+        if (!v) return std::string(option) + " needs a file";
+        (option == "--plot" ? r.plotFile : r.savePlotFile) = std::string(v->front());
     } else if (option == "--origin") {
         const auto v = values(2);
         if (!v) return "--origin needs OX and OY";
@@ -171,8 +188,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
-        r.from = std::string((*v)[0]);
-        r.to = std::string((*v)[1]);
+        r.interval = {std::string((*v)[0]), std::string((*v)[1])};
     } else {
         return "unknown option " + Shown(option);
     }
@@ -190,12 +206,12 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
             return problem;
         if (r.help) return std::nullopt;
     }
-    if (r.out.empty()) return "no output file (-o)";
+    if (r.out.empty() && r.savePlotFile.empty()) return "no output file (-o or --save-plot)";
     const std::string lowerOut = AsciiLower(r.out);
     r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
-    if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
+    if (!r.out.empty() && !r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
         return "the output file must end in .png or .svg";
-    if (texts.empty()) return "no FUNCTION";
+    if (texts.empty() && r.plotFile.empty()) return "no FUNCTION (or --plot FILE)";
     r.functions.resize(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k)
         if (auto problem = ParseFunction(texts[k], r.functions[k])) return problem;
@@ -207,9 +223,6 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
 // then on, at 0 unless --param gave it. Returns whether every one was added.
 bool AddFunctions(const Request& r, PlotSession& session) {
     const Language language = LanguageFromEnvironment();
-    session.Parameters = r.parameters;
-    session.IntervalFrom = r.from;
-    session.IntervalTo = r.to;
     bool allAdded = true;
     auto refuse = [&](const funct1& f, std::string_view why) {
         std::cerr << kProgram << ": " << Shown(f.FunctionText) << ": " << why << '\n';
@@ -232,6 +245,42 @@ bool AddFunctions(const Request& r, PlotSession& session) {
             refuse(f.record, MessageText(language, Message::ListFull));
     }
     return allAdded;
+}
+
+// The scene before the command line's functions: the plot file's (checked whole, as the window
+// opens it), then the options given over it. The message when the file cannot be taken.
+std::optional<std::string> StartScene(const Request& r, PlotSession& session,
+                                      std::array<std::string, kParameterCount>& boxes,
+                                      std::string& step) {
+    ViewReset(session.View, r.width, r.height);
+    boxes.fill("0");
+    step = "1";
+    if (!r.plotFile.empty()) {
+        std::ifstream in(r.plotFile, std::ios::binary);
+        std::string bytes(kMaxPlotFileBytes + 1, '\0');
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        if (in.bad() || (!in && !in.eof())) return Shown(r.plotFile) + ": " + std::strerror(errno);
+        bytes.resize(std::size_t(in.gcount()));
+        const PlotDocumentReading reading = ReadPlotDocument(bytes);
+        if (!reading.document)
+            return Shown(r.plotFile) + ": " +
+                   Shown(ProblemText(LanguageFromEnvironment(), *reading.problem));
+        ApplyDocument(*reading.document, session, r.width, r.height);
+        for (std::size_t k = 0; k < kParameterCount; ++k)
+            boxes[k] = reading.document->parameters[k].box;
+        step = reading.document->step;
+    }
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        if (r.parameters[k].Present) {
+            session.Parameters[k] = r.parameters[k];
+            boxes[k] = TrimNumberText(FormatFixed(r.parameters[k].ParamValue, 20, 20));
+        }
+    if (r.interval) std::tie(session.IntervalFrom, session.IntervalTo) = *r.interval;
+    if (r.ppu) session.View.PixelsPerUnit = *r.ppu;
+    if (r.origin)
+        ViewShift(session.View, r.origin->x - session.View.OriginX,
+                  r.origin->y - session.View.OriginY);
+    return std::nullopt;
 }
 
 // Draws the picture and writes it; the reason when it could not be written.
@@ -270,12 +319,25 @@ int main(int argc, char** argv) {
 
     // The session as the window would hold it after Execute of each function, in the view asked.
     PlotSession session;
-    ViewReset(session.View, request.width, request.height);
-    session.View.PixelsPerUnit = request.ppu;
-    if (request.origin)
-        ViewShift(session.View, request.origin->x - session.View.OriginX,
-                  request.origin->y - session.View.OriginY);
+    std::array<std::string, kParameterCount> boxes;
+    std::string step;
+    if (const auto problem = StartScene(request, session, boxes, step)) {
+        std::cerr << kProgram << ": " << *problem << '\n';
+        return 1;
+    }
     const bool allAdded = AddFunctions(request, session);
+    if (!request.savePlotFile.empty()) {
+        const std::string document =
+            WritePlotDocument(DocumentOf(session, request.width, request.height, boxes, step));
+        const QString reason = WriteWhole(QString::fromLocal8Bit(request.savePlotFile.c_str()),
+                                          QByteArray(document.data(), qsizetype(document.size())));
+        if (!reason.isEmpty()) {
+            std::cerr << kProgram << ": " << Shown(request.savePlotFile) << ": "
+                      << reason.toStdString() << '\n';
+            return 1;
+        }
+        if (request.out.empty()) return allAdded ? 0 : 1;
+    }
     RedrawReport report;
     const QString reason = DrawAndWrite(request, session, report);
     if (report.overflowedCurves != 0)

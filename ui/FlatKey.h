@@ -8,4 +8,8 @@ class FlatKey : public QToolButton {
     Q_OBJECT
 public:
     FlatKey(const QString& caption, QWidget* parent);
+
+    // A flat key has no frame: its caption needs its own width and a little air, not the
+    // room a framed button's style asks for.
+    QSize sizeHint() const override;
 };

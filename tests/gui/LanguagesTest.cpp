@@ -1,5 +1,6 @@
 // Switches the interface language through the real menu and checks every window's texts.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,8 +258,13 @@ private slots:
         }
         Form1->CheckBox1->setChecked(false);
         Form1->PageControl1->setCurrentIndex(0);
-        // The colour list shows its longest name whole.
+        // The colour list shows its longest name whole, closed and open.
         QVERIFY(Form5->ColorBox1->width() >= Form5->ColorBox1->sizeHint().width());
+        const QAbstractItemView* list = Form5->ColorBox1->view();
+        QVERIFY(list->minimumWidth() > list->sizeHintForColumn(0));
+        // The options key keeps its design size where its caption fits there.
+        if (language != int(Language::English))
+            QCOMPARE(Form1->SpeedButton41->geometry(), QRect(368, 216, 46, 25));
     }
 
     void menuOpensAboveTheKey() {

@@ -110,13 +110,14 @@ private slots:
         QCOMPARE(Form1->BitBtn3->text(), QStringLiteral("About"));
         QCOMPARE(Form1->BitBtn3->toolTip(), QStringLiteral("Про програму"));
         QCOMPARE(Form1->BitBtn4->toolTip(), QStringLiteral("Очистити попередній  екран"));
-        QCOMPARE(Form1->SpeedButton(2)->toolTip(), QStringLiteral("Параметр"));
-        QVERIFY(Form1->SpeedButton(44)->toolTip().isEmpty()); // C and K start without one
+        // Every parameter key has its tooltip from the start, C and K too.
+        for (FlatKey* key : Form1->ParameterKeys())
+            QCOMPARE(key->toolTip(), QStringLiteral("Параметр"));
         QCOMPARE(Form1->SpeedButton(37)->toolTip(), QStringLiteral("2.7182818..."));
         QCOMPARE(Form1->SpeedButton(14)->toolTip(), QStringLiteral("1"));
         QCOMPARE(Form3->windowTitle(), QStringLiteral("Опції"));
         QCOMPARE(Form7->Label1->text(), QStringLiteral("Про програму"));
-        QCOMPARE(Form7->Label3->text(), QStringLiteral("Команда Plotvane"));
+        QCOMPARE(Form7->Label3->text(), QStringLiteral("Команда Плотвейн"));
         QVERIFY(!Form3->isVisible());
         QVERIFY(!Form7->isVisible());
     }
@@ -453,8 +454,8 @@ private slots:
         QTest::newRow("CR LF and tab") << QStringLiteral("1\r\n+\t2") << QStringLiteral("21");
         QTest::newRow("paragraph separator") << QStringLiteral("2\u2029*4") << QStringLiteral("80");
         // Look-alikes of a copied formula: minus sign, times sign, no-break space, full width.
-        QTest::newRow("look-alikes") << QStringLiteral("\u22124\u00D75\u00A0+\uFF11")
-                                     << QStringLiteral("-10");
+        QTest::newRow("look-alikes")
+            << QStringLiteral("\u22124\u00D75\u00A0+\uFF11") << QStringLiteral("-10");
     }
 
     // The result field takes a paste as the expression field does.

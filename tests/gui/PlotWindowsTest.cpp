@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,10 @@
 #include <QXmlStreamReader>
 
 #include "core/PlotSession.h"
+#include "core/ViewMath.h"
 #include "engine/Unit2.h"
 #include "main/Application.h"
+#include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/ImageCanvas.h"
@@ -492,11 +495,77 @@ private slots:
         messages.clear();
         QVERIFY(!Form4->SaveImage(dir.filePath(QStringLiteral("no/such/folder/plot.png"))));
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0].startsWith(QStringLiteral("Не вдалося зберегти зображення: ")));
+        // Every word of it in the window's language, the system's reason too.
+        QCOMPARE(messages[0],
+                 QStringLiteral("Не вдалося зберегти зображення: Немає такого файлу або каталогу"));
         QCOMPARE(int(Session.FunctionCount), 2);
     }
 
     // plotvane-plot draws the same pixels as the plot window for the same scene.
+    // A plot saved, the screen cleared and the view moved, the file opened: the same pixels, the
+    // same boxes, and the next slider step the same values. plotvane-plot draws the file alike.
+    void plotFilesKeepTheWholeScene() {
+        Form5->ColorBox1->setCurrentIndex(9); // red
+        Form5->SpinEdit1->setValue(2);
+        QVERIFY(Plot(QStringLiteral("A*X^2+B")));
+        Form5->ColorBox1->setCurrentIndex(12); // blue
+        Form5->RadioButton2->setChecked(true);
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        Form8->Edit11->setText(QStringLiteral("0.3"));
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1); // A = 0.3
+        Form8->ScrollBar[2]->setValue(Form8->ScrollBar[2]->value() - 1); // B = -0.3
+        Form4->ShiftView(40, -20);
+        Form4->ZoomAt(1, QPoint(300, 200));
+        Form4->RedrawAll(); // a zoom may wait for the next frame
+        const QImage before = Form4->Picture().copy();
+        const QStringList boxes{Form8->Edit[1]->text(), Form8->Edit[2]->text()};
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("scene.plotvane"));
+        QVERIFY(SavePlotFile(file));
+
+        Form1->BitBtn4Click();
+        Form4->ResetView();
+        Form8->Edit11->setText(QStringLiteral("1"));
+        QVERIFY(Form4->Picture() != before);
+        QVERIFY(OpenPlotFile(file));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(Form4->Picture(), before);
+        QCOMPARE((QStringList{Form8->Edit[1]->text(), Form8->Edit[2]->text()}), boxes);
+        QCOMPARE(Form6->ComboBox1->count(), 2);
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1);
+        // Stepped by the saved 0.3 from the saved box, as before saving.
+        QCOMPARE(Form8->Edit[1]->text().toStdString(),
+                 StepParameter(boxes[0].toStdString(), 1, 0, 0.3).box);
+
+        // A bad file is refused whole: its message, and the plot on screen untouched.
+        const QImage shown = Form4->Picture().copy();
+        const QString bad = dir.filePath(QStringLiteral("bad.plotvane"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        out.write(in.readAll().replace("\"Sin(X)\"", "\"Sin(X\""));
+        out.close();
+        QVERIFY(!OpenPlotFile(bad));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QStringLiteral("Sin(X")), qPrintable(messages[0]));
+        QCOMPARE(Form4->Picture(), shown);
+        QCOMPARE(int(Session.FunctionCount), 2);
+
+        // The command line draws the saved file as the window showed it.
+        QVERIFY(SavePlotFile(file));
+        const QString png = dir.filePath(QStringLiteral("file.png"));
+        QProcess run;
+        run.start(QStringLiteral(PLOTVANE_PLOT),
+                  {QStringLiteral("-o"), png, QStringLiteral("--size"),
+                   QString::number(Form4->Picture().width()),
+                   QString::number(Form4->Picture().height()), QStringLiteral("--plot"), file});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(run.readAllStandardError(), QByteArray());
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
+    }
+
     void commandLineDrawsTheWindowsPixels() {
         Form5->ColorBox1->setCurrentIndex(12); // blue
         Form5->SpinEdit1->setValue(2);

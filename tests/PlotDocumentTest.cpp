@@ -1,0 +1,133 @@
+// Plot files: what is saved opens to the same session; a bad file is refused whole, naming
+// its first problem.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/CurveColors.h"
+#include "core/PlotDocument.h"
+
+namespace {
+
+PlotSession Scene() {
+    PlotSession s;
+    ViewReset(s.View, 1000, 700);
+    ViewZoom(s.View, 2);
+    ViewShift(s.View, -30, 12);
+    s.IntervalFrom = "-1.5";
+    s.IntervalTo = "2";
+    s.Precision = 7;
+    s.Parameters[0] = {true, 1.0L / 3.0L}; // not a short decimal: the exact bits must survive
+    s.Parameters[9] = {true, -2.5L};
+    auto add = [&s](const char* text, CurveStyle style, bool interval) {
+        ASSERT_TRUE(AddFunction(s, text, CheckPlotFunction(text), style, interval, 1000));
+    };
+    add("A*X^2+K", {Rgb(255, 0, 0), 3, true}, false);
+    add("Int(X)", {Rgb(0, 0, 255), 2, true}, true); // drawn as points whatever the style
+    add("Sin(X)/X", {Rgb(160, 160, 164), 1, false}, false);
+    return s;
+}
+
+std::array<std::string, kParameterCount> Boxes() {
+    std::array<std::string, kParameterCount> b;
+    b.fill("0");
+    b[0] = "0.33333333333333333";
+    b[9] = "-2.5";
+    return b;
+}
+
+TEST(PlotDocument, WhatIsSavedOpensToTheSameSession) {
+    const PlotSession saved = Scene();
+    const std::string file = WritePlotDocument(DocumentOf(saved, 1000, 700, Boxes(), "0.1"));
+    const PlotDocumentReading reading = ReadPlotDocument(file);
+    ASSERT_TRUE(reading.document) << ProblemText(Language::English, *reading.problem);
+    // On a larger screen: the origin keeps its offset from the centre.
+    PlotSession opened;
+    AddFunction(opened, "X", CheckPlotFunction("X"), {}, false, 10); // replaced, not kept
+    ApplyDocument(*reading.document, opened, 1200, 800);
+    EXPECT_EQ(opened.View.PixelsPerUnit, saved.View.PixelsPerUnit);
+    EXPECT_EQ(opened.View.OriginX - 600, saved.View.OriginX - 500);
+    EXPECT_EQ(opened.View.OriginY - 400, saved.View.OriginY - 350);
+    ASSERT_EQ(opened.FunctionCount, saved.FunctionCount);
+    for (std::size_t i = 1; i <= saved.FunctionCount; ++i) {
+        const funct1 &a = saved.FunctionList[i], &b = opened.FunctionList[i];
+        EXPECT_EQ(a.FunctionText, b.FunctionText);
+        EXPECT_EQ(a.CurveColor, b.CurveColor);
+        EXPECT_EQ(a.PenWidth, b.PenWidth);
+        EXPECT_EQ(a.DrawLines, b.DrawLines);
+        EXPECT_EQ(a.OnInterval, b.OnInterval);
+    }
+    for (std::size_t k = 0; k < kParameterCount; ++k) {
+        EXPECT_EQ(opened.Parameters[k].Present, saved.Parameters[k].Present) << k;
+        EXPECT_EQ(
+            std::memcmp(&opened.Parameters[k].ParamValue, &saved.Parameters[k].ParamValue, 10), 0)
+            << k;
+        EXPECT_EQ(reading.document->parameters[k].box, Boxes()[k]);
+    }
+    EXPECT_EQ(opened.IntervalFrom, "-1.5");
+    EXPECT_EQ(opened.IntervalTo, "2");
+    EXPECT_EQ(opened.Precision, 7);
+    EXPECT_EQ(opened.ParameterStep, 0.1);
+    EXPECT_EQ(opened.ParameterRowCount, 2);
+    // Written again, the file is the same text.
+    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1200, 800, Boxes(), "0.1")), file);
+}
+
+// Every bad file names its first problem; nothing is taken from it.
+TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
+    const std::string good = WritePlotDocument(DocumentOf(Scene(), 1000, 700, Boxes(), "1"));
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Message message;
+        const char* detail;
+    } cases[] = {
+        {"empty", "", Message::PlotFileDamaged, "JSON, byte 1"},
+        {"truncated", good.substr(0, good.size() / 2), Message::PlotFileDamaged, nullptr},
+        {"not JSON", "Sin(X)\n", Message::PlotFileDamaged, nullptr},
+        {"another format", replaced("\"plotvane-plot\"", "\"other\""), Message::PlotFileDamaged,
+         "format"},
+        {"newer version", replaced("\"version\": 1", "\"version\": 2"), Message::PlotFileVersion,
+         "2"},
+        {"unknown colour", replaced("\"Red\"", "\"Orange\""), Message::PlotFileDamaged,
+         "functions[0].color"},
+        {"width 0", replaced("\"width\": 3", "\"width\": 0"), Message::PlotFileDamaged,
+         "functions[0].width"},
+        {"width 99", replaced("\"width\": 3", "\"width\": 99"), Message::PlotFileDamaged,
+         "functions[0].width"},
+        {"a refused function", replaced("\"Sin(X)/X\"", "\"Sin(X\""), Message::PlotFileFunction,
+         "Sin(X"},
+        {"a joined number", replaced("\"Sin(X)/X\"", "\"2X\""), Message::PlotFileFunction, "2X"},
+        {"a parameter of 1e400", replaced("\"-0xap-2\"", "\"0x1p+1330\""), Message::PlotFileDamaged,
+         "parameters.K"},
+        {"a value that is no number", replaced("\"-0xap-2\"", "\"-0xzp-2\""),
+         Message::PlotFileDamaged, "parameters.K"},
+        {"a missing field", replaced("\"step\"", "\"stop\""), Message::PlotFileDamaged, "step"},
+        {"a scale beyond the zoom", replaced("\"pixelsPerUnit\": 39", "\"pixelsPerUnit\": 2"),
+         Message::PlotFileDamaged, "view.pixelsPerUnit"},
+        {"too large", std::string(kMaxPlotFileBytes + 1, ' '), Message::PlotFileTooLarge, ""},
+    };
+    for (const auto& c : cases) {
+        const PlotDocumentReading r = ReadPlotDocument(c.bytes);
+        EXPECT_FALSE(r.document) << c.name;
+        ASSERT_TRUE(r.problem) << c.name;
+        EXPECT_EQ(r.problem->message, c.message) << c.name;
+        if (c.detail) {
+            EXPECT_EQ(r.problem->detail, c.detail) << c.name;
+        }
+    }
+    // The refused function's message is the plot page's own, in the reader's language.
+    const PlotDocumentReading refused = ReadPlotDocument(replaced("\"Sin(X)/X\"", "\"Sin(X\""));
+    EXPECT_EQ(ProblemText(Language::English, *refused.problem),
+              "The plot file holds a function that cannot be plotted, \"Sin(X\": Error: scarcity "
+              "brackets");
+}
+
+} // namespace
