@@ -102,6 +102,12 @@ std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
     f.penWidth = std::int32_t(*width);
     f.lines = *style == "lines";
     f.onInterval = *interval;
+    // Files from before curves could be hidden have none hidden.
+    if (const auto hidden = j.find("hidden"); hidden != j.end()) {
+        if (!hidden->is_boolean())
+            return r.Fail(Message::PlotFileDamaged, where + ".hidden"), std::nullopt;
+        f.hidden = hidden->get<bool>();
+    }
     // The plot page's checks and messages, as Execute gives them.
     PlotFunctionCheck check;
     try {
@@ -148,7 +154,7 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     for (std::size_t i = 1; i <= session.FunctionCount; ++i) {
         const funct1& f = session.FunctionList[i];
         d.functions.push_back(
-            {f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval});
+            {f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval, f.Hidden});
     }
     d.intervalFrom = session.IntervalFrom;
     d.intervalTo = session.IntervalTo;
@@ -175,8 +181,9 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     ViewShift(session.View, d.originFromCentreX, d.originFromCentreY);
     session.Precision = std::uint8_t(d.precision);
     for (const PlotDocument::Function& f : d.functions)
-        AddFunction(session, f.text, CheckPlotFunction(f.text), {f.color, f.penWidth, f.lines},
-                    f.onInterval, width);
+        if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
+                                           {f.color, f.penWidth, f.lines}, f.onInterval, width))
+            SetHidden(session, *added, f.hidden);
     session.ParameterRowCount = PresentCount(session.Parameters);
 }
 
@@ -190,7 +197,8 @@ std::string WritePlotDocument(const PlotDocument& d) {
                              {"color", ColorName(f.color)},
                              {"width", f.penWidth},
                              {"style", f.lines ? "lines" : "points"},
-                             {"interval", f.onInterval}});
+                             {"interval", f.onInterval},
+                             {"hidden", f.hidden}});
     root["functions"] = std::move(functions);
     root["interval"] = {{"from", d.intervalFrom}, {"to", d.intervalTo}};
     Json parameters = Json::object();

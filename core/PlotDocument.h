@@ -27,6 +27,7 @@ struct PlotDocument {
         std::int32_t penWidth = 1;
         bool lines = true; // as drawn: functions that jump are always points
         bool onInterval = false;
+        bool hidden = false;
     };
     struct Parameter {
         bool present = false;

@@ -162,6 +162,7 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
         ComputeSpan(f, view, canvas.Width(), interval);
     const RedrawSamples samples(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
     for (std::size_t i = 0; i < functions.size(); ++i) {
+        if (functions[i].Hidden) continue;
         // One curve out of range must not cost the others.
         if (!DrawCurve(canvas, view, functions[i], samples, i)) {
             ++report.overflowedCurves;

@@ -1,5 +1,6 @@
 #include "core/PlotSession.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/PlotDriver.h"
@@ -35,4 +36,89 @@ std::uint8_t PresentCount(const Parameters& parameters) {
     for (const ParameterRecord& p : parameters)
         count += p.Present;
     return count;
+}
+
+namespace {
+bool Valid(const PlotSession& s, std::size_t index) {
+    return index < s.FunctionCount;
+}
+funct1& Record(PlotSession& s, std::size_t index) {
+    return s.FunctionList[index + 1];
+}
+} // namespace
+
+bool RemoveFunction(PlotSession& session, std::size_t index) {
+    if (!Valid(session, index)) return false;
+    auto first = session.FunctionList.begin() + std::ptrdiff_t(index) + 1;
+    std::move(first + 1, session.FunctionList.begin() + session.FunctionCount + 1, first);
+    session.FunctionList[session.FunctionCount] = funct1{};
+    --session.FunctionCount;
+    return true; // the parameters stay present: their rows are never taken away
+}
+
+bool SetHidden(PlotSession& session, std::size_t index, bool hidden) {
+    if (!Valid(session, index)) return false;
+    Record(session, index).Hidden = hidden;
+    return true;
+}
+
+CurveStyle StyleOf(const funct1& f) {
+    return {f.CurveColor, f.PenWidth, f.DrawLines};
+}
+
+bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style) {
+    if (!Valid(session, index)) return false;
+    funct1& f = Record(session, index);
+    f.CurveColor = style.color;
+    f.PenWidth = style.penWidth;
+    // A function that jumps stays points.
+    f.DrawLines = style.lines && !CheckPlotFunction(f.FunctionText).alwaysPoints;
+    return true;
+}
+
+bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
+                     const PlotFunctionCheck& check, std::optional<CurveStyle> style,
+                     int imageWidth) {
+    if (!Valid(session, index)) return false;
+    funct1& f = Record(session, index);
+    const CurveStyle kept = style.value_or(StyleOf(f));
+    f.FunctionText = std::move(text);
+    f.CurveColor = kept.color;
+    f.PenWidth = kept.penWidth;
+    f.DrawLines = !check.alwaysPoints && kept.lines;
+    ComputeSpan(f, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+        session.Parameters[i].Present |= check.parameters[i];
+    session.ParameterRowCount = PresentCount(session.Parameters);
+    return true;
+}
+
+void UndoStack::Push(PlotSnapshot snapshot) {
+    if (snapshots_.size() == kDepth) snapshots_.erase(snapshots_.begin());
+    snapshots_.push_back(std::move(snapshot));
+}
+
+std::optional<PlotSnapshot> UndoStack::Pop() {
+    if (snapshots_.empty()) return std::nullopt;
+    PlotSnapshot last = std::move(snapshots_.back());
+    snapshots_.pop_back();
+    return last;
+}
+
+PlotSnapshot SnapshotOf(const PlotSession& session,
+                        const std::array<std::string, kParameterCount>& boxes) {
+    PlotSnapshot s;
+    s.functions.assign(session.FunctionList.begin() + 1,
+                       session.FunctionList.begin() + session.FunctionCount + 1);
+    s.parameters = session.Parameters;
+    s.boxes = boxes;
+    return s;
+}
+
+void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
+    session.FunctionCount = std::uint8_t(snapshot.functions.size());
+    std::copy(snapshot.functions.begin(), snapshot.functions.end(),
+              session.FunctionList.begin() + 1);
+    session.Parameters = snapshot.parameters;
+    session.ParameterRowCount = PresentCount(session.Parameters);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <optional>
+#include <vector>
 
 #include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
@@ -48,6 +49,38 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
 
 // The clear command: no functions, every parameter absent at 0.
 void ClearFunctions(PlotSession& session);
+
+// One curve at a time (index into Functions()); each returns false for an index past the list.
+bool RemoveFunction(PlotSession& session, std::size_t index);
+bool SetHidden(PlotSession& session, std::size_t index, bool hidden);
+bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style);
+CurveStyle StyleOf(const funct1& f);
+// An edited function in place of curve `index`: its text and what it needs, keeping the curve's
+// place (and its style when `style` is nothing).
+bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
+                     const PlotFunctionCheck& check, std::optional<CurveStyle> style,
+                     int imageWidth);
+
+// What undo brings back of the plot page: the curves, the parameters and the boxes showing
+// them. The newest few are kept.
+struct PlotSnapshot {
+    std::vector<funct1> functions;
+    ::Parameters parameters{};
+    std::array<std::string, kParameterCount> boxes;
+};
+class UndoStack {
+public:
+    static constexpr std::size_t kDepth = 20;
+    void Push(PlotSnapshot snapshot);
+    std::optional<PlotSnapshot> Pop();
+    bool Empty() const { return snapshots_.empty(); }
+
+private:
+    std::vector<PlotSnapshot> snapshots_;
+};
+PlotSnapshot SnapshotOf(const PlotSession& session,
+                        const std::array<std::string, kParameterCount>& boxes);
+void Restore(PlotSession& session, const PlotSnapshot& snapshot);
 
 // How many parameters are present: the parameters panel shows one row for each.
 std::uint8_t PresentCount(const Parameters& parameters);

@@ -14,6 +14,7 @@ struct funct1 {
     std::int32_t FirstColumn = 0;
     std::int32_t LastColumn = 0;
     bool DrawLines = false;
+    bool Hidden = false; // kept in the list, not drawn
 };
 
 struct ParameterRecord {

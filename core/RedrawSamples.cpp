@@ -70,17 +70,19 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
                              std::int32_t pixelsPerUnit, std::int64_t originX, Workers* workers)
     : functions_(functions), parameters_(parameters), programs_(functions.size()),
       samples_(functions.size()), first_(functions.size()) {
-    if (functions.empty()) return;
     ExpressionBatch batch;
-    int from = functions[0].FirstColumn, to = Last(functions[0]);
+    int from = 0, to = -1; // the columns of the shown curves
     for (std::size_t k = 0; k < functions.size(); ++k) {
         const funct1& f = functions[k];
         first_[k] = f.FirstColumn;
+        if (f.Hidden) continue;
+        if (from > to) from = f.FirstColumn, to = Last(f);
         samples_[k].resize(std::size_t(Last(f) - f.FirstColumn + 1));
         from = std::min(from, f.FirstColumn);
         to = std::max(to, Last(f));
         programs_[k] = SampleText(f.FunctionText, parameters).AddTo(batch);
     }
+    if (from > to) return;
     const SampleColumns columns(pixelsPerUnit, originX, from, to);
     // The columns in contiguous parts, one per thread.
     const unsigned parts = workers != nullptr ? workers->Parts() : 1;
@@ -111,7 +113,7 @@ std::size_t RedrawSamples::ComputePart(int begin, int end, const SampleColumns& 
         if (c.fast) batch.SetX(c.number);
         for (std::size_t k = 0; k < n; ++k) {
             const funct1& f = functions_[k];
-            if (column < f.FirstColumn || column > Last(f)) continue;
+            if (f.Hidden || column < f.FirstColumn || column > Last(f)) continue;
             Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
             s = SampleAt(c, {f.FunctionText, parameters_, programs_[k], texts[k]}, batch,
                          evaluator);

@@ -63,6 +63,7 @@ bool OpenPlotFile(const QString& path) {
         return false;
     }
     const PlotDocument& d = *reading.document;
+    Form1->PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts())); // an open can be undone too
     ApplyDocument(d, Session, Form4->ImageWidth(), Form4->height());
     std::array<std::string, kParameterCount> boxes;
     for (std::size_t k = 0; k < kParameterCount; ++k)
@@ -71,9 +72,7 @@ bool OpenPlotFile(const QString& path) {
     Form1->ShowInterval(QString::fromStdString(d.intervalFrom),
                         QString::fromStdString(d.intervalTo));
     Form3->ShowPrecision(d.precision);
-    Form6->ForgetTexts();
-    for (const PlotDocument::Function& f : d.functions)
-        Form6->RememberText(QString::fromStdString(f.text));
+    Form6->ListFunctions();
     Form4->RedrawAll();
     Form4->show();
     Form6->show();

@@ -465,6 +465,7 @@ void TForm1::ExecutePlot() {
     const PlotFunctionCheck check = CheckPlotFunction(typed.toStdString());
     if (!check.accepted) return RefusePlotFunction(*check.message);
     ShowEngineError(check.engineCode); // a function without a value at the test point passes
+    if (editing_) return ReplaceEditedFunction(typed, check);
     const std::optional<std::size_t> added =
         AddFunction(Session, typed.toStdString(), check, Form5->Style(), CheckBox1->isChecked(),
                     Form4->ImageWidth());
@@ -479,12 +480,41 @@ void TForm1::ExecutePlot() {
     if (report.lastOverflowed == added) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
 }
 
+void TForm1::BeginEdit(std::size_t curve) {
+    if (curve >= Session.Functions().size()) return;
+    editing_ = curve;
+    styleChosen_ = false;
+    PageControl1->setCurrentIndex(1);
+    Edit3->setText(QString::fromStdString(Session.Functions()[curve].FunctionText));
+    show();
+    raise();
+    activateWindow();
+    Edit3->setFocus();
+}
+
+void TForm1::ReplaceEditedFunction(const QString& typed, const PlotFunctionCheck& check) {
+    const std::size_t curve = *editing_;
+    editing_.reset();
+    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
+    ReplaceFunction(Session, curve, typed.toStdString(), check,
+                    styleChosen_ ? std::optional(Form5->Style()) : std::nullopt,
+                    Form4->ImageWidth());
+    Form8->ShowRows(Session.Parameters);
+    const RedrawReport report = Form4->RedrawAll();
+    Form6->ListFunctions();
+    Form4->show();
+    Form6->show();
+    if (report.lastOverflowed == curve) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
+}
+
 void TForm1::RefusePlotFunction(Message message) {
     ShowMessage(MessageField(message));
     if (message != Message::InvalidValue) Edit3->selectAll();
 }
 
 void TForm1::BitBtn4Click() {
+    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
+    editing_.reset();
     ClearFunctions(Session);
     Form8->ResetValues();
     Form6->ForgetTexts();
@@ -510,9 +540,9 @@ void TForm1::BitBtn2Click() {
 
 namespace {
 // The dialogs open centred on the main window's screen.
-void ShowCentred(QDialog* dialog) {
+int ShowCentred(QDialog* dialog) {
     CentreOnScreenOf(dialog, Form1);
-    dialog->exec();
+    return dialog->exec();
 }
 } // namespace
 
@@ -523,8 +553,8 @@ void TForm1::BitBtn3Click() {
 void TForm1::SpeedButton41Click() {
     if (PageControl1->currentIndex() == 0)
         ShowCentred(Form3);
-    else
-        ShowCentred(Form5);
+    else if (ShowCentred(Form5) == QDialog::Accepted && editing_)
+        styleChosen_ = true;
 }
 
 void TForm1::SpeedButton5Click(FlatKey* sender) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include "core/History.h"
 #include "core/Languages.h"
+#include "core/PlotSession.h"
 
 class FlatKey;
 class QAction;
@@ -92,6 +94,11 @@ public:
     void ApplyLanguage(int languageCode);
 
     Language CurrentLanguage() const { return language_; }
+    // Edit in the navigator: the curve's text in the function field; the next Execute replaces
+    // that curve in place, keeping its style unless the style dialog is accepted meanwhile.
+    void BeginEdit(std::size_t curve);
+    // The plot page's undo: what a removal, an edit or a clear changed comes back.
+    UndoStack PlotUndo;
     // An opened plot file's interval texts, shown in their fields.
     void ShowInterval(const QString& from, const QString& to);
 
@@ -113,9 +120,12 @@ private:
     void ExecuteCalculator();
     void ExecutePlot();
     void RefusePlotFunction(Message message);
+    void ReplaceEditedFunction(const QString& typed, const PlotFunctionCheck& check);
     bool IsMainEdit(const QWidget* w) const;
 
     Language language_ = kStartupLanguage;
+    std::optional<std::size_t> editing_; // the curve the next Execute replaces
+    bool styleChosen_ = false;           // the style dialog accepted while editing
     std::array<FlatKey*, 53> keys_{};
     std::array<FlatKey*, 10> parameterKeys_{};
 };

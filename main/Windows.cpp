@@ -7,6 +7,7 @@
 
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
+#include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "plot/Unit4.h"
@@ -25,6 +26,11 @@ void CreateWindows() {
     Form8 = new TForm8(Form6);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
+    QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);
+    QObject::connect(Form6, &TForm6::removeRequested, Form1, &RemoveCurve);
+    QObject::connect(Form6, &TForm6::hideRequested, Form1, &ToggleCurve);
+    QObject::connect(Form6, &TForm6::restyleRequested, Form1, &RestyleCurve);
+    QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
     // The same keys on the main window's plot page.

@@ -89,6 +89,13 @@ ColorValue TForm5::SelectedColor() const {
     return ColorBox1->currentData().toUInt();
 }
 
+void TForm5::ShowStyle(const CurveStyle& style) {
+    const int colour = ColorBox1->findData(style.color);
+    if (colour >= 0) ColorBox1->setCurrentIndex(colour);
+    SpinEdit1->setValue(style.penWidth);
+    (style.lines ? RadioButton1 : RadioButton2)->setChecked(true);
+}
+
 CurveStyle TForm5::Style() const {
     return {SelectedColor(), SpinEdit1->value(), RadioButton1->isChecked()};
 }

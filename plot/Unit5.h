@@ -32,6 +32,8 @@ public:
     ColorValue SelectedColor() const;
     // Colour, width and lines or points of the next curve.
     CurveStyle Style() const;
+    // Shows `style` in the controls (a curve's, to change it).
+    void ShowStyle(const CurveStyle& style);
 };
 
 extern TForm5* Form5;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -104,6 +106,7 @@ TForm6::TForm6(QWidget* parent)
     statusPanel_ = new QLabel(StatusBar1);
     StatusBar1->addWidget(statusPanel_, 1);
 
+    BuildListMenu();
     SetCaptionRoom(Label1, 162 - Label1->x() - 4);
     ApplyTexts(this, std::nullopt);
     setFixedSize(162, 248);
@@ -119,7 +122,65 @@ QString TForm6::StatusText() const {
 
 void TForm6::RememberText(const QString& text) {
     ComboBox1->setEditText(text);
-    if (!text.isEmpty()) ComboBox1->addItem(text);
+    if (!text.isEmpty()) ComboBox1->addItem(text, qulonglong(Session.FunctionCount - 1));
+}
+
+void TForm6::ListFunctions() {
+    const QString shown = ComboBox1->currentText();
+    ComboBox1->clear();
+    const auto functions = Session.Functions();
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        const QString text = QString::fromStdString(functions[i].FunctionText);
+        if (!text.isEmpty()) ComboBox1->addItem(text, qulonglong(i));
+    }
+    ComboBox1->setEditText(shown);
+}
+
+std::optional<std::size_t> TForm6::CurrentCurve() const {
+    const int i = ComboBox1->findText(ComboBox1->currentText());
+    const int item =
+        ComboBox1->currentIndex() >= 0 &&
+                ComboBox1->itemText(ComboBox1->currentIndex()) == ComboBox1->currentText()
+            ? ComboBox1->currentIndex()
+            : i;
+    if (item < 0) return std::nullopt;
+    const std::size_t curve = std::size_t(ComboBox1->itemData(item).toULongLong());
+    if (curve >= Session.Functions().size()) return std::nullopt;
+    return curve;
+}
+
+void TForm6::BuildListMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, auto signal) {
+        QAction* a = PopupMenu1->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, signal] {
+            if (const auto curve = CurrentCurve()) emit(this->*signal)(*curve);
+        });
+        return a;
+    };
+    item("N1", &TForm6::editRequested);
+    item("N2", &TForm6::hideRequested);
+    item("N3", &TForm6::restyleRequested);
+    item("N4", &TForm6::removeRequested);
+    PopupMenu1->addSeparator();
+    QAction* undo = PopupMenu1->addAction(QString());
+    undo->setObjectName(QStringLiteral("N5"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutVisibleInContextMenu(true);
+    addAction(undo); // Ctrl+Z in the navigator
+    connect(undo, &QAction::triggered, this, &TForm6::undoRequested);
+    ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ComboBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ComboBox1->mapToGlobal(at)); });
+    if (ComboBox1->lineEdit()) {
+        ComboBox1->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(ComboBox1->lineEdit(), &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) {
+                    PopupMenu1->popup(ComboBox1->lineEdit()->mapToGlobal(at));
+                });
+    }
 }
 
 void TForm6::ForgetTexts() {

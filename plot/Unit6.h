@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+#include <optional>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QStatusBar;
 class QToolButton;
@@ -39,10 +43,23 @@ public:
     // the clear command forgets the list and keeps the text shown.
     void RememberText(const QString& text);
     void ForgetTexts();
+    // The list as the session holds it now (after a curve was removed, hidden, edited or an
+    // undo), keeping the text shown.
+    void ListFunctions();
+    // The curve (index into the session's functions) of the list's current entry, if any.
+    std::optional<std::size_t> CurrentCurve() const;
+
+    QMenu* PopupMenu1; // on the list: the current curve's commands
 
 signals:
     // After the navigator closed and put the view back: the main window comes forward.
     void closed();
+    // One curve's commands, carried out by the main window.
+    void editRequested(std::size_t curve);
+    void removeRequested(std::size_t curve);
+    void hideRequested(std::size_t curve);
+    void restyleRequested(std::size_t curve);
+    void undoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +68,8 @@ protected:
 private:
     void FormClose();
     void Shift(int dx, int dy);
+
+    void BuildListMenu();
 
     QLabel* statusPanel_;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CommandLine.h"
+#include "core/CurveColors.h"
+#include "core/PlotDocument.h"
 #include "core/PlotFunction.h"
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
@@ -109,6 +111,61 @@ TEST(Session, AddRefusesPastTheListsCapacity) {
     EXPECT_EQ(AddFunction(s, "A", Accepted({true}), {}, false, 10), std::nullopt);
     EXPECT_EQ(s.FunctionCount, kMaxFunctions);
     EXPECT_FALSE(s.Parameters[0].Present); // a refused function marks nothing
+}
+
+// One curve at a time: each operation and its undo keep the list, the parameters and what a
+// saved file holds in step.
+TEST(Session, OneCurveAtATimeAndUndo) {
+    const char* texts[] = {"X", "A*X", "Sin(X)", "X^2", "B"};
+    PlotSession s;
+    for (const char* t : texts)
+        ASSERT_TRUE(AddFunction(s, t, CheckPlotFunction(t), {}, false, 100));
+    auto names = [&s] {
+        std::vector<std::string> out;
+        for (const funct1& f : s.Functions())
+            out.push_back(f.FunctionText + (f.Hidden ? " (hidden)" : ""));
+        return out;
+    };
+    const std::array<std::string, kParameterCount> boxes{"0.5"};
+    UndoStack undo;
+    const std::vector<std::string> all{"X", "A*X", "Sin(X)", "X^2", "B"};
+
+    undo.Push(SnapshotOf(s, boxes));
+    ASSERT_TRUE(RemoveFunction(s, 2)); // the third of five
+    EXPECT_EQ(names(), (std::vector<std::string>{"X", "A*X", "X^2", "B"}));
+    EXPECT_TRUE(s.Parameters[1].Present); // a parameter row is never taken away
+
+    undo.Push(SnapshotOf(s, boxes));
+    ASSERT_TRUE(SetHidden(s, 0, true));
+    EXPECT_EQ(names(), (std::vector<std::string>{"X (hidden)", "A*X", "X^2", "B"}));
+
+    undo.Push(SnapshotOf(s, boxes));
+    const CurveStyle red{Rgb(255, 0, 0), 4, true};
+    ASSERT_TRUE(SetStyle(s, 1, red));
+    ASSERT_TRUE(ReplaceFunction(s, 1, "C*X", CheckPlotFunction("C*X"), std::nullopt, 100));
+    EXPECT_EQ(s.Functions()[1].FunctionText, "C*X");
+    EXPECT_EQ(StyleOf(s.Functions()[1]).color, red.color); // the curve keeps its style
+    EXPECT_EQ(s.Functions()[1].PenWidth, 4);
+    EXPECT_TRUE(s.Parameters[2].Present);
+    EXPECT_EQ(s.ParameterRowCount, 3);
+    // What a file saved now holds is what the session shows.
+    const PlotDocument d = DocumentOf(s, 100, 100, boxes, "1");
+    ASSERT_EQ(d.functions.size(), 4u);
+    EXPECT_TRUE(d.functions[0].hidden);
+    EXPECT_EQ(d.functions[1].text, "C*X");
+
+    Restore(s, *undo.Pop()); // the edit and restyle
+    EXPECT_EQ(names(), (std::vector<std::string>{"X (hidden)", "A*X", "X^2", "B"}));
+    EXPECT_FALSE(s.Parameters[2].Present);
+    Restore(s, *undo.Pop()); // the hiding
+    Restore(s, *undo.Pop()); // the removal
+    EXPECT_EQ(names(), all);
+    EXPECT_FALSE(undo.Pop());
+    EXPECT_FALSE(RemoveFunction(s, 5)); // past the list
+    // Int(X) jumps: a restyle to lines keeps it points.
+    ASSERT_TRUE(AddFunction(s, "Int(X)", CheckPlotFunction("Int(X)"), {}, false, 100));
+    SetStyle(s, 5, {0, 1, true});
+    EXPECT_FALSE(s.Functions()[5].DrawLines);
 }
 
 TEST(CommandLine, WholeArguments) {

@@ -46,7 +46,8 @@ QWidget* Window(std::string_view name) {
 
 // What a control shows for one kind of text.
 QString Shown(QWidget* window, const InterfaceText& t) {
-    if (auto* action = window->findChild<QAction*>(Q(t.control))) // a menu item
+    // A menu item (an empty name would match any action: that row is the window's own).
+    if (auto* action = t.control.empty() ? nullptr : window->findChild<QAction*>(Q(t.control)))
         return t.kind == TextKind::Caption ? action->text() : QStringLiteral("<not a caption>");
     QWidget* w = t.control.empty() ? window : window->findChild<QWidget*>(Q(t.control));
     if (!w) return QStringLiteral("<missing %1>").arg(Q(t.control));

@@ -566,6 +566,56 @@ private slots:
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
     }
 
+    // Remove, hide, edit and undo one curve from the navigator's list: the picture, the list
+    // and the session stay in step, and each undo brings the picture back.
+    QStringList Listed() const {
+        QStringList texts;
+        for (int i = 0; i < Form6->ComboBox1->count(); ++i)
+            texts << Form6->ComboBox1->itemText(i);
+        return texts;
+    }
+    void oneCurveAtATime() {
+        for (const char* t : {"X", "X/2", "Sin(X)", "X^2/4", "-X"})
+            QVERIFY(Plot(QString::fromLatin1(t)));
+        Form4->RedrawAll();
+        const QImage five = Form4->Picture().copy();
+        Form6->ComboBox1->setCurrentIndex(2);
+        QCOMPARE(Form6->CurrentCurve(), std::optional<std::size_t>(2));
+        emit Form6->removeRequested(2);
+        QCOMPARE(int(Session.FunctionCount), 4);
+        QCOMPARE(Listed(), (QStringList{"X", "X/2", "X^2/4", "-X"}));
+        const QImage four = Form4->Picture().copy();
+        QVERIFY(four != five);
+
+        emit Form6->hideRequested(0);
+        QVERIFY(Session.Functions()[0].Hidden);
+        QCOMPARE(Listed().size(), 4); // a hidden curve stays listed
+        const QImage hidden = Form4->Picture().copy();
+        QVERIFY(hidden != four);
+
+        emit Form6->editRequested(1);
+        QCOMPARE(Form1->PageControl1->currentIndex(), 1);
+        QCOMPARE(Form1->Edit3->text(), QStringLiteral("X/2"));
+        Form1->Edit3->setText(QStringLiteral("X/3"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(int(Session.FunctionCount), 4); // replaced in place, not added
+        QCOMPARE(Listed(), (QStringList{"X", "X/3", "X^2/4", "-X"}));
+
+        emit Form6->undoRequested(); // the edit
+        QCOMPARE(Listed(), (QStringList{"X", "X/2", "X^2/4", "-X"}));
+        QCOMPARE(Form4->Picture(), hidden);
+        emit Form6->undoRequested(); // the hiding
+        QCOMPARE(Form4->Picture(), four);
+        emit Form6->undoRequested(); // the removal
+        QCOMPARE(Form4->Picture(), five);
+        QCOMPARE(Listed().size(), 5);
+        Form1->BitBtn4Click(); // clear screen, undone too
+        QCOMPARE(int(Session.FunctionCount), 0);
+        emit Form6->undoRequested();
+        QCOMPARE(int(Session.FunctionCount), 5);
+        QCOMPARE(Form4->Picture(), five);
+    }
+
     void commandLineDrawsTheWindowsPixels() {
         Form5->ColorBox1->setCurrentIndex(12); // blue
         Form5->SpinEdit1->setValue(2);

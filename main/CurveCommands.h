@@ -1,0 +1,10 @@
+// One curve at a time, from the navigator's list: remove, hide or show, change its style, and
+// undo the last removal, edit, restyle or clear. Each redraws and brings the list in step.
+#pragma once
+
+#include <cstddef>
+
+void RemoveCurve(std::size_t curve);
+void ToggleCurve(std::size_t curve);
+void RestyleCurve(std::size_t curve);
+void UndoPlotChange();
