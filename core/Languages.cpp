@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMessages = 13;
+constexpr int kMessages = 14;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -25,6 +25,7 @@ constexpr MessageTable kEnglish = {
     "The plot file holds a function that cannot be plotted, \"%1\": %2",
     "The plot could not be saved: %1",
     "The plot file could not be read: %1",
+    "The number is out of range",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -40,6 +41,7 @@ constexpr MessageTable kRussian = {
     "В файле графика функция, которую нельзя построить, «%1»: %2",
     "Не удалось сохранить график: %1",
     "Не удалось прочитать файл графика: %1",
+    "Число вне допустимого диапазона",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -55,6 +57,7 @@ constexpr MessageTable kUkrainian = {
     "У файлі графіка функція, яку не можна побудувати, «%1»: %2",
     "Не вдалося зберегти графік: %1",
     "Не вдалося прочитати файл графіка: %1",
+    "Число поза допустимим діапазоном",
 };
 
 // The reasons a save commonly fails for, with the system's own English words first.
@@ -127,9 +130,9 @@ constexpr InterfaceText kTexts[] = {
     {"Form1", "BitBtn3", TextKind::Tooltip, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form1", "SpeedButton39", TextKind::Tooltip, "Знищити символ зліва", {"Destroy symbol left", "Уничтожить символ слева", "Знищити символ зліва"}},
     {"Form1", "SpeedButton40", TextKind::Tooltip, "Знищити символ справа", {"Destroy symbol right", " Уничтожить символ справа", "Знищити символ справа"}},
-    {"Form1", "SpeedButton41", TextKind::Tooltip, "Опції", {"Property ", "Опции", "Опції"}},
+    {"Form1", "SpeedButton41", TextKind::Tooltip, "Опції (F2)", {"Property (F2)", "Опции (F2)", "Опції (F2)"}},
     {"Form1", "SpeedButton1", TextKind::Tooltip, "Ікс", {"X", "Икс", "Ікс"}},
-    {"Form1", "SpeedButton52", TextKind::Tooltip, "Вибір мови", {"Select language", "Выбор языка", "Вибір мови"}},
+    {"Form1", "SpeedButton52", TextKind::Tooltip, "Вибір мови (F4)", {"Select language (F4)", "Выбор языка (F4)", "Вибір мови (F4)"}},
     {"Form1", "SpeedButton2", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
     {"Form1", "SpeedButton42", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
     {"Form1", "SpeedButton45", TextKind::Tooltip, "Параметр", {"Parameter", "Параметр", "Параметр"}},
@@ -177,7 +180,8 @@ constexpr InterfaceText kTexts[] = {
     {"Form6", "SpeedButton4", TextKind::Tooltip, "Зсув вправо", {" Displacement right", "Сдвиг вправо", "Зсув вправо"}},
     {"Form6", "SpeedButton5", TextKind::Tooltip, "Зменшення маштабу", {"Decrease", "Уменьшение масштаба", "Зменшення маштабу"}},
     {"Form6", "SpeedButton6", TextKind::Tooltip, "Збільшення маштабу", {"Increase", "Увеличение масштаба", "Збільшення маштабу"}},
-    {"Form6", "SpeedButton7", TextKind::Tooltip, "Панель параметрів", {"Panel parameters", "Панель параметров", "Панель параметрів"}},
+    {"Form6", "SpeedButton7", TextKind::Tooltip, "Панель параметрів (F9)", {"Panel parameters (F9)", "Панель параметров (F9)", "Панель параметрів (F9)"}},
+    {"Form8", "N1", TextKind::Caption, "Задати значення...", {"Set value...", "Задать значение...", "Задати значення..."}},
     {"Form8", "", TextKind::Title, "Параметри", {"Parameters", "Параметры", "Параметри"}},
     {"Form8", "Label11", TextKind::Caption, "Крок:", {"Step:", "Шаг:", "Крок:"}},
     {"Form7", "Label1", TextKind::Caption, "Про програму", {"About program", "О программе", "Про програму"}},
@@ -189,6 +193,43 @@ constexpr InterfaceText kTexts[] = {
     {"Form7", "Label3", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
     {"Form7", "Label5", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
     {"Form7", "Label7", TextKind::Caption, "Команда Плотвейн", {"Plotvane team", "Команда Плотвейн", "Команда Плотвейн"}},
+    // What a screen reader announces for the controls that show no text of their own.
+    {"Form1", "PageControl1", TextKind::Name, "Сторінки калькулятора", {"Calculator pages", "Страницы калькулятора", "Сторінки калькулятора"}},
+    {"Form1", "Edit1", TextKind::Name, "Вираз", {"Expression", "Выражение", "Вираз"}},
+    {"Form1", "Edit2", TextKind::Name, "Результат", {"Result", "Результат", "Результат"}},
+    {"Form1", "Edit3", TextKind::Name, "Функція", {"Function", "Функция", "Функція"}},
+    {"Form1", "Edit4", TextKind::Name, "Проміжок від", {"Interval from", "Промежуток от", "Проміжок від"}},
+    {"Form1", "Edit5", TextKind::Name, "Проміжок до", {"Interval to", "Промежуток до", "Проміжок до"}},
+    {"Form3", "SpinEdit1", TextKind::Name, "Кількість знаків після коми", {"Digits after the point", "Количество знаков после запятой", "Кількість знаків після коми"}},
+    {"Form3", "SpinUp", TextKind::Name, "Більше", {"More", "Больше", "Більше"}},
+    {"Form3", "SpinDown", TextKind::Name, "Менше", {"Less", "Меньше", "Менше"}},
+    {"Form5", "SpinEdit1", TextKind::Name, "Товщина лінії", {"Line width", "Толщина линии", "Товщина лінії"}},
+    {"Form5", "SpinUp", TextKind::Name, "Більше", {"More", "Больше", "Більше"}},
+    {"Form5", "SpinDown", TextKind::Name, "Менше", {"Less", "Меньше", "Менше"}},
+    {"Form5", "ColorBox1", TextKind::Name, "Колір", {"Colour", "Цвет", "Колір"}},
+    {"Form4", "BitBtn1", TextKind::Name, "Очистити графік", {"Clear the plot", "Очистить график", "Очистити графік"}},
+    {"Form6", "ComboBox1", TextKind::Name, "Функції графіка", {"Plotted functions", "Функции графика", "Функції графіка"}},
+    {"Form8", "Edit11", TextKind::Name, "Крок", {"Step", "Шаг", "Крок"}},
+    {"Form8", "ScrollBar1", TextKind::Name, "Параметр A", {"Parameter A", "Параметр A", "Параметр A"}},
+    {"Form8", "Edit1", TextKind::Name, "Значення параметра A", {"Value of parameter A", "Значение параметра A", "Значення параметра A"}},
+    {"Form8", "ScrollBar2", TextKind::Name, "Параметр B", {"Parameter B", "Параметр B", "Параметр B"}},
+    {"Form8", "Edit2", TextKind::Name, "Значення параметра B", {"Value of parameter B", "Значение параметра B", "Значення параметра B"}},
+    {"Form8", "ScrollBar3", TextKind::Name, "Параметр C", {"Parameter C", "Параметр C", "Параметр C"}},
+    {"Form8", "Edit3", TextKind::Name, "Значення параметра C", {"Value of parameter C", "Значение параметра C", "Значення параметра C"}},
+    {"Form8", "ScrollBar4", TextKind::Name, "Параметр D", {"Parameter D", "Параметр D", "Параметр D"}},
+    {"Form8", "Edit4", TextKind::Name, "Значення параметра D", {"Value of parameter D", "Значение параметра D", "Значення параметра D"}},
+    {"Form8", "ScrollBar5", TextKind::Name, "Параметр E", {"Parameter E", "Параметр E", "Параметр E"}},
+    {"Form8", "Edit5", TextKind::Name, "Значення параметра E", {"Value of parameter E", "Значение параметра E", "Значення параметра E"}},
+    {"Form8", "ScrollBar6", TextKind::Name, "Параметр F", {"Parameter F", "Параметр F", "Параметр F"}},
+    {"Form8", "Edit6", TextKind::Name, "Значення параметра F", {"Value of parameter F", "Значение параметра F", "Значення параметра F"}},
+    {"Form8", "ScrollBar7", TextKind::Name, "Параметр G", {"Parameter G", "Параметр G", "Параметр G"}},
+    {"Form8", "Edit7", TextKind::Name, "Значення параметра G", {"Value of parameter G", "Значение параметра G", "Значення параметра G"}},
+    {"Form8", "ScrollBar8", TextKind::Name, "Параметр H", {"Parameter H", "Параметр H", "Параметр H"}},
+    {"Form8", "Edit8", TextKind::Name, "Значення параметра H", {"Value of parameter H", "Значение параметра H", "Значення параметра H"}},
+    {"Form8", "ScrollBar9", TextKind::Name, "Параметр I", {"Parameter I", "Параметр I", "Параметр I"}},
+    {"Form8", "Edit9", TextKind::Name, "Значення параметра I", {"Value of parameter I", "Значение параметра I", "Значення параметра I"}},
+    {"Form8", "ScrollBar10", TextKind::Name, "Параметр K", {"Parameter K", "Параметр K", "Параметр K"}},
+    {"Form8", "Edit10", TextKind::Name, "Значення параметра K", {"Value of parameter K", "Значение параметра K", "Значення параметра K"}},
 };
 // clang-format on
 

@@ -26,6 +26,7 @@ enum class Message {
     PlotFileFunction,
     PlotSaveFailed,
     PlotOpenFailed,
+    OutOfRange, // a typed parameter value beyond what the panel can step
 };
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).
@@ -43,7 +44,8 @@ std::optional<Language> LanguageFromCode(std::string_view code);
 // English when it names none of the three, or none is set.
 Language LanguageFromEnvironment();
 
-enum class TextKind { Caption, Tooltip, Title };
+// Name: what a screen reader announces for a control that shows no text of its own.
+enum class TextKind { Caption, Tooltip, Title, Name };
 
 // One text of one control: the window's and the control's object names (an empty control is
 // the window itself), what the text is, and its entries. Leading and trailing spaces belong to

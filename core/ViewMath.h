@@ -102,6 +102,16 @@ private:
     int rest_ = 0;
 };
 
+// A typed parameter value ("Set value..."): a plain decimal number with an optional sign and
+// exponent, nothing around it (no comma, no letters), within the double range the panel steps
+// in. Its reason when refused.
+enum class ValueProblem { NotANumber, OutOfRange };
+struct ParameterValue {
+    std::optional<long double> value;
+    ValueProblem problem = ValueProblem::NotANumber;
+};
+ParameterValue ReadParameterValue(std::string_view text);
+
 // One slider movement: the value in the box moves one step towards the movement.
 struct ParameterChange {
     long double value; // for the plot

@@ -217,6 +217,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // line on its left.
     SetCaptionRoom(SpeedButton41, SpeedButton41->width() + 12);
     ApplyTexts(this, std::nullopt);
+    SpeedButton52->setAccessibleName(N3->text()); // the language it shows
     setFixedSize(435, 313);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
@@ -234,6 +235,8 @@ void TForm1::FormCreate() {
     SetMessages(kStartupLanguage);
     Session.ParameterRowCount = 0;
     ContactLine = InitialContactLine();
+    // A screen reader reads the whole line once, not each step of its scrolling.
+    Label6->setAccessibleName(QString::fromStdString(ContactLine).trimmed());
     EngineError = 0;
     Edit1->clear();
     Edit2->clear();
@@ -328,6 +331,17 @@ void TForm1::BuildCommands() {
                 BitBtn1Click();
         });
     }
+    // Keys for what only the mouse reached: Options, the language menu.
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &TForm1::SpeedButton41Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, [this] {
+        SpeedButton52Click();
+        if (QAction* checked = PopupMenu1->activeAction() ? nullptr : N3) {
+            for (QAction* a : {N1, N2, N3})
+                if (a->isChecked()) checked = a;
+            PopupMenu1->setActiveAction(checked); // the arrows start from the current language
+        }
+    });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TForm1::BitBtn2Click);
 }
@@ -384,6 +398,7 @@ void TForm1::N3Click() {
         if (!i.item->isChecked()) continue;
         SpeedButton52->setIcon(i.flag->pixmap());
         ApplyLanguage(i.code);
+        SpeedButton52->setAccessibleName(i.item->text()); // the language it shows
         return;
     }
 }
@@ -395,6 +410,7 @@ void TForm1::ApplyLanguage(int languageCode) {
          std::initializer_list<QWidget*>{this, Form3, Form4, Form5, Form6, Form7, Form8})
         ApplyTexts(window, language);
     Form4->SetLanguage(language);
+    Form8->SetLanguage(language);
     SetMessages(language);
 }
 
@@ -418,6 +434,7 @@ QString& TForm1::MessageField(Message message) {
     case Message::PlotFileFunction:
     case Message::PlotSaveFailed:
     case Message::PlotOpenFailed:
+    case Message::OutOfRange:
         break;
     }
     return MsgListFull;

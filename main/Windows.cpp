@@ -1,9 +1,12 @@
 #include "main/Windows.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <algorithm>
+#include <vector>
 
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
@@ -14,6 +17,19 @@
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+
+void CycleToolWindows() {
+    std::vector<QWidget*> open;
+    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8})
+        if (w->isVisible()) open.push_back(w);
+    if (open.empty()) return;
+    QWidget* active = QApplication::activeWindow();
+    const auto at = std::find(open.begin(), open.end(), active);
+    QWidget* next = at == open.end() || at + 1 == open.end() ? open.front() : *(at + 1);
+    next->raise();
+    next->activateWindow();
+    next->setFocus(Qt::TabFocusReason);
+}
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
@@ -33,6 +49,20 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
+    // F9 opens the parameters panel and F6 moves between the plot window, the navigator and
+    // the panel, wherever the focus is while they are open.
+    auto anywhere = [](QKeySequence keys, auto command) {
+        auto* shortcut = new QShortcut(keys, Form1);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, Form1, command);
+    };
+    anywhere(QKeySequence(Qt::Key_F9), [] {
+        if (!Form6->isVisible()) return;
+        Form6->SpeedButton7Click();
+        Form8->activateWindow();
+        Form8->FocusFirstSlider();
+    });
+    anywhere(QKeySequence(Qt::Key_F6), [] { CycleToolWindows(); });
     // The same keys on the main window's plot page.
     auto plotPageKey = [](QKeySequence keys, void (*command)()) {
         auto* shortcut = new QShortcut(keys, Form1);

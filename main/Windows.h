@@ -3,3 +3,5 @@
 
 void CreateWindows();
 void ShowMainWindow();
+// F6: the next open one of the plot window, the navigator and the parameters panel.
+void CycleToolWindows();

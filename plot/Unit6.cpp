@@ -60,7 +60,7 @@ QToolButton* MakeKey(QWidget* parent, const char* name, QRect geometry, const QI
     key->setIcon(icon);
     key->setIconSize(geometry.size() - QSize(8, 8));
     key->setAutoRaise(true);
-    key->setFocusPolicy(Qt::NoFocus);
+    key->setFocusPolicy(Qt::TabFocus); // reached with Tab, never taken by a click
     return key;
 }
 

@@ -1,7 +1,11 @@
 #include "plot/Unit8.h"
 
+#include <QAction>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "core/PlotSession.h"
@@ -10,6 +14,7 @@
 #include "engine/NumberText.h"
 #include "plot/Unit4.h"
 #include "ui/CaptionFit.h"
+#include "ui/Messages.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 
@@ -35,6 +40,9 @@ TForm8::TForm8(QWidget* parent)
     MakeFreeTextField(Edit11);
     connect(Edit11, &QLineEdit::textChanged, this, &TForm8::Edit11Change);
 
+    N1 = new QAction(this);
+    N1->setObjectName(QStringLiteral("N1"));
+
     QFont bold = font();
     bold.setBold(true);
     for (int row = 1; row <= 10; ++row) {
@@ -51,6 +59,18 @@ TForm8::TForm8(QWidget* parent)
         Edit[row]->setReadOnly(true);
         connect(ScrollBar[row], &QScrollBar::valueChanged, this,
                 [this, row] { ScrollBarChange(row); });
+        // Reached with Tab: arrows and page keys step it as the mouse does, Enter or F2 asks
+        // for a value. The box stays read-only; its context menu and a double-click ask too.
+        ScrollBar[row]->setFocusPolicy(Qt::TabFocus);
+        ScrollBar[row]->setInvertedControls(false); // Right and Up are more, as on the arrows
+        ScrollBar[row]->installEventFilter(this);
+        Edit[row]->installEventFilter(this);
+        Edit[row]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Edit[row], &QWidget::customContextMenuRequested, this, [this, row](QPoint at) {
+            QMenu menu;
+            menu.addAction(N1->text(), this, [this, row] { SetValueDialog(row); });
+            menu.exec(Edit[row]->mapToGlobal(at));
+        });
         PlaceRow(row, kRowTop[row]);
         for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
             w->hide();
@@ -104,6 +124,75 @@ void TForm8::ShowSaved(const Parameters& parameters,
     }
     Edit11->setText(QString::fromStdString(step));
     ShowRows(parameters);
+}
+
+void TForm8::FocusFirstSlider() {
+    for (int row = 1; row <= 10; ++row)
+        if (ScrollBar[std::size_t(row)]->isVisibleTo(this)) {
+            ScrollBar[std::size_t(row)]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    Edit11->setFocus(Qt::TabFocusReason);
+}
+
+void TForm8::SetLanguage(Language language) {
+    language_ = language;
+}
+
+int TForm8::RowOf(const QObject* control) const {
+    for (int row = 1; row <= 10; ++row)
+        if (control == ScrollBar[std::size_t(row)] || control == Edit[std::size_t(row)]) return row;
+    return 0;
+}
+
+bool TForm8::eventFilter(QObject* watched, QEvent* event) {
+    const int row = RowOf(watched);
+    if (row != 0 && event->type() == QEvent::KeyPress && watched == ScrollBar[std::size_t(row)]) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+            SetValueDialog(row);
+            return true;
+        }
+    }
+    if (row != 0 && event->type() == QEvent::MouseButtonDblClick &&
+        watched == Edit[std::size_t(row)]) {
+        SetValueDialog(row);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm8::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        hide();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+std::optional<Message> TForm8::SetValue(int row, const std::string& typed) {
+    const ParameterValue read = ReadParameterValue(typed);
+    if (!read.value)
+        return read.problem == ValueProblem::OutOfRange ? Message::OutOfRange
+                                                        : Message::InvalidValue;
+    Session.Parameters[std::size_t(row - 1)].ParamValue = *read.value;
+    Edit[std::size_t(row)]->setText(
+        QString::fromStdString(TrimNumberText(FormatFixed(*read.value, 20, 20))));
+    Form4->RedrawAll();
+    return std::nullopt;
+}
+
+void TForm8::SetValueDialog(int row) {
+    const QString title = N1->text().remove(QLatin1Char('&'));
+    const QString label = QStringLiteral("%1 =").arg(QChar(kParameterLetters[row - 1]));
+    QString typed = Edit[std::size_t(row)]->text();
+    for (;;) {
+        bool accepted = false;
+        typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, typed, &accepted);
+        if (!accepted) return;
+        const auto problem = SetValue(row, typed.toStdString());
+        if (!problem) return;
+        ShowMessage(QString::fromUtf8(MessageText(language_, *problem).data()));
+    }
 }
 
 void TForm8::Edit11Change() {

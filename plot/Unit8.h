@@ -6,8 +6,12 @@
 #include <array>
 #include <string>
 
+#include <optional>
+
+#include "core/Languages.h"
 #include "core/PlotTypes.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -27,6 +31,16 @@ public:
     std::array<int, 11> PreviousPositions{};
 
     void Edit11Change();
+    // "Set value...": asks for parameter `row`'s value with a strict reader; the box then shows
+    // it as a slider step would, and the next step starts from it.
+    void SetValueDialog(int row);
+    // Gives the value read from a typed text to `row`; returns the message when it is refused.
+    std::optional<Message> SetValue(int row, const std::string& typed);
+    void SetLanguage(Language language);
+    // The keyboard's way in: the first shown slider, else the step field.
+    void FocusFirstSlider();
+
+    QAction* N1;                   // Set value... (the value boxes' context menu)
     void ScrollBarChange(int row); // ScrollBar1Change .. ScrollBar10Change
     // One row for each present parameter, from the top in alphabetical order; the panel's
     // height follows. Rows once shown stay shown.
@@ -40,9 +54,16 @@ public:
     void ShowSaved(const Parameters& parameters,
                    const std::array<std::string, kParameterCount>& boxes, const std::string& step);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // Shows row `row` with its top at `top`.
     void PlaceRow(int row, int top);
+    int RowOf(const QObject* control) const;
+
+    Language language_ = kStartupLanguage;
 };
 
 extern TForm8* Form8;

@@ -63,6 +63,36 @@ TEST(View, DragFollowsThePointerFromItsStartAndRebases) {
     EXPECT_FALSE(drag.MoveTo(view, {50, 50}));
 }
 
+// "Set value..." reads strictly: what the lenient fields would read as a prefix is refused.
+TEST(View, ParameterValuesAreReadStrictly) {
+    const struct {
+        const char* text;
+        std::optional<long double> value;
+        ValueProblem problem;
+    } cases[] = {
+        {"2.5", 2.5L, ValueProblem::NotANumber},
+        {" -3 ", -3.0L, ValueProblem::NotANumber},
+        {"+.5", 0.5L, ValueProblem::NotANumber},
+        {"1e3", 1000.0L, ValueProblem::NotANumber},
+        {"1,5", std::nullopt, ValueProblem::NotANumber},
+        {"1.5x", std::nullopt, ValueProblem::NotANumber},
+        {"", std::nullopt, ValueProblem::NotANumber},
+        {".", std::nullopt, ValueProblem::NotANumber},
+        {"1e", std::nullopt, ValueProblem::NotANumber},
+        {"inf", std::nullopt, ValueProblem::NotANumber},
+        {"0x10", std::nullopt, ValueProblem::NotANumber},
+        {"1e400", std::nullopt, ValueProblem::OutOfRange},
+        {"-1e309", std::nullopt, ValueProblem::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        const ParameterValue read = ReadParameterValue(c.text);
+        EXPECT_EQ(read.value, c.value) << c.text;
+        if (!c.value) {
+            EXPECT_EQ(read.problem, c.problem) << c.text;
+        }
+    }
+}
+
 PlotFunctionCheck Accepted(std::array<bool, kParameterCount> parameters = {},
                            bool alwaysPoints = false) {
     PlotFunctionCheck c;

@@ -26,6 +26,8 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), edit_(new QLineEdit(this)),
       up_(new QToolButton(this)), down_(new QToolButton(this)) {
     edit_->setValidator(new WholeNumberKeys(edit_));
+    up_->setObjectName(QStringLiteral("SpinUp")); // named by the language table
+    down_->setObjectName(QStringLiteral("SpinDown"));
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {up_, down_}) {

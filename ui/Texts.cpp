@@ -1,5 +1,10 @@
 #include "ui/Texts.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "ui/SpinEdit.h"
+
 #include "ui/CaptionFit.h"
 
 #include <QAbstractButton>
@@ -42,6 +47,14 @@ void SetCaption(QObject* o, const QString& text) {
 
 } // namespace
 
+void SetAccessibleName(QWidget* w, const QString& name) {
+    w->setAccessibleName(name);
+    // The field inside a number box or an editable list is what takes the focus.
+    if (auto* spin = qobject_cast<SpinEdit*>(w)) spin->lineEdit()->setAccessibleName(name);
+    if (auto* list = qobject_cast<QComboBox*>(w); list && list->lineEdit())
+        list->lineEdit()->setAccessibleName(name);
+}
+
 QStringList ApplyTexts(QWidget* window, std::optional<Language> language) {
     QStringList missing;
     const QString name = window->objectName();
@@ -65,7 +78,13 @@ QStringList ApplyTexts(QWidget* window, std::optional<Language> language) {
             if (w) {
                 w->setToolTip(text);
                 w->setAccessibleDescription(text);
+                // A key that shows only a picture is announced by what its tooltip says.
+                if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().isEmpty())
+                    b->setAccessibleName(text);
             }
+            break;
+        case TextKind::Name:
+            if (w) SetAccessibleName(w, text);
             break;
         }
     }

@@ -1,6 +1,8 @@
 // Switches the interface language through the real menu and checks every window's texts.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/Contact.h"
 #include "core/Languages.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
@@ -56,6 +59,8 @@ QString Shown(QWidget* window, const InterfaceText& t) {
         return w->windowTitle();
     case TextKind::Tooltip:
         return w->toolTip();
+    case TextKind::Name:
+        return w->accessibleName();
     case TextKind::Caption:
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
         if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
@@ -266,6 +271,64 @@ private slots:
         // The options key keeps its design size where its caption fits there.
         if (language != int(Language::English))
             QCOMPARE(Form1->SpeedButton41->geometry(), QRect(368, 216, 46, 25));
+    }
+
+    // A screen reader names every control a user can reach or see, in every language, and
+    // never by its internal object name.
+    void everyControlHasAnAccessibleName_data() {
+        QTest::addColumn<int>("language"); // 0: the start-up texts
+        QTest::newRow("start-up") << 0;
+        QTest::newRow("English") << int(Language::English);
+        QTest::newRow("Russian") << int(Language::Russian);
+        QTest::newRow("Ukrainian") << int(Language::Ukrainian);
+    }
+    void everyControlHasAnAccessibleName() {
+        QFETCH(int, language);
+        const std::initializer_list<QWidget*> windows{Form1, Form3, Form4, Form5,
+                                                      Form6, Form7, Form8};
+        for (QWidget* w : windows) {
+            if (language == 0)
+                ApplyTexts(w, std::nullopt);
+            else
+                Form1->ApplyLanguage(language);
+        }
+        Form1->CheckBox1->setChecked(true);
+        Parameters all{};
+        for (ParameterRecord& p : all)
+            p.Present = true;
+        Form8->ShowRows(all); // every slider and value box
+        for (int page : {0, 1}) {
+            Form1->PageControl1->setCurrentIndex(page);
+            QStringList unnamed;
+            for (QWidget* window : windows)
+                for (QWidget* w : window->findChildren<QWidget*>()) {
+                    const bool reachable = w->focusPolicy() & Qt::TabFocus;
+                    if (!w->isVisibleTo(window) || w->isWindow()) continue;
+                    if (!reachable && !qobject_cast<QAbstractButton*>(w) &&
+                        !qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QLineEdit*>(w))
+                        continue;
+                    if (qobject_cast<QLineEdit*>(w->parentWidget())) continue;
+                    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                    const QString name = a ? a->text(QAccessible::Name).trimmed() : QString();
+                    if (name.isEmpty() || name == w->objectName())
+                        unnamed << window->objectName() + QLatin1Char('.') + w->objectName() +
+                                       QStringLiteral(" (") + w->metaObject()->className() +
+                                       QStringLiteral(") \"") + name + QLatin1Char('"');
+                }
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+        }
+        Form1->CheckBox1->setChecked(false);
+        Form1->PageControl1->setCurrentIndex(0);
+    }
+
+    // The scrolling contact line is announced by its whole text, whatever step it shows.
+    void contactLineIsAnnouncedWhole() {
+        for (int i = 0; i < 30; ++i)
+            Form1->Timer1Timer();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Form1->Label6);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name),
+                 QString::fromStdString(InitialContactLine()).trimmed());
     }
 
     void menuOpensAboveTheKey() {

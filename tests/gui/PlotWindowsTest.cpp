@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include "core/PlotSession.h"
@@ -614,6 +615,38 @@ private slots:
         emit Form6->undoRequested();
         QCOMPARE(int(Session.FunctionCount), 5);
         QCOMPARE(Form4->Picture(), five);
+    }
+
+    // With keys only: a slider steps as the mouse does, a value can be typed with a strict
+    // reader, Escape leaves the panel, and the navigator's keys are reached with Tab.
+    void parametersFromTheKeyboard() {
+        QVERIFY(Plot(QStringLiteral("A*X")));
+        Form8->Edit11->setText(QStringLiteral("1"));
+        Form8->show();
+        QScrollBar* a = Form8->ScrollBar[1];
+        QVERIFY(a->focusPolicy() & Qt::TabFocus);
+        const QString before = Form8->Edit[1]->text();
+        QTest::keyClick(a, Qt::Key_Right);
+        QCOMPARE(Form8->Edit[1]->text().toStdString(),
+                 StepParameter(before.toStdString(), 1, 0, 1).box);
+        QVERIFY(!Form8->SetValue(1, "2.5"));
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("2.5"));
+        QCOMPARE(double(Session.Parameters[0].ParamValue), 2.5);
+        QTest::keyClick(a, Qt::Key_Right);
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("3.5")); // the next step starts there
+        QTest::keyClick(a, Qt::Key_PageDown);
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("2.5"));
+        QTest::keyClick(a, Qt::Key_Up); // up is more, as right is
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("3.5"));
+        QTest::keyClick(a, Qt::Key_Left);
+        QCOMPARE(Form8->SetValue(1, "1,5"), std::optional(Message::InvalidValue));
+        QCOMPARE(Form8->SetValue(1, "1.5x"), std::optional(Message::InvalidValue));
+        QCOMPARE(Form8->SetValue(1, "1e400"), std::optional(Message::OutOfRange));
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("2.5")); // a refused value changes nothing
+        QTest::keyClick(Form8, Qt::Key_Escape);
+        QVERIFY(!Form8->isVisible());
+        for (QToolButton* key : Form6->findChildren<QToolButton*>())
+            QVERIFY2(key->focusPolicy() == Qt::TabFocus, qPrintable(key->objectName()));
     }
 
     void commandLineDrawsTheWindowsPixels() {
