@@ -98,7 +98,7 @@ TEST(PlotCli, SpecialFilesAreWrittenIntoAndFailuresAreTold) {
     const std::string reader = "cat " + Quote(fifo) + " > " + Quote(got) + " &";
     ASSERT_EQ(std::system(reader.c_str()), 0);
     EXPECT_EQ(Plot({"-o", fifo, "X"}).status, 0);
-    std::system("wait");
+    // The reader runs on in the background: wait for it to have the whole image.
     for (int i = 0; i < 100 && ReadFile(got).find("</svg>") == std::string::npos; ++i)
         usleep(20000);
     EXPECT_NE(ReadFile(got).find("</svg>"), std::string::npos);
