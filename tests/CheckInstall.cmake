@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, as `make install` and the package do, and checks what a
 # user gets there: exactly the expected files, a calculator that runs from the installed tree,
-# manual pages that cover its options, and desktop files that point at each other.
+# programs that tell their version, manual pages that cover their options, and desktop files
+# that point at each other.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DAPP_ID=... -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -50,7 +51,21 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "6\n" OR NOT err STREQUAL "")
   fail("installed plotvane-calc '2*3': status ${rc}, output '${out}', errors '${err}'")
 endif()
 
-# Manual pages: real gzip files, of this version, and the calculator's page names every option
+# Every installed program says "NAME VERSION" to --version, without a display.
+set(programs plotvane-calc)
+if(GUI)
+  list(APPEND programs plotvane plotvane-plot)
+endif()
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                    "${PREFIX}/bin/${program}" --version
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n" OR NOT err STREQUAL "")
+    fail("${program} --version: status ${rc}, output '${out}', errors '${err}'")
+  endif()
+endforeach()
+
+# Manual pages: real gzip files, of this version, and each program's page names every option
 # its --help lists (written with roff's "\-" for a hyphen).
 foreach(page IN ITEMS plotvane-calc plotvane plotvane-plot)
   if(NOT page STREQUAL "plotvane-calc" AND NOT GUI)
@@ -63,14 +78,10 @@ foreach(page IN ITEMS plotvane-calc plotvane plotvane-plot)
     fail("${page}.1.gz is not a gzipped manual page of version ${VERSION}")
   endif()
 endforeach()
-# Every option a command-line program's --help lists is in its manual page.
-set(programs plotvane-calc)
-if(GUI)
-  list(APPEND programs plotvane-plot)
-endif()
+# Every option a program's --help lists is in its manual page.
 foreach(program IN LISTS programs)
-  execute_process(COMMAND "${PREFIX}/bin/${program}" --help RESULT_VARIABLE rc
-                  OUTPUT_VARIABLE help)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                    "${PREFIX}/bin/${program}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
   string(REGEX MATCHALL "\n  -[-a-z]*(, --[a-z]+)?" option_lines "${help}")
   set(options "")
   foreach(line IN LISTS option_lines)

@@ -110,14 +110,30 @@ TEST(Cli, UsageErrors) {
     EXPECT_NE(help.out.find("Usage: plotvane-calc"), std::string::npos);
 }
 
+// --version as an option: before any expression, after the others; nothing is evaluated.
+TEST(Cli, Version) {
+    const std::string line = std::string("plotvane-calc ") + PLOTVANE_VERSION + "\n";
+    for (auto args : {std::initializer_list<std::string>{"--version"},
+                      {"-p", "3", "--version", "1/0"},
+                      {"-l", "en", "--version"}}) {
+        const CliRun r = Calc(args, "1+1\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, line);
+        EXPECT_EQ(r.err, "");
+    }
+    // After "--" or an expression it is an expression, and no valid one.
+    EXPECT_EQ(Calc({"--", "--version"}).status, 1);
+    EXPECT_EQ(Calc({"1", "--version"}).out, "1\n\n");
+}
+
 // A full disk must not pass for success, for arguments, for standard input, for the help and
 // for more output than one buffer holds.
 TEST(Cli, FailedWriteIsAnError) {
     std::string many;
     for (int i = 1; i <= 3000; ++i)
         many += std::to_string(i) + " ";
-    for (const std::string& args :
-         {std::string("1+1"), std::string(), std::string("--help"), many}) {
+    for (const std::string& args : {std::string("1+1"), std::string(), std::string("--help"),
+                                    std::string("--version"), many}) {
         const std::string err =
             testing::TempDir() + "/plotvane_calc_full_" + std::to_string(getpid()) + ".err";
         const std::string cmd =

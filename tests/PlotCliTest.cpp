@@ -1,4 +1,4 @@
-// Runs the built plotvane-plot as a user's shell would.
+// Runs the built plotvane-plot, and the window program's command line, as a user's shell would.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,22 +19,30 @@ namespace {
 struct PlotRun {
     int status;
     std::string err;
+    std::string out;
 };
 
 std::string Temporary(const std::string& name) {
     return testing::TempDir() + "/plotvane_plot_" + std::to_string(getpid()) + "_" + name;
 }
 
-PlotRun Plot(std::initializer_list<std::string> args) {
-    const std::string err = Temporary("err");
-    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(PLOTVANE_PLOT);
+// `program` with `args`; standard output goes to `stdoutTo` when given, else it is read.
+PlotRun Run(const std::string& program, std::initializer_list<std::string> args,
+            const std::string& stdoutTo = "") {
+    const std::string err = Temporary("err"), out = Temporary("out");
+    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(program);
     for (const std::string& a : args)
         cmd += " " + Quote(a);
-    cmd += " >/dev/null 2>" + Quote(err);
+    cmd += " >" + Quote(stdoutTo.empty() ? out : stdoutTo) + " 2>" + Quote(err);
     const int raw = std::system(cmd.c_str());
-    PlotRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+    PlotRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err), ReadFile(out)};
     std::remove(err.c_str());
+    std::remove(out.c_str());
     return r;
+}
+
+PlotRun Plot(std::initializer_list<std::string> args, const std::string& stdoutTo = "") {
+    return Run(PLOTVANE_PLOT, args, stdoutTo);
 }
 
 // Bad options are refused with the usage message and status 2, before anything is drawn.
@@ -55,6 +63,7 @@ TEST(PlotCli, UsageErrors) {
         const PlotRun r = Plot(args);
         EXPECT_EQ(r.status, 2) << *(args.end() - 1);
         EXPECT_NE(r.err.find("Usage: plotvane-plot"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::ifstream(png).good());
 }
@@ -145,6 +154,40 @@ TEST(PlotCli, AgreesWithTheWindow) {
     EXPECT_NE(escaped.err.find("X\\x1b[31m("), std::string::npos) << escaped.err;
     std::remove(a.c_str());
     std::remove(b.c_str());
+}
+
+// --version prints the project's version; the window program answers --help and --version
+// without starting the toolkit, so without any display (a platform that does not exist would
+// end it otherwise).
+TEST(ProgramCli, VersionAndHelpWithoutAWindow) {
+    const std::string version = PLOTVANE_VERSION;
+    const PlotRun plot = Plot({"--version"});
+    EXPECT_EQ(plot.status, 0);
+    EXPECT_EQ(plot.out, "plotvane-plot " + version + "\n");
+    const std::string noDisplay =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nowhere " + Quote(PLOTVANE_MAIN);
+    const struct {
+        const char* argument;
+        std::string out;
+    } cases[] = {
+        {"--version", "plotvane " + version + "\n"},
+        {"--help", "Usage: plotvane"},
+        {"-h", "Usage: plotvane"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Temporary("main.out"), err = Temporary("main.err");
+        const std::string cmd =
+            noDisplay + " " + c.argument + " >" + Quote(out) + " 2>" + Quote(err);
+        const int raw = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << c.argument << ReadFile(err);
+        EXPECT_EQ(ReadFile(out).substr(0, c.out.size()), c.out) << c.argument;
+        EXPECT_EQ(ReadFile(err), "") << c.argument;
+        std::remove(out.c_str());
+        std::remove(err.c_str());
+    }
+    // The check itself: without --help the toolkit does start, and finds no such platform.
+    const int raw = std::system((noDisplay + " >/dev/null 2>&1").c_str());
+    EXPECT_NE(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ constexpr std::string_view kUsage =
     "                       function uses and no --param gives is 0, as in the window\n"
     "  --interval FROM TO   the interval of the functions marked 'interval' (default -5 5)\n"
     "  -h, --help           show this help\n"
+    "  --version            print the version\n"
     "\n"
     "FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]: COLOUR one of Black, Maroon,\n"
     "Green, Olive, Navy, Purple, Teal, Gray, Silver, Red, Lime, Yellow, Blue, Fuchsia, Aqua,\n"
@@ -116,6 +117,7 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
 // Everything the command line asks for.
 struct Request {
     bool help = false;
+    bool version = false;
     std::string out;
     bool svg = false;
     int width = 1366, height = 768;
@@ -132,6 +134,8 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
     auto values = [&](int n) { return arguments.Values(n); };
     if (option == "-h" || option == "--help") {
         r.help = true;
+    } else if (option == "--version") {
+        r.version = true;
     } else if (option == "-o") {
         const auto v = values(1);
         if (!v) return "-o needs a file";
@@ -188,7 +192,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
             texts.push_back(arg->text);
         else if (auto problem = ReadOption(arg->text, arguments, r))
             return problem;
-        if (r.help) return std::nullopt;
+        if (r.help || r.version) return std::nullopt;
     }
     if (r.out.empty()) return "no output file (-o)";
     const std::string lowerOut = AsciiLower(r.out);
@@ -256,6 +260,10 @@ int main(int argc, char** argv) {
     if (const auto problem = ParseArguments(argc, argv, request)) return UsageError(*problem);
     if (request.help) {
         std::cout << kUsage;
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (request.version) {
+        std::cout << kProgram << ' ' << PLOTVANE_VERSION << '\n';
         return std::cout.flush() ? 0 : 1;
     }
 
