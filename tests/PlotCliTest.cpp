@@ -59,7 +59,11 @@ TEST(PlotCli, UsageErrors) {
                       {"-o", png, "X@Red@8"},
                       {"-o", png, "X@Red@1@dashes"},
                       {"-o", png, "--frobnicate", "X"},
-                      {"-o", png, "-o", Temporary("second.png"), "X"}}) {
+                      {"-o", png, "-o", Temporary("second.png"), "X"},
+                      {"-o", "-", "X"}, // standard output has no name to tell the format
+                      {"-o", png, "--format", "jpg", "X"},
+                      {"-o", png, "--format", "PNG", "X"},
+                      {"-o", png, "X", "--format"}}) {
         const PlotRun r = Plot(args);
         EXPECT_EQ(r.status, 2) << *(args.end() - 1);
         EXPECT_NE(r.err.find("Usage: plotvane-plot"), std::string::npos) << r.err;
@@ -154,6 +158,55 @@ TEST(PlotCli, AgreesWithTheWindow) {
     EXPECT_NE(escaped.err.find("X\\x1b[31m("), std::string::npos) << escaped.err;
     std::remove(a.c_str());
     std::remove(b.c_str());
+}
+
+// "-o -" writes the very bytes the file would hold to standard output, in the format asked;
+// --format also overrides a file name's suffix.
+TEST(PlotCli, WritesToStandardOutput) {
+    for (const std::string format : {"png", "svg"}) {
+        const std::string file = Temporary("same." + format);
+        ASSERT_EQ(Plot({"-o", file, "--size", "200", "100", "Sin(X)@Red@2"}).status, 0);
+        const PlotRun r =
+            Plot({"--size", "200", "100", "-o", "-", "--format", format, "Sin(X)@Red@2"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ReadFile(file)) << format;
+        std::remove(file.c_str());
+    }
+    EXPECT_EQ(Plot({"-o", "-", "--format", "png", "X"}).out.substr(0, 4), "\x89PNG");
+    const std::string named = Temporary("picture.png");
+    EXPECT_EQ(Plot({"--format", "svg", "-o", named, "X"}).status, 0);
+    EXPECT_EQ(ReadFile(named).substr(0, 5), "<?xml");
+    std::remove(named.c_str());
+
+    // A full device: status 1 and the reason, for either format.
+    for (const std::string format : {"png", "svg"}) {
+        const PlotRun full = Plot({"-o", "-", "--format", format, "X"}, "/dev/full");
+        EXPECT_EQ(full.status, 1) << format;
+        EXPECT_EQ(full.err, "plotvane-plot: standard output: No space left on device\n");
+    }
+}
+
+// A function that is added but leaves no sample in the picture is named; the image is still
+// written and the status stays 0. Refused ones keep their own message.
+TEST(PlotCli, FunctionsThatDrawNothingAreNamed) {
+    const std::string svg = Temporary("nothing.svg");
+    const PlotRun r = Plot({"-o", svg, "--size", "200", "100", "Sin(X)", "50@Red", "X(",
+                            "Sqrt(-1-X^2)", "--interval", "20", "30", "X@Blue@1@lines@interval"});
+    EXPECT_EQ(r.status, 1); // for the refused X(
+    EXPECT_EQ(r.err, "plotvane-plot: X(: Error: scarcity brackets\n"
+                     "plotvane-plot: 50: draws nothing in the view\n"
+                     "plotvane-plot: Sqrt(-1-X^2): draws nothing in the view\n"
+                     "plotvane-plot: X: draws nothing in the view\n");
+    // In a view that reaches it, the same function is no news.
+    const PlotRun quiet = Plot({"-o", svg, "--size", "200", "400", "--ppu", "3", "50@Red"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const PlotRun warned = Plot({"-o", svg, "--origin", "0", "-2000", "X^2"});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, "plotvane-plot: X^2: draws nothing in the view\n");
+    EXPECT_NE(ReadFile(svg).find("</svg>"), std::string::npos);
+    std::remove(svg.c_str());
 }
 
 // --version prints the project's version; the window program answers --help and --version

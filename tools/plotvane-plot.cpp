@@ -1,17 +1,20 @@
 // plotvane-plot: the plot window's image without a window.
 //
-//   plotvane-plot -o OUT.png|OUT.svg [--size W H] [--ppu N] [--origin OX OY]
-//                 [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...
+//   plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]
+//                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...
 //
 // Each FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]] and is added as the plot
 // page's Execute adds it: the same checks, the same messages (on standard error). The image is
-// what the plot window would show: the grid, the axes and every added function.
+// what the plot window would show: the grid, the axes and every added function. A function
+// that leaves no sample in the picture is named on standard error, as it is easily a typing
+// slip that would otherwise go unseen.
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,17 +32,22 @@
 #include "plot/ImageCanvas.h"
 #include "plot/PlotFile.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::string_view kProgram = "plotvane-plot";
 constexpr int kMaxSide = 16384;
 
 constexpr std::string_view kUsage =
-    "Usage: plotvane-plot -o OUT.png|OUT.svg [--size W H] [--ppu N] [--origin OX OY]\n"
-    "                     [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...\n"
+    "Usage: plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]\n"
+    "                     [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
+    "                     [--] FUNCTION...\n"
     "Draw functions of X as the plot window shows them and write the image.\n"
     "\n"
-    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg\n"
+    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg;\n"
+    "                       - for standard output (then --format is needed)\n"
+    "  --format FORMAT      png or svg, whatever FILE ends in\n"
     "  --size W H           image size in pixels (default 1366 768)\n"
     "  --ppu N              pixels per unit, 3 to 1000000 (default 20)\n"
     "  --origin OX OY       the pixel of the point (0, 0) (default: the centre)\n"
@@ -53,6 +61,7 @@ constexpr std::string_view kUsage =
     "Green, Olive, Navy, Purple, Teal, Gray, Silver, Red, Lime, Yellow, Blue, Fuchsia, Aqua,\n"
     "White, Money Green, Sky Blue, Cream, Medium Gray (default Black); WIDTH 1 to 7 (default 1);\n"
     "lines (the default) or points.\n"
+    "A FUNCTION with no defined sample on a pixel of the image is named on standard error.\n"
     "\n"
     "Exit status: 0 every function added and the image written, 1 a function refused or the\n"
     "image not written, 2 a usage error.\n";
@@ -118,7 +127,8 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
 struct Request {
     bool help = false;
     bool version = false;
-    std::string out;
+    std::string out;               // "-": standard output
+    std::optional<bool> formatSvg; // --format
     bool svg = false;
     int width = 1366, height = 768;
     std::int32_t ppu = kDefaultPixelsPerUnit;
@@ -136,6 +146,12 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         r.help = true;
     } else if (option == "--version") {
         r.version = true;
+    } else if (option == "--format") {
+        const auto v = values(1);
+        if (!v) return "--format needs png or svg";
+        if (v->front() != "png" && v->front() != "svg")
+            return "FORMAT must be png or svg, not '" + Shown(v->front()) + "'";
+        r.formatSvg = v->front() == "svg";
     } else if (option == "-o") {
         const auto v = values(1);
         if (!v) return "-o needs a file";
@@ -195,10 +211,16 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
         if (r.help || r.version) return std::nullopt;
     }
     if (r.out.empty()) return "no output file (-o)";
-    const std::string lowerOut = AsciiLower(r.out);
-    r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
-    if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
-        return "the output file must end in .png or .svg";
+    if (r.formatSvg) {
+        r.svg = *r.formatSvg;
+    } else {
+        // Standard output has no name to tell the format by.
+        if (r.out == "-") return "-o - needs --format png or --format svg";
+        const std::string lowerOut = AsciiLower(r.out);
+        r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
+        if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
+            return "the output file must end in .png or .svg (or give --format)";
+    }
     if (texts.empty()) return "no FUNCTION";
     r.functions.resize(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k)
@@ -238,19 +260,41 @@ bool AddFunctions(const Request& r, PlotSession& session) {
     return allAdded;
 }
 
+// `bytes` on standard output, whole; the reason when a write failed.
+QString WriteStandardOutput(const QByteArray& bytes) {
+    const char* at = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, at, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        at += written;
+        left -= std::size_t(written);
+    }
+    return {};
+}
+
 // Draws the picture and writes it; the reason when it could not be written.
 QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& report) {
-    const QString path = QString::fromLocal8Bit(r.out.c_str());
     const IntervalTexts interval{session.IntervalFrom, session.IntervalTo};
-    if (r.svg)
-        return WriteSvg(path, r.width, r.height, session.View, session.Functions(),
-                        session.Parameters, interval, nullptr, &report);
-    QImage image(r.width, r.height, QImage::Format_RGB32);
-    ImageCanvas canvas(image);
-    canvas.SetFillColor(clWhite);
-    canvas.FillRect(0, 0, r.width, r.height);
-    report = RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
-    return WritePng(path, image);
+    QByteArray bytes;
+    if (r.svg) {
+        bytes = SvgBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
+                         interval, nullptr, &report);
+    } else {
+        QImage image(r.width, r.height, QImage::Format_RGB32);
+        ImageCanvas canvas(image);
+        canvas.SetFillColor(clWhite);
+        canvas.FillRect(0, 0, r.width, r.height);
+        report =
+            RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
+        bytes = PngBytes(image);
+        if (bytes.isEmpty()) return QStringLiteral("PNG encoding failed");
+    }
+    if (r.out == "-") return WriteStandardOutput(bytes);
+    return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes);
 }
 
 } // namespace
@@ -288,8 +332,14 @@ int main(int argc, char** argv) {
     const QString reason = DrawAndWrite(request, session, report);
     if (report.overflowedCurves != 0)
         std::cerr << kProgram << ": " << ArithmeticOverflow().what() << '\n';
+    // A warning, not a failure: the picture is what was asked for.
+    const std::span<const funct1> added = session.Functions();
+    for (std::size_t index : report.outOfView)
+        std::cerr << kProgram << ": " << Shown(added[index].FunctionText)
+                  << ": draws nothing in the view\n";
     if (!reason.isEmpty()) {
-        std::cerr << kProgram << ": " << Shown(request.out) << ": " << reason.toStdString() << '\n';
+        const std::string where = request.out == "-" ? "standard output" : Shown(request.out);
+        std::cerr << kProgram << ": " << where << ": " << reason.toStdString() << '\n';
         return 1;
     }
     return allAdded ? 0 : 1;
