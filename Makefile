@@ -35,8 +35,8 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Builds the Debian package $(BUILD)/plotvane_VERSION_ARCH.deb. MAINTAINER sets its Maintainer
-# field, which then stays in the build's settings until set again.
+# Builds the Debian package $(BUILD)/plotvane_VERSION-REVISION_ARCH.deb. MAINTAINER sets its
+# Maintainer field, which then stays in the build's settings until set again.
 MAINTAINER ?=
 package: build
 ifneq ($(MAINTAINER),)

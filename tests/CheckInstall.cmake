@@ -1,11 +1,12 @@
 # Installs the build into a fresh prefix, as `make install` and the package do, and checks what a
 # user gets there: exactly the expected files, a calculator that runs from the installed tree,
-# programs that tell their version, manual pages that cover their options, and desktop files
-# that point at each other.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DAPP_ID=... -P CheckInstall.cmake
+# programs that tell their version, manual pages that cover their options, the licence and change
+# log where Debian looks, and desktop files that point at each other.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DDEBIAN_VERSION=...
+#     -DAPP_ID=... -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR PREFIX GUI VERSION APP_ID)
+foreach(var BUILD_DIR PREFIX GUI VERSION DEBIAN_VERSION APP_ID)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckInstall.cmake needs -D${var}=...")
   endif()
@@ -25,7 +26,8 @@ if(NOT rc EQUAL 0)
   fail("cmake --install failed (${rc}):\n${out}")
 endif()
 
-set(expected bin/plotvane-calc share/man/man1/plotvane-calc.1.gz)
+set(expected bin/plotvane-calc share/man/man1/plotvane-calc.1.gz
+  share/doc/plotvane/copyright share/doc/plotvane/changelog.Debian.gz)
 if(GUI)
   list(APPEND expected
     bin/plotvane
@@ -64,6 +66,24 @@ foreach(program IN LISTS programs)
     fail("${program} --version: status ${rc}, output '${out}', errors '${err}'")
   endif()
 endforeach()
+
+# The licence in Debian's machine-readable form, and a change log whose newest entry is the
+# package's version, gzipped without a name or time.
+file(READ "${PREFIX}/share/doc/plotvane/copyright" copyright)
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+   OR NOT copyright MATCHES "\nLicense: Expat\n")
+  fail("share/doc/plotvane/copyright is not the machine-readable licence")
+endif()
+execute_process(COMMAND gzip -dc "${PREFIX}/share/doc/plotvane/changelog.Debian.gz"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE changelog)
+string(REPLACE "." "\\." version_pattern "${DEBIAN_VERSION}")
+if(NOT rc EQUAL 0 OR NOT changelog MATCHES "^plotvane \\(${version_pattern}\\) ")
+  fail("changelog.Debian.gz does not start with version ${DEBIAN_VERSION}:\n${changelog}")
+endif()
+file(READ "${PREFIX}/share/doc/plotvane/changelog.Debian.gz" gz_header LIMIT 8 HEX)
+if(NOT gz_header STREQUAL "1f8b080000000000") # deflate, no name, no time
+  fail("changelog.Debian.gz carries a name or a time (${gz_header}): not gzip -n")
+endif()
 
 # Manual pages: real gzip files, of this version, and each program's page names every option
 # its --help lists (written with roff's "\-" for a hyphen).
