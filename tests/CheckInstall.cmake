@@ -144,3 +144,11 @@ string(REGEX MATCH "<release version=\"([^\"]+)\"" release "${metainfo}")
 if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
   fail("the metainfo's newest release is '${CMAKE_MATCH_1}', the project's version ${VERSION}")
 endif()
+
+# The software centre finds every installed program by the metainfo's binaries.
+file(GLOB installed_programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+foreach(program IN LISTS installed_programs)
+  if(NOT metainfo MATCHES "<binary>${program}</binary>")
+    fail("the metainfo does not list ${program} among the binaries it provides")
+  endif()
+endforeach()
