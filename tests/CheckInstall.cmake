@@ -1,12 +1,13 @@
 # Installs the build into a fresh prefix, as `make install` and the package do, and checks what a
 # user gets there: exactly the expected files, a calculator that runs from the installed tree,
 # programs that tell their version, manual pages that cover their options, the licence and change
-# log where Debian looks, and desktop files that point at each other.
+# log where Debian looks, and desktop files that point at each other. Then `make uninstall`'s
+# removal must leave no file of ours behind, from a plain and from a staged install.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DDEBIAN_VERSION=...
-#     -DAPP_ID=... -P CheckInstall.cmake
+#     -DAPP_ID=... -DSOURCE_DIR=... -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var BUILD_DIR PREFIX GUI VERSION DEBIAN_VERSION APP_ID)
+foreach(var BUILD_DIR PREFIX GUI VERSION DEBIAN_VERSION APP_ID SOURCE_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckInstall.cmake needs -D${var}=...")
   endif()
@@ -120,35 +121,68 @@ foreach(program IN LISTS programs)
   endforeach()
 endforeach()
 
-if(NOT GUI)
-  return()
-endif()
-
-# The desktop entry starts an installed program and names the installed icon; the metainfo
-# launches that entry and describes this version.
-file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" exec REGEX "^Exec=")
-file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" icon REGEX "^Icon=")
-string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
-if(NOT EXISTS "${PREFIX}/bin/${exec}")
-  fail("the desktop entry starts '${exec}', which is not installed")
-endif()
-if(NOT icon STREQUAL "Icon=${APP_ID}")
-  fail("the desktop entry names '${icon}', not the installed icon ${APP_ID}")
-endif()
-file(READ "${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml" metainfo)
-if(NOT metainfo MATCHES "<id>${APP_ID}</id>"
-   OR NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}\\.desktop</launchable>")
-  fail("the metainfo does not name ${APP_ID} and its desktop entry")
-endif()
-string(REGEX MATCH "<release version=\"([^\"]+)\"" release "${metainfo}")
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-  fail("the metainfo's newest release is '${CMAKE_MATCH_1}', the project's version ${VERSION}")
-endif()
-
-# The software centre finds every installed program by the metainfo's binaries.
-file(GLOB installed_programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
-foreach(program IN LISTS installed_programs)
-  if(NOT metainfo MATCHES "<binary>${program}</binary>")
-    fail("the metainfo does not list ${program} among the binaries it provides")
+if(GUI)
+  # The desktop entry starts an installed program and names the installed icon; the metainfo
+  # launches that entry and describes this version.
+  file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" exec REGEX "^Exec=")
+  file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" icon REGEX "^Icon=")
+  string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+  if(NOT EXISTS "${PREFIX}/bin/${exec}")
+    fail("the desktop entry starts '${exec}', which is not installed")
   endif()
-endforeach()
+  if(NOT icon STREQUAL "Icon=${APP_ID}")
+    fail("the desktop entry names '${icon}', not the installed icon ${APP_ID}")
+  endif()
+  file(READ "${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml" metainfo)
+  if(NOT metainfo MATCHES "<id>${APP_ID}</id>"
+     OR NOT metainfo MATCHES "<launchable type=\"desktop-id\">${APP_ID}\\.desktop</launchable>")
+    fail("the metainfo does not name ${APP_ID} and its desktop entry")
+  endif()
+  string(REGEX MATCH "<release version=\"([^\"]+)\"" release "${metainfo}")
+  if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    fail("the metainfo's newest release is '${CMAKE_MATCH_1}', the project's version ${VERSION}")
+  endif()
+
+  # The software centre finds every installed program by the metainfo's binaries.
+  file(GLOB installed_programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+  foreach(program IN LISTS installed_programs)
+    if(NOT metainfo MATCHES "<binary>${program}</binary>")
+      fail("the metainfo does not list ${program} among the binaries it provides")
+    endif()
+  endforeach()
+endif()
+
+# make uninstall: the files recorded after each install are removed, and nothing else. `root` is
+# the tree the install wrote into, `doc` our folder in it, `others` files that are not ours and
+# must stay.
+function(check_uninstall destdir root doc others)
+  set(list "${root}.installed")
+  file(REMOVE "${list}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${destdir}"
+                    "${CMAKE_COMMAND}" -DRECORD=${list} -DMANIFEST=${BUILD_DIR}/install_manifest.txt
+                    -P "${SOURCE_DIR}/cmake/InstalledFiles.cmake"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    fail("recording the installed files failed:\n${out}")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DREMOVE=${list}
+                    -P "${SOURCE_DIR}/cmake/InstalledFiles.cmake"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  file(GLOB_RECURSE left LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+  if(NOT rc EQUAL 0 OR NOT "${left}" STREQUAL "${others}" OR EXISTS "${list}" OR EXISTS "${doc}")
+    fail("uninstall from ${root} (status ${rc}) left: ${left}; expected: ${others}\n${out}")
+  endif()
+endfunction()
+
+# The install checked above, with another program's page beside ours.
+file(WRITE "${PREFIX}/share/man/man1/other.1" "")
+check_uninstall("" "${PREFIX}" "${PREFIX}/share/doc/plotvane" "share/man/man1/other.1")
+# A staged install, as a packager makes: DESTDIR in front of every path.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${PREFIX}"
+                  "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  fail("staged cmake --install failed (${rc}):\n${out}")
+endif()
+check_uninstall("${PREFIX}" "${PREFIX}" "${PREFIX}/usr/share/doc/plotvane" "")
