@@ -1,8 +1,9 @@
 # Installs the build into a fresh prefix, as `make install` and the package do, and checks what a
 # user gets there: exactly the expected files, a calculator that runs from the installed tree,
-# programs that tell their version, manual pages that cover their options, the licence and change
-# log where Debian looks, and desktop files that point at each other. Then `make uninstall`'s
-# removal must leave no file of ours behind, from a plain and from a staged install.
+# programs that tell their version, manual pages that cover their options and name each other,
+# the licence and change log where Debian looks, and desktop files that point at each other.
+# Then `make uninstall`'s removal must leave no file of ours behind, from a plain and from a
+# staged install.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DGUI=ON|OFF -DVERSION=... -DDEBIAN_VERSION=...
 #     -DAPP_ID=... -DSOURCE_DIR=... -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -121,7 +122,27 @@ foreach(program IN LISTS programs)
   endforeach()
 endforeach()
 
+# Each page's SEE ALSO names the other installed pages.
+foreach(page IN LISTS programs)
+  string(REGEX REPLACE ".*\n\\.SH SEE ALSO\n" "" see_also "${man_${page}}")
+  string(REGEX REPLACE "\n\\.SH .*" "" see_also "${see_also}")
+  string(REPLACE "\\-" "-" see_also "${see_also}")
+  foreach(other IN LISTS programs)
+    if(NOT other STREQUAL page AND NOT see_also MATCHES "\\.BR ${other} \\(1\\)")
+      fail("the SEE ALSO of ${page}(1) does not name ${other}(1):\n${see_also}")
+    endif()
+  endforeach()
+endforeach()
+
 if(GUI)
+  # The window's manual page covers the plot window's keys, the languages and the parameters.
+  foreach(word IN ITEMS Home Ctrl+C Ctrl+S Escape Ukrainian Russian English "PARAMETERS PANEL")
+    string(FIND "${man_plotvane}" "${word}" at)
+    if(at EQUAL -1)
+      fail("the plotvane manual page does not mention ${word}")
+    endif()
+  endforeach()
+
   # The desktop entry starts an installed program and names the installed icon; the metainfo
   # launches that entry and describes this version.
   file(STRINGS "${PREFIX}/share/applications/${APP_ID}.desktop" exec REGEX "^Exec=")
