@@ -4,7 +4,8 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench screenshots install package check-sanitize fuzz clean
+.PHONY: all deps configure build run test bench screenshots install uninstall package check-sanitize \
+	fuzz clean
 
 all: build
 
@@ -30,13 +31,22 @@ screenshots: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
 
-# Installs the programs, manual pages and desktop files under PREFIX (inside DESTDIR, if set).
+# Installs the programs, manual pages and desktop files under PREFIX (inside DESTDIR, if set),
+# and adds what it wrote to INSTALLED for uninstall.
 PREFIX ?= /usr/local
+INSTALLED := $(BUILD)/installed-files.txt
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake -DRECORD=$(INSTALLED) -DMANIFEST=$(BUILD)/install_manifest.txt \
+		-P cmake/InstalledFiles.cmake
 
-# Builds the Debian package $(BUILD)/plotvane_VERSION_ARCH.deb. MAINTAINER sets its Maintainer
-# field, which then stays in the build's settings until set again.
+# Removes exactly the files every install since the last uninstall wrote, wherever PREFIX and
+# DESTDIR put them.
+uninstall:
+	cmake -DREMOVE=$(INSTALLED) -P cmake/InstalledFiles.cmake
+
+# Builds the Debian package $(BUILD)/plotvane_VERSION-REVISION_ARCH.deb. MAINTAINER sets its
+# Maintainer field, which then stays in the build's settings until set again.
 MAINTAINER ?=
 package: build
 ifneq ($(MAINTAINER),)

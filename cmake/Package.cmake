@@ -22,6 +22,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PLOTVANE_MAINTAINER}")
+# The packaging's own revision after the program's version (1.0.8-1): a package with one carries
+# its change log as changelog.Debian.gz, whose newest entry names this full version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(PLOTVANE_DEBIAN_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

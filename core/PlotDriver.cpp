@@ -118,20 +118,36 @@ Point PointAt(const RedrawSamples& samples, std::size_t curve, int column, const
             s.error == 0, false};
 }
 
-// One curve, column by column over its span, from its samples. Returns false when it stopped at
-// a sample that left the extended range; what was drawn before stays.
-bool DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const RedrawSamples& samples,
-               std::size_t curve) {
+struct CurveOutcome {
+    bool complete = true; // false: it stopped at a sample that left the extended range
+    bool inView = false;  // a defined sample fell on a pixel of the image
+};
+
+// One curve, column by column over its span, from its samples; what was drawn before an
+// overflow stays.
+CurveOutcome DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
+                       const RedrawSamples& samples, std::size_t curve) {
     const long double h = canvas.Height();
     const long double scale = view.PixelsPerUnit;
+    const int lastRow = canvas.Height() - 1, lastColumn = canvas.Width() - 1;
+    CurveOutcome outcome;
     canvas.SetPen(f.CurveColor, f.PenWidth);
     Point previous = PointAt(samples, curve, f.FirstColumn, view, h);
-    if (previous.overflow) return false; // taken even when the span is empty
+    if (previous.overflow) { // taken even when the span is empty
+        outcome.complete = false;
+        return outcome;
+    }
     for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
         // The first pass takes the first column again: the same text gives the same sample.
         const Point current =
             column == f.FirstColumn ? previous : PointAt(samples, curve, column, view, h);
-        if (current.overflow) return false;
+        if (current.overflow) {
+            outcome.complete = false;
+            return outcome;
+        }
+        // The row as drawn: the clamped rows above and below the image are off it.
+        outcome.inView |= current.valid && column >= 0 && column <= lastColumn &&
+                          current.row >= 0 && current.row <= lastRow;
         // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
         const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
                           AbsDifference(current.value, previous.value) > scale;
@@ -146,7 +162,7 @@ bool DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f, const Redr
         }
         previous = current;
     }
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -164,10 +180,12 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         // One curve out of range must not cost the others.
-        if (!DrawCurve(canvas, view, functions[i], samples, i)) {
+        const CurveOutcome outcome = DrawCurve(canvas, view, functions[i], samples, i);
+        if (!outcome.complete) {
             ++report.overflowedCurves;
             report.lastOverflowed = i;
         }
+        if (!outcome.inView) report.outOfView.push_back(i);
     }
     return report;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/Canvas.h"
 #include "core/PlotTypes.h"
@@ -38,6 +39,9 @@ long double AbsDifference(long double a, long double b);
 struct RedrawReport {
     std::size_t overflowedCurves = 0;
     std::optional<std::size_t> lastOverflowed; // index into the functions
+    // The curves with no sample in the view: every sample of their span on a column of the
+    // image is undefined or off its rows (0 to height - 1), or the span misses the image.
+    std::vector<std::size_t> outOfView; // indices into the functions, in order
 };
 
 // Draws the grid, the axes and every function in order; sets each record's span. Does not

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/SvgCanvas.h"
 
@@ -69,12 +70,19 @@ QString WritePng(const QString& path, const QImage& image) {
     return WriteWhole(path, png);
 }
 
+QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
+                    const Parameters& parameters, IntervalTexts interval, Workers* workers,
+                    RedrawReport* report) {
+    SvgCanvas svg(width, height);
+    RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
+    if (report) *report = std::move(drawn);
+    const std::string document = svg.Document();
+    return QByteArray(document.data(), qsizetype(document.size()));
+}
+
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
                  Workers* workers, RedrawReport* report) {
-    SvgCanvas svg(width, height);
-    const RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
-    if (report) *report = drawn;
-    const std::string document = svg.Document();
-    return WriteWhole(path, QByteArray(document.data(), qsizetype(document.size())));
+    return WriteWhole(
+        path, SvgBytes(width, height, view, functions, parameters, interval, workers, report));
 }

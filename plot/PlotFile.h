@@ -25,6 +25,9 @@ QString ReasonIn(Language language, const QString& reason);
 QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image);
 // The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
+QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
+                    const Parameters& parameters, IntervalTexts interval,
+                    Workers* workers = nullptr, RedrawReport* report = nullptr);
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
                  Workers* workers = nullptr, RedrawReport* report = nullptr);

@@ -55,6 +55,30 @@ TEST(Cli, PrecisionOption) {
     EXPECT_EQ(Calc({"-p", "4", "1/8"}).out, "0.125\n");
 }
 
+// What -p 17 to 20 print, as the manual page tells it: at most 17 places below 10, 18 or 19
+// significant digits above, whatever more was asked.
+TEST(Cli, PrecisionStopsAtWhatTheValueHolds) {
+    const struct {
+        const char* digits;
+        const char* expression;
+        const char* out;
+    } cases[] = {
+        {"17", "1/3", "0.33333333333333333"},
+        {"18", "1/3", "0.33333333333333333"},
+        {"20", "2^0.5", "1.41421356237309505"},
+        {"20", "100/3", "33.3333333333333333"},
+        {"20", "10^-18", "0"},
+        {"20", "6*10^-18", "0.00000000000000001"},
+        {"20", "10^18/7", "142857142857142857.2"},
+        {"20", "2^64", "18446744073709551600"},
+        {"20", "PI", "3.1415926536"},
+        {"20", "E", "2.718281828"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Calc({"-p", c.digits, c.expression}).out, std::string(c.out) + "\n")
+            << c.expression;
+}
+
 TEST(Cli, ReadsLinesFromStandardInput) {
     const CliRun r = Calc({}, "1+1\r\n2(3)\n5/0\n-0.001\n");
     EXPECT_EQ(r.status, 1);
@@ -110,14 +134,30 @@ TEST(Cli, UsageErrors) {
     EXPECT_NE(help.out.find("Usage: plotvane-calc"), std::string::npos);
 }
 
+// --version as an option: before any expression, after the others; nothing is evaluated.
+TEST(Cli, Version) {
+    const std::string line = std::string("plotvane-calc ") + PLOTVANE_VERSION + "\n";
+    for (auto args : {std::initializer_list<std::string>{"--version"},
+                      {"-p", "3", "--version", "1/0"},
+                      {"-l", "en", "--version"}}) {
+        const CliRun r = Calc(args, "1+1\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, line);
+        EXPECT_EQ(r.err, "");
+    }
+    // After "--" or an expression it is an expression, and no valid one.
+    EXPECT_EQ(Calc({"--", "--version"}).status, 1);
+    EXPECT_EQ(Calc({"1", "--version"}).out, "1\n\n");
+}
+
 // A full disk must not pass for success, for arguments, for standard input, for the help and
 // for more output than one buffer holds.
 TEST(Cli, FailedWriteIsAnError) {
     std::string many;
     for (int i = 1; i <= 3000; ++i)
         many += std::to_string(i) + " ";
-    for (const std::string& args :
-         {std::string("1+1"), std::string(), std::string("--help"), many}) {
+    for (const std::string& args : {std::string("1+1"), std::string(), std::string("--help"),
+                                    std::string("--version"), many}) {
         const std::string err =
             testing::TempDir() + "/plotvane_calc_full_" + std::to_string(getpid()) + ".err";
         const std::string cmd =

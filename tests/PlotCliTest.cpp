@@ -1,4 +1,4 @@
-// Runs the built plotvane-plot as a user's shell would.
+// Runs the built plotvane-plot, and the window program's command line, as a user's shell would.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,22 +19,30 @@ namespace {
 struct PlotRun {
     int status;
     std::string err;
+    std::string out;
 };
 
 std::string Temporary(const std::string& name) {
     return testing::TempDir() + "/plotvane_plot_" + std::to_string(getpid()) + "_" + name;
 }
 
-PlotRun Plot(std::initializer_list<std::string> args) {
-    const std::string err = Temporary("err");
-    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(PLOTVANE_PLOT);
+// `program` with `args`; standard output goes to `stdoutTo` when given, else it is read.
+PlotRun Run(const std::string& program, std::initializer_list<std::string> args,
+            const std::string& stdoutTo = "") {
+    const std::string err = Temporary("err"), out = Temporary("out");
+    std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(program);
     for (const std::string& a : args)
         cmd += " " + Quote(a);
-    cmd += " >/dev/null 2>" + Quote(err);
+    cmd += " >" + Quote(stdoutTo.empty() ? out : stdoutTo) + " 2>" + Quote(err);
     const int raw = std::system(cmd.c_str());
-    PlotRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+    PlotRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err), ReadFile(out)};
     std::remove(err.c_str());
+    std::remove(out.c_str());
     return r;
+}
+
+PlotRun Plot(std::initializer_list<std::string> args, const std::string& stdoutTo = "") {
+    return Run(PLOTVANE_PLOT, args, stdoutTo);
 }
 
 // Bad options are refused with the usage message and status 2, before anything is drawn.
@@ -51,10 +59,15 @@ TEST(PlotCli, UsageErrors) {
                       {"-o", png, "X@Red@8"},
                       {"-o", png, "X@Red@1@dashes"},
                       {"-o", png, "--frobnicate", "X"},
-                      {"-o", png, "-o", Temporary("second.png"), "X"}}) {
+                      {"-o", png, "-o", Temporary("second.png"), "X"},
+                      {"-o", "-", "X"}, // standard output has no name to tell the format
+                      {"-o", png, "--format", "jpg", "X"},
+                      {"-o", png, "--format", "PNG", "X"},
+                      {"-o", png, "X", "--format"}}) {
         const PlotRun r = Plot(args);
         EXPECT_EQ(r.status, 2) << *(args.end() - 1);
         EXPECT_NE(r.err.find("Usage: plotvane-plot"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::ifstream(png).good());
 }
@@ -98,7 +111,7 @@ TEST(PlotCli, SpecialFilesAreWrittenIntoAndFailuresAreTold) {
     const std::string reader = "cat " + Quote(fifo) + " > " + Quote(got) + " &";
     ASSERT_EQ(std::system(reader.c_str()), 0);
     EXPECT_EQ(Plot({"-o", fifo, "X"}).status, 0);
-    std::system("wait");
+    // The reader runs on in the background: wait for it to have the whole image.
     for (int i = 0; i < 100 && ReadFile(got).find("</svg>") == std::string::npos; ++i)
         usleep(20000);
     EXPECT_NE(ReadFile(got).find("</svg>"), std::string::npos);
@@ -145,6 +158,89 @@ TEST(PlotCli, AgreesWithTheWindow) {
     EXPECT_NE(escaped.err.find("X\\x1b[31m("), std::string::npos) << escaped.err;
     std::remove(a.c_str());
     std::remove(b.c_str());
+}
+
+// "-o -" writes the very bytes the file would hold to standard output, in the format asked;
+// --format also overrides a file name's suffix.
+TEST(PlotCli, WritesToStandardOutput) {
+    for (const std::string format : {"png", "svg"}) {
+        const std::string file = Temporary("same." + format);
+        ASSERT_EQ(Plot({"-o", file, "--size", "200", "100", "Sin(X)@Red@2"}).status, 0);
+        const PlotRun r =
+            Plot({"--size", "200", "100", "-o", "-", "--format", format, "Sin(X)@Red@2"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ReadFile(file)) << format;
+        std::remove(file.c_str());
+    }
+    EXPECT_EQ(Plot({"-o", "-", "--format", "png", "X"}).out.substr(0, 4), "\x89PNG");
+    const std::string named = Temporary("picture.png");
+    EXPECT_EQ(Plot({"--format", "svg", "-o", named, "X"}).status, 0);
+    EXPECT_EQ(ReadFile(named).substr(0, 5), "<?xml");
+    std::remove(named.c_str());
+
+    // A full device: status 1 and the reason, for either format.
+    for (const std::string format : {"png", "svg"}) {
+        const PlotRun full = Plot({"-o", "-", "--format", format, "X"}, "/dev/full");
+        EXPECT_EQ(full.status, 1) << format;
+        EXPECT_EQ(full.err, "plotvane-plot: standard output: No space left on device\n");
+    }
+}
+
+// A function that is added but leaves no sample in the picture is named; the image is still
+// written and the status stays 0. Refused ones keep their own message.
+TEST(PlotCli, FunctionsThatDrawNothingAreNamed) {
+    const std::string svg = Temporary("nothing.svg");
+    const PlotRun r = Plot({"-o", svg, "--size", "200", "100", "Sin(X)", "50@Red", "X(",
+                            "Sqrt(-1-X^2)", "--interval", "20", "30", "X@Blue@1@lines@interval"});
+    EXPECT_EQ(r.status, 1); // for the refused X(
+    EXPECT_EQ(r.err, "plotvane-plot: X(: Error: scarcity brackets\n"
+                     "plotvane-plot: 50: draws nothing in the view\n"
+                     "plotvane-plot: Sqrt(-1-X^2): draws nothing in the view\n"
+                     "plotvane-plot: X: draws nothing in the view\n");
+    // In a view that reaches it, the same function is no news.
+    const PlotRun quiet = Plot({"-o", svg, "--size", "200", "400", "--ppu", "3", "50@Red"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const PlotRun warned = Plot({"-o", svg, "--origin", "0", "-2000", "X^2"});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, "plotvane-plot: X^2: draws nothing in the view\n");
+    EXPECT_NE(ReadFile(svg).find("</svg>"), std::string::npos);
+    std::remove(svg.c_str());
+}
+
+// --version prints the project's version; the window program answers --help and --version
+// without starting the toolkit, so without any display (a platform that does not exist would
+// end it otherwise).
+TEST(ProgramCli, VersionAndHelpWithoutAWindow) {
+    const std::string version = PLOTVANE_VERSION;
+    const PlotRun plot = Plot({"--version"});
+    EXPECT_EQ(plot.status, 0);
+    EXPECT_EQ(plot.out, "plotvane-plot " + version + "\n");
+    const std::string noDisplay =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nowhere " + Quote(PLOTVANE_MAIN);
+    const struct {
+        const char* argument;
+        std::string out;
+    } cases[] = {
+        {"--version", "plotvane " + version + "\n"},
+        {"--help", "Usage: plotvane"},
+        {"-h", "Usage: plotvane"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Temporary("main.out"), err = Temporary("main.err");
+        const std::string cmd =
+            noDisplay + " " + c.argument + " >" + Quote(out) + " 2>" + Quote(err);
+        const int raw = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << c.argument << ReadFile(err);
+        EXPECT_EQ(ReadFile(out).substr(0, c.out.size()), c.out) << c.argument;
+        EXPECT_EQ(ReadFile(err), "") << c.argument;
+        std::remove(out.c_str());
+        std::remove(err.c_str());
+    }
+    // The check itself: without --help the toolkit does start, and finds no such platform.
+    const int raw = std::system((noDisplay + " >/dev/null 2>&1").c_str());
+    EXPECT_NE(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
 }
 
 } // namespace

@@ -270,6 +270,57 @@ TEST_F(PlotFixture, OverflowEndsOnlyItsOwnCurve) {
     EXPECT_FALSE(Redraw().lastOverflowed);
 }
 
+// A curve is out of view when no sample on a column of the image is defined and on one of its
+// rows as drawn (0 to 767 here); the others are drawn somewhere in the picture.
+TEST_F(PlotFixture, CurvesWithNoSampleInTheViewAreReported) {
+    const struct {
+        const char* text;
+        bool outOfView;
+    } cases[] = {
+        {"X", false},
+        {"Sin(X)", false},
+        {"100", true},               // above the image: every row clamped to -10
+        {"-100", true},              // below it
+        {"19.19", false},            // row 0.2: the first row
+        {"19.21", true},             // row -0.2: above the image, though it rounds to 0
+        {"-19.14", false},           // row 766.8: the last row
+        {"-19.18", true},            // row 767.6: rounds to 768, below the last
+        {"Sqrt(-1-X^2)", true},      // no sample defined
+        {"1/(X-X)", true},           // division by zero everywhere
+        {"Sqrt(X-34.1)", false},     // defined from column 1365, the last of the image
+        {"Sqrt(X-34.12)", true},     // defined only at column 1366, right of the image
+        {"Sqrt(-34.1-X)", false},    // defined only at column 1, the first sampled
+        {"10^4000*10^4000*X", true}, // overflows before any sample
+    };
+    for (const auto& c : cases)
+        Add(c.text);
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].outOfView) expected.push_back(i);
+    EXPECT_EQ(Redraw().outOfView, expected);
+
+    // On an interval: only its columns inside the image count; points count as lines do.
+    const struct {
+        const char* from;
+        const char* to;
+        bool outOfView;
+    } intervals[] = {
+        {"-5", "5", false},       {"-40", "-34.2", true}, // columns -10 to -1, left of the image
+        {"-40", "-34.15", false},                         // up to column 0
+        {"40", "50", true},                               // right of the image
+        {"5", "-5", true},                                // empty
+    };
+    for (const auto& i : intervals) {
+        functions.clear();
+        Add("1", true, true);
+        Add("1", false, true);
+        from = i.from, to = i.to;
+        const auto expectedHere =
+            i.outOfView ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{};
+        EXPECT_EQ(Redraw().outOfView, expectedHere) << i.from << " to " << i.to;
+    }
+}
+
 TEST_F(PlotFixture, HugeParameterValuesTakeTheLiteralPath) {
     // 10^40 is written " 1.0E+0040": its E is then a free parameter E of its own.
     parameters[0] = {true, 1e40L};

@@ -35,6 +35,7 @@ constexpr std::string_view kUsage =
     "  -p DIGITS   digits after the point\n"
     "  -l LANG     language of the messages: uk, ru or en (default: from LANG, else en)\n"
     "  -h, --help  show this help\n"
+    "  --version   print the version\n"
     "  --          end of options (for an expression that starts with '-' and a letter)\n"
     "\n"
     "Exit status: 0 when every expression was evaluated, 1 when any failed, 2 on a usage error.\n";
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
         }
         if (arg->text == "-h" || arg->text == "--help") {
             std::cout << kUsage;
+            return FinishOutput(0);
+        }
+        if (arg->text == "--version") {
+            std::cout << kProgram << ' ' << PLOTVANE_VERSION << '\n';
             return FinishOutput(0);
         }
         if (arg->text != "-p" && arg->text != "-l")

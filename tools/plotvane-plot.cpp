@@ -1,11 +1,13 @@
 // plotvane-plot: the plot window's image without a window.
 //
-//   plotvane-plot -o OUT.png|OUT.svg [--size W H] [--ppu N] [--origin OX OY]
-//                 [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...
+//   plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]
+//                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...
 //
 // Each FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]] and is added as the plot
 // page's Execute adds it: the same checks, the same messages (on standard error). The image is
-// what the plot window would show: the grid, the axes and every added function.
+// what the plot window would show: the grid, the axes and every added function. A function
+// that leaves no sample in the picture is named on standard error, as it is easily a typing
+// slip that would otherwise go unseen.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -34,18 +36,22 @@
 #include "plot/ImageCanvas.h"
 #include "plot/PlotFile.h"
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::string_view kProgram = "plotvane-plot";
 constexpr int kMaxSide = 16384;
 
 constexpr std::string_view kUsage =
-    "Usage: plotvane-plot -o OUT.png|OUT.svg [--size W H] [--ppu N] [--origin OX OY]\n"
-    "                     [--param L VALUE]... [--interval FROM TO] [--plot FILE]\n"
-    "                     [--save-plot FILE] [--] FUNCTION...\n"
+    "Usage: plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]\n"
+    "                     [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
+    "                     [--plot FILE] [--save-plot FILE] [--] FUNCTION...\n"
     "Draw functions of X as the plot window shows them and write the image.\n"
     "\n"
-    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg\n"
+    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg;\n"
+    "                       - for standard output (then --format is needed)\n"
+    "  --format FORMAT      png or svg, whatever FILE ends in\n"
     "  --size W H           image size in pixels (default 1366 768)\n"
     "  --ppu N              pixels per unit, 3 to 1000000 (default 20)\n"
     "  --origin OX OY       the pixel of the point (0, 0) (default: the centre)\n"
@@ -57,11 +63,13 @@ constexpr std::string_view kUsage =
     "  --save-plot FILE     also write the scene as a plot file the window opens\n"
     "                       (then -o may be left out)\n"
     "  -h, --help           show this help\n"
+    "  --version            print the version\n"
     "\n"
     "FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]: COLOUR one of Black, Maroon,\n"
     "Green, Olive, Navy, Purple, Teal, Gray, Silver, Red, Lime, Yellow, Blue, Fuchsia, Aqua,\n"
     "White, Money Green, Sky Blue, Cream, Medium Gray (default Black); WIDTH 1 to 7 (default 1);\n"
     "lines (the default) or points.\n"
+    "A FUNCTION with no defined sample on a pixel of the image is named on standard error.\n"
     "\n"
     "Exit status: 0 every function added and the image written, 1 a function refused or the\n"
     "image not written, 2 a usage error.\n";
@@ -126,7 +134,9 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
 // Everything the command line asks for.
 struct Request {
     bool help = false;
-    std::string out;
+    bool version = false;
+    std::string out;               // "-": standard output
+    std::optional<bool> formatSvg; // --format
     bool svg = false;
     int width = 1366, height = 768;
     // Each unset: the plot file's, else the default.
@@ -145,6 +155,14 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
     auto values = [&](int n) { return arguments.Values(n); };
     if (option == "-h" || option == "--help") {
         r.help = true;
+    } else if (option == "--version") {
+        r.version = true;
+    } else if (option == "--format") {
+        const auto v = values(1);
+        if (!v) return "--format needs png or svg";
+        if (v->front() != "png" && v->front() != "svg")
+            return "FORMAT must be png or svg, not '" + Shown(v->front()) + "'";
+        r.formatSvg = v->front() == "svg";
     } else if (option == "-o") {
         const auto v = values(1);
         if (!v) return "-o needs a file";
@@ -204,13 +222,19 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
             texts.push_back(arg->text);
         else if (auto problem = ReadOption(arg->text, arguments, r))
             return problem;
-        if (r.help) return std::nullopt;
+        if (r.help || r.version) return std::nullopt;
     }
     if (r.out.empty() && r.savePlotFile.empty()) return "no output file (-o or --save-plot)";
-    const std::string lowerOut = AsciiLower(r.out);
-    r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
-    if (!r.out.empty() && !r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
-        return "the output file must end in .png or .svg";
+    if (r.formatSvg) {
+        r.svg = *r.formatSvg;
+    } else if (!r.out.empty()) {
+        // Standard output has no name to tell the format by.
+        if (r.out == "-") return "-o - needs --format png or --format svg";
+        const std::string lowerOut = AsciiLower(r.out);
+        r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
+        if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
+            return "the output file must end in .png or .svg (or give --format)";
+    }
     if (texts.empty() && r.plotFile.empty()) return "no FUNCTION (or --plot FILE)";
     r.functions.resize(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k)
@@ -283,19 +307,41 @@ std::optional<std::string> StartScene(const Request& r, PlotSession& session,
     return std::nullopt;
 }
 
+// `bytes` on standard output, whole; the reason when a write failed.
+QString WriteStandardOutput(const QByteArray& bytes) {
+    const char* at = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, at, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        at += written;
+        left -= std::size_t(written);
+    }
+    return {};
+}
+
 // Draws the picture and writes it; the reason when it could not be written.
 QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& report) {
-    const QString path = QString::fromLocal8Bit(r.out.c_str());
     const IntervalTexts interval{session.IntervalFrom, session.IntervalTo};
-    if (r.svg)
-        return WriteSvg(path, r.width, r.height, session.View, session.Functions(),
-                        session.Parameters, interval, nullptr, &report);
-    QImage image(r.width, r.height, QImage::Format_RGB32);
-    ImageCanvas canvas(image);
-    canvas.SetFillColor(clWhite);
-    canvas.FillRect(0, 0, r.width, r.height);
-    report = RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
-    return WritePng(path, image);
+    QByteArray bytes;
+    if (r.svg) {
+        bytes = SvgBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
+                         interval, nullptr, &report);
+    } else {
+        QImage image(r.width, r.height, QImage::Format_RGB32);
+        ImageCanvas canvas(image);
+        canvas.SetFillColor(clWhite);
+        canvas.FillRect(0, 0, r.width, r.height);
+        report =
+            RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
+        bytes = PngBytes(image);
+        if (bytes.isEmpty()) return QStringLiteral("PNG encoding failed");
+    }
+    if (r.out == "-") return WriteStandardOutput(bytes);
+    return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes);
 }
 
 } // namespace
@@ -305,6 +351,10 @@ int main(int argc, char** argv) {
     if (const auto problem = ParseArguments(argc, argv, request)) return UsageError(*problem);
     if (request.help) {
         std::cout << kUsage;
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (request.version) {
+        std::cout << kProgram << ' ' << PLOTVANE_VERSION << '\n';
         return std::cout.flush() ? 0 : 1;
     }
 
@@ -342,8 +392,14 @@ int main(int argc, char** argv) {
     const QString reason = DrawAndWrite(request, session, report);
     if (report.overflowedCurves != 0)
         std::cerr << kProgram << ": " << ArithmeticOverflow().what() << '\n';
+    // A warning, not a failure: the picture is what was asked for.
+    const std::span<const funct1> added = session.Functions();
+    for (std::size_t index : report.outOfView)
+        std::cerr << kProgram << ": " << Shown(added[index].FunctionText)
+                  << ": draws nothing in the view\n";
     if (!reason.isEmpty()) {
-        std::cerr << kProgram << ": " << Shown(request.out) << ": " << reason.toStdString() << '\n';
+        const std::string where = request.out == "-" ? "standard output" : Shown(request.out);
+        std::cerr << kProgram << ": " << where << ": " << reason.toStdString() << '\n';
         return 1;
     }
     return allAdded ? 0 : 1;
