@@ -29,3 +29,19 @@ bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int6
     y1 = ay + std::llround(t1 * dy);
     return true;
 }
+
+std::array<PixelBox, 4> Outline::Bands() const {
+    constexpr PixelBox none{0, 0, 0, 0};
+    if (inner.Empty()) return {outer, none, none, none};
+    return {PixelBox{outer.x1, outer.y1, outer.x2, inner.y1},
+            PixelBox{outer.x1, inner.y2, outer.x2, outer.y2},
+            PixelBox{outer.x1, inner.y1, inner.x1, inner.y2},
+            PixelBox{inner.x2, inner.y1, outer.x2, inner.y2}};
+}
+
+Outline OutlineThrough(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       std::int64_t pen) {
+    const std::int64_t before = PenBefore(pen), after = pen - before;
+    return {{left - before, top - before, right + after, bottom + after},
+            {left - before + pen, top - before + pen, right - before, bottom - before}};
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -62,3 +63,16 @@ void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
         }
     }
 }
+
+// A rectangle's outline drawn with a pen `pen` pixels wide: the sides are lines through the
+// pixels (left, top) and (right, bottom) - the outline's own corner pixels - each as wide as the
+// pen, placed across as a line's pen is, and meeting in full square corners. The outline is
+// `outer` less `inner`; `inner` is empty when the sides overlap, as on the plot's 2 x 2 dots.
+struct Outline {
+    PixelBox outer, inner;
+    // The outline as boxes that do not overlap: all of `outer` when `inner` is empty, else the
+    // top and bottom bands and the two sides between them.
+    std::array<PixelBox, 4> Bands() const;
+};
+Outline OutlineThrough(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       std::int64_t pen);

@@ -79,19 +79,20 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    // The outline runs along the inside of [left, right) x [top, bottom); the rest is filled.
+    // The inside of [left, right) x [top, bottom) filled, then the outline through its edge
+    // pixels, a wide pen's sides meeting in square corners.
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return;
     const Pixels pixels = Take();
     pixels.Fill(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
                 pixels.Device(bottom - 1), ToRgb(fill_));
-    const int savedX = x_, savedY = y_;
-    MoveTo(left, top);
-    LineTo(right - 1, top);
-    LineTo(right - 1, bottom - 1);
-    LineTo(left, bottom - 1);
-    LineTo(left, top);
-    MoveTo(savedX, savedY);
+    const Outline outline = OutlineThrough(pixels.Device(left), pixels.Device(top),
+                                           pixels.Device(right - 1), pixels.Device(bottom - 1),
+                                           std::max<std::int64_t>(pixels.Device(penWidth_), 1));
+    const QRgb color = ToRgb(penColor_);
+    for (const PixelBox& band : outline.Bands())
+        pixels.Fill(band.x1, band.y1, band.x2, band.y2, color);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text) {

@@ -1,10 +1,12 @@
 // The image canvas at the far ends of the view, at several device pixel ratios: whatever the
-// origin, a redraw ends promptly and draws nothing that is not there.
+// origin, a redraw ends promptly and draws nothing that is not there. And the shapes of its
+// rectangles.
 #include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include "core/PenPixels.h"
 #include "core/PlotDriver.h"
 #include "plot/ImageCanvas.h"
 
@@ -73,6 +75,53 @@ TEST(ImageCanvas, AxesNearAndInsideTheImageStayDrawn) {
         const QImage yAxisOnly = Draw({20, 500, kMaxOrigin}, ratio);
         const int black = CountColour(yAxisOnly, qRgb(0, 0, 0));
         EXPECT_GE(black, int(700 * ratio * 2 * ratio) - 10) << ratio;
+    }
+}
+
+// A rectangle outlined with pens of several widths: a wide pen's sides are full bands that
+// meet in square corners, so the plot's dots (2 x 2 rectangles) are clean squares, never the
+// pinwheels of four lines each missing its end. Boxes are in device pixels, [x1, x2) x [y1, y2).
+TEST(ImageCanvas, RectanglesAreOutlinedInSquareBands) {
+    constexpr PixelBox none{0, 0, 0, 0};
+    struct Case {
+        qreal ratio;
+        int pen;
+        int x1, y1, x2, y2;       // the corners, as the plot gives a dot's: (c+1, r+1), (c-1, r-1)
+        PixelBox outline, inside; // the pen's colour in `outline` less `inside`, the fill in it
+    };
+    const Case cases[] = {
+        {1, 1, 11, 21, 9, 19, {9, 19, 11, 21}, none}, // the dot at (10, 20): 2 x 2
+        {1, 2, 11, 21, 9, 19, {9, 19, 12, 22}, none}, // the wider pen's extra pixel after
+        {1, 3, 11, 21, 9, 19, {8, 18, 12, 22}, none},
+        {1, 7, 11, 21, 9, 19, {6, 16, 14, 24}, none},
+        {2, 1, 11, 21, 9, 19, {18, 38, 22, 42}, none},    // device pen 2
+        {2, 3, 11, 21, 9, 19, {16, 36, 24, 44}, none},    // device pen 6
+        {1.5, 1, 12, 12, 10, 10, {15, 15, 19, 19}, none}, // device pen 2 at odd places
+        {1, 1, 10, 10, 20, 16, {10, 10, 20, 16}, {11, 11, 19, 15}},
+        {1, 3, 20, 16, 10, 10, {9, 9, 21, 17}, {12, 12, 18, 14}},
+        {1, 2, 10, 10, 12, 30, {10, 10, 13, 31}, none}, // sides overlapping: a solid band
+    };
+    const QRgb white = qRgb(255, 255, 255), pen = qRgb(0, 0, 128), fill = qRgb(255, 255, 0);
+    for (const Case& c : cases) {
+        QImage image(qRound(40 * c.ratio), qRound(40 * c.ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(white);
+        ImageCanvas canvas(image);
+        canvas.SetPen(Rgb(0, 0, 128), c.pen);
+        canvas.SetFillColor(Rgb(255, 255, 0));
+        canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        auto in = [](const PixelBox& b, int x, int y) {
+            return x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2;
+        };
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb expected = in(c.inside, x, y) ? fill : in(c.outline, x, y) ? pen : white;
+                if (image.pixel(x, y) != expected && wrong++ < 5)
+                    ADD_FAILURE() << "ratio " << c.ratio << " pen " << c.pen << " corners " << c.x1
+                                  << "," << c.y1 << " " << c.x2 << "," << c.y2 << ": device pixel "
+                                  << x << "," << y;
+            }
     }
 }
 
