@@ -1,6 +1,8 @@
 #include "core/SvgCanvas.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -25,11 +27,37 @@ std::string Escaped(std::string_view text) {
         case '>':
             out += "&gt;";
             break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             out += c;
         }
     }
     return out;
+}
+
+// Two decimals at most, with a point whatever the locale.
+std::string Decimal(double v) {
+    char s[64];
+    const auto [end, error] = std::to_chars(s, s + sizeof s, v, std::chars_format::fixed, 2);
+    if (error != std::errc()) return "0";
+    std::string out(s, end);
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+// The measured family first, as a CSS string, then the generic family for viewers without it.
+std::string FontFamilies(const std::string& family) {
+    if (family.empty()) return "sans-serif";
+    std::string quoted = "'";
+    for (char c : family) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "', sans-serif";
 }
 
 // A pixel's centre.
@@ -39,7 +67,8 @@ std::string Point(int x, int y) {
 
 } // namespace
 
-SvgCanvas::SvgCanvas(int width, int height) : width_(width), height_(height) {}
+SvgCanvas::SvgCanvas(int width, int height, const TextFaces& faces)
+    : width_(width), height_(height), faces_(faces) {}
 
 void SvgCanvas::FlushPath() {
     if (path_.empty()) return;
@@ -95,9 +124,20 @@ void SvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void SvgCanvas::TextOut(int x, int y, std::string_view text) {
     FlushPath();
-    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-             "\" dominant-baseline=\"hanging\" font-family=\"sans-serif\" font-size=\"" +
-             std::to_string(points_) + "pt\"" + (bold_ ? " font-weight=\"bold\"" : "") +
+    // At the baseline the image's font has below (x, y), written out: viewers differ in which
+    // baseline keywords they honour, never in where a given y is. The opaque background is as
+    // large as the image canvas paints it, whole pixels like its unsmoothed fill.
+    const TextFaces::Face face = faces_.FaceOf(points_, bold_);
+    const long long backgroundWidth = std::llround(faces_.Advance(points_, bold_, text));
+    const long long backgroundHeight = std::llround(face.height);
+    if (backgroundWidth > 0 && backgroundHeight > 0)
+        body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                 std::to_string(backgroundWidth) + "\" height=\"" +
+                 std::to_string(backgroundHeight) + "\" fill=\"" + Colour(fill_) +
+                 "\" stroke=\"none\"/>\n";
+    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + Decimal(y + face.ascent) +
+             "\" font-family=\"" + Escaped(FontFamilies(face.family)) + "\" font-size=\"" +
+             Decimal(face.pixelSize) + "px\"" + (bold_ ? " font-weight=\"bold\"" : "") +
              " fill=\"" + Colour(fontColor_) + "\" stroke=\"none\">" + Escaped(text) + "</text>\n";
 }
 

@@ -9,9 +9,27 @@
 
 #include "core/Canvas.h"
 
+// The fonts the image canvas sets its text in, as far as the SVG needs them: SVG places text by
+// its baseline, and only the toolkit that draws the image knows where a font's baseline lies
+// below the top-left corner the canvas is given.
+class TextFaces {
+public:
+    struct Face {
+        std::string family;
+        double pixelSize;
+        double ascent; // from the top of the line to the baseline, in pixels
+        double height; // ascent and descent: the opaque background's height
+    };
+    virtual ~TextFaces() = default;
+    virtual Face FaceOf(int points, bool bold) const = 0;
+    // How far `text` advances in that face, in pixels: the opaque background's width.
+    virtual double Advance(int points, bool bold, std::string_view text) const = 0;
+};
+
 class SvgCanvas : public Canvas {
 public:
-    SvgCanvas(int width, int height);
+    // `faces` must outlive the canvas.
+    SvgCanvas(int width, int height, const TextFaces& faces);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -32,6 +50,7 @@ private:
     void FlushPath();
 
     int width_, height_;
+    const TextFaces& faces_;
     std::string body_;
     std::string path_; // the current run of lines
     bool inGroup_ = false;

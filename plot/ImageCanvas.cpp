@@ -1,5 +1,7 @@
 #include "plot/ImageCanvas.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -21,10 +23,32 @@ void ImageCanvas::SetPen(ColorValue color, int width) {
     penWidth_ = std::max(width, 1);
 }
 
+QFont LabelFont(bool bold, int points) {
+    QFont font;
+    font.setBold(bold);
+    font.setPointSize(points);
+    return font;
+}
+
+ImageTextFaces::ImageTextFaces() : device_(1, 1, QImage::Format_RGB32) {}
+
+TextFaces::Face ImageTextFaces::FaceOf(int points, bool bold) const {
+    const QFont font(LabelFont(bold, points), &device_);
+    const QFontInfo info(font);
+    const QFontMetricsF metrics(font, &device_);
+    // The size the font was found in, which may be rounded from the points asked for.
+    return {info.family().toStdString(), info.pointSizeF() * device_.logicalDpiY() / 72,
+            metrics.ascent(), metrics.ascent() + metrics.descent()};
+}
+
+double ImageTextFaces::Advance(int points, bool bold, std::string_view text) const {
+    return QFontMetricsF(LabelFont(bold, points), &device_)
+        .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 void ImageCanvas::SetFont(ColorValue color, bool bold, int points) {
     fontColor_ = color;
-    font_.setBold(bold);
-    font_.setPointSize(points);
+    font_ = LabelFont(bold, points);
 }
 
 void ImageCanvas::MoveTo(int x, int y) {

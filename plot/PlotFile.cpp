@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/SvgCanvas.h"
+#include "plot/ImageCanvas.h"
 
 bool IsSvgPath(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
@@ -59,7 +60,8 @@ QString WritePng(const QString& path, const QImage& image) {
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
                  Workers* workers, RedrawReport* report) {
-    SvgCanvas svg(width, height);
+    const ImageTextFaces faces;
+    SvgCanvas svg(width, height, faces);
     const RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
     if (report) *report = drawn;
     const std::string document = svg.Document();

@@ -1,14 +1,20 @@
 // The image canvas at the far ends of the view, at several device pixel ratios: whatever the
-// origin, a redraw ends promptly and draws nothing that is not there. And the shapes of its
-// rectangles.
+// origin, a redraw ends promptly and draws nothing that is not there. The shapes of its
+// rectangles. And the SVG canvas's picture of a scene against the image canvas's.
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/PenPixels.h"
 #include "core/PlotDriver.h"
+#include "core/SvgCanvas.h"
 #include "plot/ImageCanvas.h"
+#include "tests/RecordingCanvas.h"
 
 namespace {
 
@@ -122,6 +128,124 @@ TEST(ImageCanvas, RectanglesAreOutlinedInSquareBands) {
                                   << "," << c.y1 << " " << c.x2 << "," << c.y2 << ": device pixel "
                                   << x << "," << y;
             }
+    }
+}
+
+// The SVG of a scene next to the image of the same scene, both 1:1. The SVG is drawn by Qt's
+// own SVG renderer, which smooths edges: only edges on pixel edges come out as the image's.
+constexpr int kSceneWidth = 320, kSceneHeight = 240;
+
+struct Curve {
+    const char* text;
+    ColorValue colour;
+    int pen;
+    bool lines;
+};
+
+struct Scene {
+    const char* name;
+    PlotView view;
+    std::vector<Curve> curves;
+};
+
+std::vector<funct1> Functions(const Scene& scene) {
+    std::vector<funct1> functions;
+    for (const Curve& c : scene.curves) {
+        funct1 f;
+        f.FunctionText = c.text;
+        f.CurveColor = c.colour;
+        f.PenWidth = c.pen;
+        f.DrawLines = c.lines;
+        functions.push_back(f);
+    }
+    return functions;
+}
+
+void Redraw(Canvas& canvas, const Scene& scene) {
+    std::vector<funct1> functions = Functions(scene);
+    Parameters parameters{};
+    RedrawPlot(canvas, scene.view, functions, parameters, {"-5", "5"});
+}
+
+QImage ImageOf(const Scene& scene) {
+    QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    canvas.SetFillColor(clWhite);
+    canvas.FillRect(0, 0, kSceneWidth, kSceneHeight);
+    Redraw(canvas, scene);
+    return image;
+}
+
+QImage SvgImageOf(const Scene& scene) {
+    const ImageTextFaces faces;
+    SvgCanvas svg(kSceneWidth, kSceneHeight, faces);
+    Redraw(svg, scene);
+    const std::string document = svg.Document();
+    QSvgRenderer renderer(QByteArray(document.data(), qsizetype(document.size())));
+    EXPECT_TRUE(renderer.isValid()) << scene.name;
+    QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3)); // no colour of the plot's: what the SVG leaves uncovered shows
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, kSceneWidth, kSceneHeight));
+    return image;
+}
+
+// The labels the scene writes, and the boxes of their opaque backgrounds.
+struct Label {
+    std::string text;
+    QRect box;
+};
+
+std::vector<Label> LabelsOf(const Scene& scene) {
+    RecordingCanvas recording(kSceneWidth, kSceneHeight);
+    Redraw(recording, scene);
+    const ImageTextFaces faces;
+    std::vector<Label> labels;
+    for (const Text& t : recording.texts) {
+        const double advance = faces.Advance(t.points, t.bold, t.text);
+        const double height = faces.FaceOf(t.points, t.bold).height;
+        labels.push_back({t.text, QRect(t.x, t.y, qRound(advance), qRound(height))});
+    }
+    return labels;
+}
+
+// The centre of the ink (anything darker than white, weighted by how much) in `box`; the weight
+// itself in `weight`.
+QPointF InkCentre(const QImage& image, const QRect& box, double& weight) {
+    double sx = 0, sy = 0;
+    weight = 0;
+    const QRect inside = box & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double w = 765 - qRed(c) - qGreen(c) - qBlue(c);
+            sx += w * x;
+            sy += w * y;
+            weight += w;
+        }
+    return weight > 0 ? QPointF(sx / weight, sy / weight) : QPointF();
+}
+
+// Every label of the SVG stands where the image has it: its ink centred as the image's within
+// half a pixel, whatever baseline keywords the renderer honours.
+TEST(SvgCanvas, LabelsStandWhereTheImageHasThem) {
+    const Scene scenes[] = {
+        {"axes inside", {20, 160, 120}, {}},
+        {"axes near the top left", {30, 12, 40}, {}},
+        {"x axis low, y axis right", {25, 290, 200}, {}},
+    };
+    for (const Scene& scene : scenes) {
+        const QImage image = ImageOf(scene), svg = SvgImageOf(scene);
+        for (const Label& label : LabelsOf(scene)) {
+            if (!image.rect().contains(label.box)) continue; // cut by the edge: centres differ
+            double imageInk = 0, svgInk = 0;
+            const QPointF a = InkCentre(image, label.box, imageInk);
+            const QPointF b = InkCentre(svg, label.box, svgInk);
+            ASSERT_GT(imageInk, 0) << scene.name << " " << label.text;
+            EXPECT_GT(svgInk, imageInk / 2) << scene.name << " " << label.text;
+            EXPECT_NEAR(a.x(), b.x(), 0.5) << scene.name << " " << label.text;
+            EXPECT_NEAR(a.y(), b.y(), 0.5) << scene.name << " " << label.text;
+        }
     }
 }
 
