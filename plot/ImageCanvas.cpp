@@ -95,8 +95,24 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
         const int to = logicalY > y_ ? logicalY : y_ + 1;
         pixels.Fill(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color);
     } else {
-        WalkLine(pixels.Device(x_), pixels.Device(y_), x, y, w, pixels.width, pixels.height,
-                 [&](const PixelBox& run) { pixels.Fill(run.x1, run.y1, run.x2, run.y2, color); });
+        // Set straight into the rows: a curve is tens of thousands of these short runs.
+        const std::int64_t width = pixels.width, height = pixels.height;
+        WalkLine(pixels.Device(x_), pixels.Device(y_), x, y, w, width, height,
+                 [&](const PixelBox& run) {
+                     if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
+                         if (run.y1 < 0 || run.y1 >= height) return;
+                         QRgb* row = pixels.Row(run.y1);
+                         for (std::int64_t i = std::max<std::int64_t>(run.x1, 0),
+                                           e = std::min(run.x2, width);
+                              i < e; ++i)
+                             row[i] = color;
+                     } else if (run.x1 >= 0 && run.x1 < width) { // across a flat line
+                         for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
+                                           e = std::min(run.y2, height);
+                              i < e; ++i)
+                             pixels.Row(i)[run.x1] = color;
+                     }
+                 });
     }
     x_ = logicalX;
     y_ = logicalY;
