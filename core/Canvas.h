@@ -28,7 +28,9 @@ public:
 
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0; // the end point itself is not set
-    // Outlined with the pen, filled with the fill colour.
+    // The rectangle [left, right) x [top, bottom) of the two corners: its inside in the fill
+    // colour, outlined through its edge pixels with the pen. A wide pen's sides lie across as a
+    // line's do and meet in square corners; an empty rectangle draws nothing.
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     // Top-left corner at (x, y), on an opaque background of the fill colour.
     virtual void TextOut(int x, int y, std::string_view text) = 0;

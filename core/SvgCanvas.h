@@ -1,17 +1,39 @@
-// A vector canvas: the plot core's drawing calls as an SVG document. Pixel (x, y) of the raster
-// is the unit square from (x, y), so lines run through pixel centres. Every pen change opens a
-// group of its own: the grid, the axes and each curve are one <g> each, with the pen's colour
-// and width.
+// A vector canvas: the plot core's drawing calls as an SVG document of the very pixels the
+// image canvas sets. Pixel (x, y) is the unit square from (x, y). Lines are walked as the image
+// canvas walks them (core/PenPixels) and each run of pixels is a stroke of the pen along its
+// middle, so every edge lies on a pixel edge and a viewer, smoothing or not, covers the same
+// pixels. Every pen change opens a group of its own: the grid, the axes and each curve are one
+// <g> each, with the pen's colour and width.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Canvas.h"
+#include "core/PenPixels.h"
+
+// The fonts the image canvas sets its text in, as far as the SVG needs them: SVG places text by
+// its baseline, and only the toolkit that draws the image knows where a font's baseline lies
+// below the top-left corner the canvas is given.
+class TextFaces {
+public:
+    struct Face {
+        std::string family;
+        double pixelSize;
+        double ascent; // from the top of the line to the baseline, in pixels
+        double height; // ascent and descent: the opaque background's height
+    };
+    virtual ~TextFaces() = default;
+    virtual Face FaceOf(int points, bool bold) const = 0;
+    // How far `text` advances in that face, in pixels: the opaque background's width.
+    virtual double Advance(int points, bool bold, std::string_view text) const = 0;
+};
 
 class SvgCanvas : public Canvas {
 public:
-    SvgCanvas(int width, int height);
+    // `faces` must outlive the canvas.
+    SvgCanvas(int width, int height, const TextFaces& faces);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -28,10 +50,15 @@ public:
     std::string Document();
 
 private:
+    void OpenGroup();
     void CloseGroup();
+    bool Visible(const PixelBox& box) const;
+    void AddRun(const PixelBox& run);
+    void WriteRun(const PixelBox& run);
     void FlushPath();
 
     int width_, height_;
+    const TextFaces& faces_;
     std::string body_;
     std::string path_; // the current run of lines
     bool inGroup_ = false;
@@ -42,5 +69,5 @@ private:
     bool bold_ = false;
     int points_ = 10;
     int x_ = 0, y_ = 0;
-    bool pathAtCurrent_ = false; // the path's last point is the current point
+    std::optional<PixelBox> pending_; // the last run, still growing
 };

@@ -1,9 +1,12 @@
 #include "plot/ImageCanvas.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
-#include <cstdlib>
+
+#include "core/PenPixels.h"
 
 QColor ToQColor(ColorValue c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
@@ -20,10 +23,32 @@ void ImageCanvas::SetPen(ColorValue color, int width) {
     penWidth_ = std::max(width, 1);
 }
 
+QFont LabelFont(bool bold, int points) {
+    QFont font;
+    font.setBold(bold);
+    font.setPointSize(points);
+    return font;
+}
+
+ImageTextFaces::ImageTextFaces() : device_(1, 1, QImage::Format_RGB32) {}
+
+TextFaces::Face ImageTextFaces::FaceOf(int points, bool bold) const {
+    const QFont font(LabelFont(bold, points), &device_);
+    const QFontInfo info(font);
+    const QFontMetricsF metrics(font, &device_);
+    // The size the font was found in, which may be rounded from the points asked for.
+    return {info.family().toStdString(), info.pointSizeF() * device_.logicalDpiY() / 72,
+            metrics.ascent(), metrics.ascent() + metrics.descent()};
+}
+
+double ImageTextFaces::Advance(int points, bool bold, std::string_view text) const {
+    return QFontMetricsF(LabelFont(bold, points), &device_)
+        .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 void ImageCanvas::SetFont(ColorValue color, bool bold, int points) {
     fontColor_ = color;
-    font_.setBold(bold);
-    font_.setPointSize(points);
+    font_ = LabelFont(bold, points);
 }
 
 void ImageCanvas::MoveTo(int x, int y) {
@@ -53,47 +78,12 @@ void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2
     }
 }
 
-namespace {
-
-// The segment from (x0, y0) to (x1, y1) cut to the rectangle [lo, hiX] x [lo, hiY]
-// (Liang-Barsky); false when none of it is inside.
-bool Clip(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1, std::int64_t lo,
-          std::int64_t hiX, std::int64_t hiY) {
-    const long double dx = x1 - x0, dy = y1 - y0;
-    long double t0 = 0, t1 = 1;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {static_cast<long double>(x0 - lo), static_cast<long double>(hiX - x0),
-                              static_cast<long double>(y0 - lo),
-                              static_cast<long double>(hiY - y0)};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const long double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const std::int64_t ax = x0, ay = y0;
-    x0 = ax + std::llround(t0 * dx);
-    y0 = ay + std::llround(t0 * dy);
-    x1 = ax + std::llround(t1 * dx);
-    y1 = ay + std::llround(t1 * dy);
-    return true;
-}
-
-} // namespace
-
 void ImageCanvas::LineTo(int logicalX, int logicalY) {
     const QRgb color = ToRgb(penColor_);
     const Pixels pixels = Take();
     const std::int64_t w = std::max<std::int64_t>(pixels.Device(penWidth_), 1);
-    const std::int64_t before = (w - 1) / 2;
-    std::int64_t x = pixels.Device(logicalX), y = pixels.Device(logicalY);
-    std::int64_t x0 = pixels.Device(x_), y0 = pixels.Device(y_);
+    const std::int64_t before = PenBefore(w);
+    const std::int64_t x = pixels.Device(logicalX), y = pixels.Device(logicalY);
     // Straight lines (the grid, the axes, flat or vertical stretches of a curve) in one fill:
     // the logical pixels from the current point up to, not including, the end, then scaled.
     if (logicalY == y_ && logicalX != x_) {
@@ -105,75 +95,44 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
         const int to = logicalY > y_ ? logicalY : y_ + 1;
         pixels.Fill(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color);
     } else {
-        // A segment reaching far outside the image (an axis of a far view) is cut to the image
-        // and a margin wider than the pen first, so the walk below stays as short as the image;
-        // one that stays within the margin (every curve's) is walked exactly as it lies.
-        const std::int64_t margin = w + 64;
-        const std::int64_t lo = -margin, hiX = pixels.width + margin, hiY = pixels.height + margin;
-        auto inside = [&](std::int64_t px, std::int64_t py) {
-            return px >= lo && px <= hiX && py >= lo && py <= hiY;
-        };
-        if (!inside(x0, y0) || !inside(x, y)) {
-            if (!Clip(x0, y0, x, y, lo, hiX, hiY)) {
-                x_ = logicalX;
-                y_ = logicalY;
-                return;
-            }
-        }
-        // Bresenham from the current point; the end point is left for the next segment. A wide
-        // pen sets a run of its width across the line's main direction at every step.
-        std::int64_t cx = x0, cy = y0;
-        const std::int64_t dx = std::abs(x - cx), dy = -std::abs(y - cy);
-        const std::int64_t sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
-        const bool steep = -dy > dx;
-        std::int64_t error = dx + dy;
+        // Set straight into the rows: a curve is tens of thousands of these short runs.
         const std::int64_t width = pixels.width, height = pixels.height;
-        while (cx != x || cy != y) {
-            if (w == 1) {
-                if (cx >= 0 && cx < width && cy >= 0 && cy < height) pixels.Row(cy)[cx] = color;
-            } else if (steep) {
-                if (cy >= 0 && cy < height) {
-                    QRgb* row = pixels.Row(cy);
-                    for (std::int64_t i = std::max<std::int64_t>(cx - before, 0),
-                                      e = std::min(cx - before + w, width);
-                         i < e; ++i)
-                        row[i] = color;
-                }
-            } else if (cx >= 0 && cx < width) {
-                for (std::int64_t i = std::max<std::int64_t>(cy - before, 0),
-                                  e = std::min(cy - before + w, height);
-                     i < e; ++i)
-                    pixels.Row(i)[cx] = color;
-            }
-            const std::int64_t e2 = 2 * error;
-            if (e2 >= dy) {
-                error += dy;
-                cx += sx;
-            }
-            if (e2 <= dx) {
-                error += dx;
-                cy += sy;
-            }
-        }
+        WalkLine(pixels.Device(x_), pixels.Device(y_), x, y, w, width, height,
+                 [&](const PixelBox& run) {
+                     if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
+                         if (run.y1 < 0 || run.y1 >= height) return;
+                         QRgb* row = pixels.Row(run.y1);
+                         for (std::int64_t i = std::max<std::int64_t>(run.x1, 0),
+                                           e = std::min(run.x2, width);
+                              i < e; ++i)
+                             row[i] = color;
+                     } else if (run.x1 >= 0 && run.x1 < width) { // across a flat line
+                         for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
+                                           e = std::min(run.y2, height);
+                              i < e; ++i)
+                             pixels.Row(i)[run.x1] = color;
+                     }
+                 });
     }
     x_ = logicalX;
     y_ = logicalY;
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    // The outline runs along the inside of [left, right) x [top, bottom); the rest is filled.
+    // The inside of [left, right) x [top, bottom) filled, then the outline through its edge
+    // pixels, a wide pen's sides meeting in square corners.
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return;
     const Pixels pixels = Take();
     pixels.Fill(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
                 pixels.Device(bottom - 1), ToRgb(fill_));
-    const int savedX = x_, savedY = y_;
-    MoveTo(left, top);
-    LineTo(right - 1, top);
-    LineTo(right - 1, bottom - 1);
-    LineTo(left, bottom - 1);
-    LineTo(left, top);
-    MoveTo(savedX, savedY);
+    const Outline outline = OutlineThrough(pixels.Device(left), pixels.Device(top),
+                                           pixels.Device(right - 1), pixels.Device(bottom - 1),
+                                           std::max<std::int64_t>(pixels.Device(penWidth_), 1));
+    const QRgb color = ToRgb(penColor_);
+    for (const PixelBox& band : outline.Bands())
+        pixels.Fill(band.x1, band.y1, band.x2, band.y2, color);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/Canvas.h"
+#include "core/SvgCanvas.h"
 
 class ImageCanvas : public Canvas {
 public:
@@ -63,3 +64,17 @@ private:
 };
 
 QColor ToQColor(ColorValue c);
+
+// The font the image canvas writes a text of `points` in.
+QFont LabelFont(bool bold, int points);
+
+// The image canvas's fonts measured as it sets them, for the SVG canvas.
+class ImageTextFaces : public TextFaces {
+public:
+    ImageTextFaces();
+    Face FaceOf(int points, bool bold) const override;
+    double Advance(int points, bool bold, std::string_view text) const override;
+
+private:
+    QImage device_; // the plot's images' resolution, which sizes the points
+};

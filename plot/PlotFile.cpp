@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/SvgCanvas.h"
+#include "plot/ImageCanvas.h"
 
 bool IsSvgPath(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
@@ -73,7 +74,8 @@ QString WritePng(const QString& path, const QImage& image) {
 QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval, Workers* workers,
                     RedrawReport* report) {
-    SvgCanvas svg(width, height);
+    const ImageTextFaces faces; // the labels in the faces the image draws them with
+    SvgCanvas svg(width, height, faces);
     RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
     if (report) *report = std::move(drawn);
     const std::string document = svg.Document();

@@ -1,12 +1,21 @@
 // The image canvas at the far ends of the view, at several device pixel ratios: whatever the
-// origin, a redraw ends promptly and draws nothing that is not there.
+// origin, a redraw ends promptly and draws nothing that is not there. The shapes of its
+// rectangles. And the SVG canvas's picture of a scene against the image canvas's.
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QSvgRenderer>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/PenPixels.h"
 #include "core/PlotDriver.h"
+#include "core/SvgCanvas.h"
 #include "plot/ImageCanvas.h"
+#include "tests/RecordingCanvas.h"
 
 namespace {
 
@@ -73,6 +82,252 @@ TEST(ImageCanvas, AxesNearAndInsideTheImageStayDrawn) {
         const QImage yAxisOnly = Draw({20, 500, kMaxOrigin}, ratio);
         const int black = CountColour(yAxisOnly, qRgb(0, 0, 0));
         EXPECT_GE(black, int(700 * ratio * 2 * ratio) - 10) << ratio;
+    }
+}
+
+// Rectangles outlined with pens of several widths: a wide pen's sides are full bands that meet
+// in square corners, so the plot's dots (2 x 2 rectangles) are clean squares, never the
+// pinwheels of four lines each missing its end. Boxes are in device pixels, [x1, x2) x [y1, y2).
+struct RectangleCase {
+    qreal ratio;
+    int pen;
+    int x1, y1, x2, y2;       // the corners, as the plot gives a dot's: (c+1, r+1), (c-1, r-1)
+    PixelBox outline, inside; // the pen's colour in `outline` less `inside`, the fill in it
+};
+constexpr PixelBox kNone{0, 0, 0, 0};
+const RectangleCase kRectangles[] = {
+    {1, 1, 11, 21, 9, 19, {9, 19, 11, 21}, kNone}, // the dot at (10, 20): 2 x 2
+    {1, 2, 11, 21, 9, 19, {9, 19, 12, 22}, kNone}, // the wider pen's extra pixel after
+    {1, 3, 11, 21, 9, 19, {8, 18, 12, 22}, kNone},
+    {1, 7, 11, 21, 9, 19, {6, 16, 14, 24}, kNone},
+    {2, 1, 11, 21, 9, 19, {18, 38, 22, 42}, kNone},    // device pen 2
+    {2, 3, 11, 21, 9, 19, {16, 36, 24, 44}, kNone},    // device pen 6
+    {1.5, 1, 12, 12, 10, 10, {15, 15, 19, 19}, kNone}, // device pen 2 at odd places
+    {1, 1, 10, 10, 20, 16, {10, 10, 20, 16}, {11, 11, 19, 15}},
+    {1, 2, 10, 10, 20, 16, {10, 10, 21, 17}, {12, 12, 19, 15}},
+    {1, 3, 20, 16, 10, 10, {9, 9, 21, 17}, {12, 12, 18, 14}},
+    {1, 2, 10, 10, 12, 30, {10, 10, 13, 31}, kNone}, // sides overlapping: a solid band
+};
+constexpr ColorValue kRectanglePen = Rgb(0, 0, 128), kRectangleFill = Rgb(255, 255, 0);
+
+// The case drawn on a 40 x 40 image at its ratio.
+QImage RectangleImage(const RectangleCase& c) {
+    QImage image(qRound(40 * c.ratio), qRound(40 * c.ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::white);
+    ImageCanvas canvas(image);
+    canvas.SetPen(kRectanglePen, c.pen);
+    canvas.SetFillColor(kRectangleFill);
+    canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+    return image;
+}
+
+TEST(ImageCanvas, RectanglesAreOutlinedInSquareBands) {
+    const QRgb white = qRgb(255, 255, 255), pen = ToQColor(kRectanglePen).rgb(),
+               fill = ToQColor(kRectangleFill).rgb();
+    for (const RectangleCase& c : kRectangles) {
+        const QImage image = RectangleImage(c);
+        auto in = [](const PixelBox& b, int x, int y) {
+            return x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2;
+        };
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb expected = in(c.inside, x, y) ? fill : in(c.outline, x, y) ? pen : white;
+                if (image.pixel(x, y) != expected && wrong++ < 5)
+                    ADD_FAILURE() << "ratio " << c.ratio << " pen " << c.pen << " corners " << c.x1
+                                  << "," << c.y1 << " " << c.x2 << "," << c.y2 << ": device pixel "
+                                  << x << "," << y;
+            }
+    }
+}
+
+// The SVG of a scene next to the image of the same scene, both 1:1. The SVG is drawn by Qt's
+// own SVG renderer, which smooths edges: only edges on pixel edges come out as the image's.
+constexpr int kSceneWidth = 320, kSceneHeight = 240;
+
+struct Curve {
+    const char* text;
+    ColorValue colour;
+    int pen;
+    bool lines;
+};
+
+struct Scene {
+    const char* name;
+    PlotView view;
+    std::vector<Curve> curves;
+};
+
+std::vector<funct1> Functions(const Scene& scene) {
+    std::vector<funct1> functions;
+    for (const Curve& c : scene.curves) {
+        funct1 f;
+        f.FunctionText = c.text;
+        f.CurveColor = c.colour;
+        f.PenWidth = c.pen;
+        f.DrawLines = c.lines;
+        functions.push_back(f);
+    }
+    return functions;
+}
+
+void Redraw(Canvas& canvas, const Scene& scene) {
+    std::vector<funct1> functions = Functions(scene);
+    Parameters parameters{};
+    RedrawPlot(canvas, scene.view, functions, parameters, {"-5", "5"});
+}
+
+QImage ImageOf(const Scene& scene) {
+    QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    canvas.SetFillColor(clWhite);
+    canvas.FillRect(0, 0, kSceneWidth, kSceneHeight);
+    Redraw(canvas, scene);
+    return image;
+}
+
+// An SVG document drawn 1:1 by Qt's renderer.
+QImage Rendered(const std::string& document, int width, int height) {
+    QSvgRenderer renderer(QByteArray(document.data(), qsizetype(document.size())));
+    EXPECT_TRUE(renderer.isValid());
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3)); // no colour of the plot's: what the SVG leaves uncovered shows
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, width, height));
+    return image;
+}
+
+QImage SvgImageOf(const Scene& scene) {
+    const ImageTextFaces faces;
+    SvgCanvas svg(kSceneWidth, kSceneHeight, faces);
+    Redraw(svg, scene);
+    return Rendered(svg.Document(), kSceneWidth, kSceneHeight);
+}
+
+// The first few pixels where `a` and `b` differ outside `skipped`, and how many there are.
+int Differences(const QImage& a, const QImage& b, const QRegion& skipped, const std::string& what) {
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!skipped.contains(QPoint(x, y)) && a.pixel(x, y) != b.pixel(x, y) && differ++ < 10)
+                ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex
+                              << a.pixel(x, y) << " in the image, " << b.pixel(x, y)
+                              << " in the SVG";
+    return differ;
+}
+
+// The labels the scene writes, and the boxes of their opaque backgrounds.
+struct Label {
+    std::string text;
+    QRect box;
+};
+
+std::vector<Label> LabelsOf(const Scene& scene) {
+    RecordingCanvas recording(kSceneWidth, kSceneHeight);
+    Redraw(recording, scene);
+    const ImageTextFaces faces;
+    std::vector<Label> labels;
+    for (const Text& t : recording.texts) {
+        const double advance = faces.Advance(t.points, t.bold, t.text);
+        const double height = faces.FaceOf(t.points, t.bold).height;
+        labels.push_back({t.text, QRect(t.x, t.y, qRound(advance), qRound(height))});
+    }
+    return labels;
+}
+
+// The centre of the ink (anything darker than white, weighted by how much) in `box`; the weight
+// itself in `weight`.
+QPointF InkCentre(const QImage& image, const QRect& box, double& weight) {
+    double sx = 0, sy = 0;
+    weight = 0;
+    const QRect inside = box & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double w = 765 - qRed(c) - qGreen(c) - qBlue(c);
+            sx += w * x;
+            sy += w * y;
+            weight += w;
+        }
+    return weight > 0 ? QPointF(sx / weight, sy / weight) : QPointF();
+}
+
+// Every label of the SVG stands where the image has it: its ink centred as the image's within
+// half a pixel, whatever baseline keywords the renderer honours.
+TEST(SvgCanvas, LabelsStandWhereTheImageHasThem) {
+    const Scene scenes[] = {
+        {"axes inside", {20, 160, 120}, {}},
+        {"axes near the top left", {30, 12, 40}, {}},
+        {"x axis low, y axis right", {25, 290, 200}, {}},
+    };
+    for (const Scene& scene : scenes) {
+        const QImage image = ImageOf(scene), svg = SvgImageOf(scene);
+        for (const Label& label : LabelsOf(scene)) {
+            if (!image.rect().contains(label.box)) continue; // cut by the edge: centres differ
+            double imageInk = 0, svgInk = 0;
+            const QPointF a = InkCentre(image, label.box, imageInk);
+            const QPointF b = InkCentre(svg, label.box, svgInk);
+            ASSERT_GT(imageInk, 0) << scene.name << " " << label.text;
+            EXPECT_GT(svgInk, imageInk / 2) << scene.name << " " << label.text;
+            EXPECT_NEAR(a.x(), b.x(), 0.5) << scene.name << " " << label.text;
+            EXPECT_NEAR(a.y(), b.y(), 0.5) << scene.name << " " << label.text;
+        }
+    }
+}
+
+// The SVG covers exactly the image's pixels: lines and dots of every pen width, curves
+// leaving the image, axes inside and out of sight. Only the labels' glyphs are smoothed
+// differently, so their boxes are left out of the comparison.
+TEST(SvgCanvas, DrawsTheImagesPixels) {
+    constexpr ColorValue navy = Rgb(0, 0, 128), green = Rgb(0, 128, 0);
+    auto both = [](int pen, bool lines) {
+        // A gentle wave and a cubic leaving at the top and the bottom, and a tangent's poles.
+        return std::vector<Curve>{{"SIN(X)*3", clRed, pen, lines},
+                                  {"X^3/20", navy, pen, lines},
+                                  {"TG(X)", green, pen, lines}};
+    };
+    const Scene scenes[] = {
+        {"pen 1 lines", {20, 160, 120}, both(1, true)},
+        {"pen 2 lines", {20, 160, 120}, both(2, true)},
+        {"pen 3 lines", {20, 160, 120}, both(3, true)},
+        {"pen 7 lines", {20, 160, 120}, both(7, true)},
+        {"pen 1 points", {20, 160, 120}, both(1, false)},
+        {"pen 2 points", {20, 160, 120}, both(2, false)},
+        {"pen 3 points", {20, 160, 120}, both(3, false)},
+        {"pen 7 points", {20, 160, 120}, both(7, false)},
+        {"axes at the edges", {25, 3, 237}, {{"X*X/4", clRed, 2, true}, {"X", navy, 3, false}}},
+        {"axes out of sight",
+         {20, -200, 400},
+         {{"X", clRed, 1, true}, {"X^2/20", navy, 2, true}, {"SIN(X)*3+14", green, 3, false}}},
+    };
+    for (const Scene& scene : scenes) {
+        const QImage image = ImageOf(scene), svg = SvgImageOf(scene);
+        QRegion labels;
+        for (const Label& label : LabelsOf(scene))
+            labels += label.box.adjusted(-3, -3, 3, 3); // glyphs reach a little past the box
+        // Each curve is there to compare.
+        for (const Curve& curve : scene.curves)
+            EXPECT_GT(CountColour(image, ToQColor(curve.colour).rgb()), 50)
+                << scene.name << " " << curve.text;
+        const int differ = Differences(image, svg, labels, scene.name);
+        EXPECT_EQ(differ, 0) << scene.name;
+    }
+}
+
+// The SVG's rectangles are the image's, pixel for pixel.
+TEST(SvgCanvas, RectanglesAsTheImageHasThem) {
+    const ImageTextFaces faces;
+    for (const RectangleCase& c : kRectangles) {
+        if (c.ratio != 1) continue; // the SVG is in logical pixels
+        SvgCanvas svg(40, 40, faces);
+        svg.SetPen(kRectanglePen, c.pen);
+        svg.SetFillColor(kRectangleFill);
+        svg.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        const std::string what = "pen " + std::to_string(c.pen) + " corners " +
+                                 std::to_string(c.x1) + "," + std::to_string(c.y1) + " " +
+                                 std::to_string(c.x2) + "," + std::to_string(c.y2);
+        EXPECT_EQ(Differences(RectangleImage(c), Rendered(svg.Document(), 40, 40), {}, what), 0);
     }
 }
 

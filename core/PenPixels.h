@@ -1,0 +1,78 @@
+// The pixels a pen sets on a raster. The image canvas fills them; the SVG canvas writes the same
+// boxes, so that the window, the PNG and the SVG show one picture.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+// The pixels [x1, x2) x [y1, y2).
+struct PixelBox {
+    std::int64_t x1, y1, x2, y2;
+    bool Empty() const { return x1 >= x2 || y1 >= y2; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+// Across a line, a pen `width` pixels wide takes this many pixels before the line's own pixel
+// and the rest after it.
+constexpr std::int64_t PenBefore(std::int64_t width) {
+    return (width - 1) / 2;
+}
+
+// The segment from (x0, y0) to (x1, y1) cut to the rectangle [lo, hiX] x [lo, hiY]
+// (Liang-Barsky); false when none of it is inside.
+bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
+                 std::int64_t lo, std::int64_t hiX, std::int64_t hiY);
+
+// The pixels of a line from (x0, y0) up to, not including, (x1, y1) with a pen `pen` pixels
+// wide, on a width x height raster: Bresenham's walk, and at every step `run` gets the pen's
+// run across the line's main direction (a box `pen` pixels wide across, 1 along). Runs may
+// reach outside the raster; the caller clips.
+template <class Run>
+void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
+              std::int64_t width, std::int64_t height, Run&& run) {
+    // A segment reaching far outside the raster (an axis of a far view) is cut to the raster
+    // and a margin wider than the pen first, so the walk stays as short as the raster; one that
+    // stays within the margin (every curve's) is walked exactly as it lies.
+    const std::int64_t margin = pen + 64;
+    const std::int64_t lo = -margin, hiX = width + margin, hiY = height + margin;
+    auto inside = [&](std::int64_t px, std::int64_t py) {
+        return px >= lo && px <= hiX && py >= lo && py <= hiY;
+    };
+    if ((!inside(x0, y0) || !inside(x1, y1)) && !ClipSegment(x0, y0, x1, y1, lo, hiX, hiY)) return;
+    const std::int64_t before = PenBefore(pen);
+    const std::int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const std::int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const bool steep = -dy > dx;
+    std::int64_t error = dx + dy;
+    std::int64_t cx = x0, cy = y0;
+    while (cx != x1 || cy != y1) {
+        if (steep)
+            run(PixelBox{cx - before, cy, cx - before + pen, cy + 1});
+        else
+            run(PixelBox{cx, cy - before, cx + 1, cy - before + pen});
+        const std::int64_t e2 = 2 * error;
+        if (e2 >= dy) {
+            error += dy;
+            cx += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            cy += sy;
+        }
+    }
+}
+
+// A rectangle's outline drawn with a pen `pen` pixels wide: the sides are lines through the
+// pixels (left, top) and (right, bottom) - the outline's own corner pixels - each as wide as the
+// pen, placed across as a line's pen is, and meeting in full square corners. The outline is
+// `outer` less `inner`; `inner` is empty when the sides overlap, as on the plot's 2 x 2 dots.
+struct Outline {
+    PixelBox outer, inner;
+    // The outline as boxes that do not overlap: all of `outer` when `inner` is empty, else the
+    // top and bottom bands and the two sides between them.
+    std::array<PixelBox, 4> Bands() const;
+};
+Outline OutlineThrough(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                       std::int64_t pen);
