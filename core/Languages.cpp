@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kMessages = 7;
+constexpr int kMessages = 14;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -17,6 +17,13 @@ constexpr MessageTable kEnglish = {
     "Error: absence symbol operation",
     "Error: the list of functions is full (200)",
     "The image could not be saved: %1",
+    "Not a number: \"%1\". Write digits with a point, such as -2.5",
+    "From, To and Step each need a number",
+    "Too many digits: \"%1\" (at most 30)",
+    "The step must not be 0",
+    "The step must lead from From to To: positive when To is greater, negative when smaller",
+    "The table would have more than 10001 rows: take a larger step or a shorter interval",
+    "The table could not be saved: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -26,6 +33,13 @@ constexpr MessageTable kRussian = {
     "Ошибка: пропущен символ мат. операции",
     "Ошибка: список функций заполнен (200)",
     "Не удалось сохранить изображение: %1",
+    "Не число: «%1». Пишите цифры с точкой, например -2.5",
+    "Для «От», «До» и «Шаг» нужно по числу",
+    "Слишком много цифр: «%1» (не больше 30)",
+    "Шаг не может быть равен 0",
+    "Шаг должен вести от «От» к «До»: положительный, если «До» больше, отрицательный, если меньше",
+    "В таблице было бы больше 10001 строки: возьмите шаг больше или промежуток короче",
+    "Не удалось сохранить таблицу: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -35,6 +49,13 @@ constexpr MessageTable kUkrainian = {
     "Помилка: пропущено символ мат. операції",
     "Помилка: список функцій заповнений (200)",
     "Не вдалося зберегти зображення: %1",
+    "Не число: «%1». Пишіть цифри з крапкою, наприклад -2.5",
+    "Для «Від», «До» і «Крок» потрібно по числу",
+    "Забагато цифр: «%1» (не більше 30)",
+    "Крок не може дорівнювати 0",
+    "Крок має вести від «Від» до «До»: додатний, якщо «До» більше, від'ємний, якщо менше",
+    "У таблиці було б більше 10001 рядка: візьміть більший крок або коротший проміжок",
+    "Не вдалося зберегти таблицю: %1",
 };
 
 // Every caption, tooltip and title that follows the language, window by window.

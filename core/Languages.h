@@ -18,6 +18,14 @@ enum class Message {
     MissingOperator,
     ListFull,   // a 201st plotted function
     SaveFailed, // the plot window's image could not be written; "%1" is the reason
+    // The table of values: its From, To and Step ("%1" the text read), its size, its file.
+    TableNotNumber,
+    TableNoNumber,
+    TableLongNumber,
+    TableZeroStep,
+    TableStepSign,
+    TableTooLong,
+    TableSaveFailed, // "%1" is the reason
 };
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).

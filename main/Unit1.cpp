@@ -411,7 +411,14 @@ QString& TForm1::MessageField(Message message) {
     case Message::MissingOperator:
         return MsgMissingOperator;
     case Message::ListFull:
-    case Message::SaveFailed: // the plot window's own
+    case Message::SaveFailed:     // the plot window's own
+    case Message::TableNotNumber: // the table window's own
+    case Message::TableNoNumber:
+    case Message::TableLongNumber:
+    case Message::TableZeroStep:
+    case Message::TableStepSign:
+    case Message::TableTooLong:
+    case Message::TableSaveFailed:
         break;
     }
     return MsgListFull;
