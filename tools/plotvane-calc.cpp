@@ -75,6 +75,14 @@ bool EvaluateLine(std::string_view expression, int precision, Language language)
     return false;
 }
 
+// Writes a block of text (the help), noting why a write failed as WriteLine does: a text of a
+// kilobyte or more goes straight to the file inside <<, not at the flush.
+void WriteText(std::string_view text) {
+    errno = 0;
+    std::cout << text;
+    NoteWriteFailure();
+}
+
 // True when a read from standard input would not wait: more lines are already buffered or
 // on their way. Answers are flushed only when it is false, so a batch is written in blocks
 // while a person or a co-process reading line by line still gets every answer at once.
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (arg->text == "-h" || arg->text == "--help") {
-            std::cout << kUsage;
+            WriteText(kUsage);
             return FinishOutput(0);
         }
         if (arg->text != "-p" && arg->text != "-l")
