@@ -24,6 +24,8 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
+#include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -395,6 +397,7 @@ void TForm1::ApplyLanguage(int languageCode) {
          std::initializer_list<QWidget*>{this, Form3, Form4, Form5, Form6, Form7, Form8})
         ApplyTexts(window, language);
     Form4->SetLanguage(language);
+    if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
     SetMessages(language);
 }
 

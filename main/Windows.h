@@ -1,5 +1,10 @@
 // Creates the program's windows once, in their fixed order, and shows the main window.
 #pragma once
 
+class TableWindow;
+
+// The table of values; other windows open it with ShowFor.
+extern TableWindow* ValueTableWindow;
+
 void CreateWindows();
 void ShowMainWindow();
