@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMessages = 14;
+constexpr int kMessages = 21;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -26,6 +26,13 @@ constexpr MessageTable kEnglish = {
     "The plot could not be saved: %1",
     "The plot file could not be read: %1",
     "The number is out of range",
+    "Not a number: \"%1\". Write digits with a point, such as -2.5",
+    "From, To and Step each need a number",
+    "Too many digits: \"%1\" (at most 30)",
+    "The step must not be 0",
+    "The step must lead from From to To: positive when To is greater, negative when smaller",
+    "The table would have more than 10001 rows: take a larger step or a shorter interval",
+    "The table could not be saved: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -42,6 +49,13 @@ constexpr MessageTable kRussian = {
     "Не удалось сохранить график: %1",
     "Не удалось прочитать файл графика: %1",
     "Число вне допустимого диапазона",
+    "Не число: «%1». Пишите цифры с точкой, например -2.5",
+    "Для «От», «До» и «Шаг» нужно по числу",
+    "Слишком много цифр: «%1» (не больше 30)",
+    "Шаг не может быть равен 0",
+    "Шаг должен вести от «От» к «До»: положительный, если «До» больше, отрицательный, если меньше",
+    "В таблице было бы больше 10001 строки: возьмите шаг больше или промежуток короче",
+    "Не удалось сохранить таблицу: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -58,6 +72,13 @@ constexpr MessageTable kUkrainian = {
     "Не вдалося зберегти графік: %1",
     "Не вдалося прочитати файл графіка: %1",
     "Число поза допустимим діапазоном",
+    "Не число: «%1». Пишіть цифри з крапкою, наприклад -2.5",
+    "Для «Від», «До» і «Крок» потрібно по числу",
+    "Забагато цифр: «%1» (не більше 30)",
+    "Крок не може дорівнювати 0",
+    "Крок має вести від «Від» до «До»: додатний, якщо «До» більше, від'ємний, якщо менше",
+    "У таблиці було б більше 10001 рядка: візьміть більший крок або коротший проміжок",
+    "Не вдалося зберегти таблицю: %1",
 };
 
 // The reasons a save commonly fails for, with the system's own English words first.
@@ -184,6 +205,19 @@ constexpr InterfaceText kTexts[] = {
     {"Form8", "N1", TextKind::Caption, "Задати значення...", {"Set value...", "Задать значение...", "Задати значення..."}},
     {"Form8", "", TextKind::Title, "Параметри", {"Parameters", "Параметры", "Параметри"}},
     {"Form8", "Label11", TextKind::Caption, "Крок:", {"Step:", "Шаг:", "Крок:"}},
+    // The table of values.
+    {"TableWindow", "", TextKind::Title, "Таблиця значень", {"Table of values", "Таблица значений", "Таблиця значень"}},
+    {"TableWindow", "LabelFrom", TextKind::Caption, "Від:", {"From:", "От:", "Від:"}},
+    {"TableWindow", "LabelTo", TextKind::Caption, "До:", {"To:", "До:", "До:"}},
+    {"TableWindow", "LabelStep", TextKind::Caption, "Крок:", {"Step:", "Шаг:", "Крок:"}},
+    {"TableWindow", "ButtonCompute", TextKind::Caption, "Обчислити", {"Compute", "Вычислить", "Обчислити"}},
+    {"TableWindow", "LabelCurves", TextKind::Caption, "Функції:", {"Functions:", "Функции:", "Функції:"}},
+    {"TableWindow", "ButtonCopy", TextKind::Caption, "Копіювати", {"Copy", "Копировать", "Копіювати"}},
+    {"TableWindow", "ButtonSave", TextKind::Caption, "Зберегти...", {"Save...", "Сохранить...", "Зберегти..."}},
+    {"TableWindow", "EditStep", TextKind::Tooltip, "Відстань між сусідніми X; від'ємний крок іде вниз", {"Distance between neighbouring X; a negative step goes down", "Расстояние между соседними X; отрицательный шаг идёт вниз", "Відстань між сусідніми X; від'ємний крок іде вниз"}},
+    {"TableWindow", "CurveList", TextKind::Tooltip, "Функції, значення яких показує таблиця", {"The functions the table shows", "Функции, значения которых показывает таблица", "Функції, значення яких показує таблиця"}},
+    {"TableWindow", "ButtonCopy", TextKind::Tooltip, "Копіювати таблицю як текст, розділений табуляціями", {"Copy the table as tab-separated text", "Копировать таблицу как текст, разделённый табуляциями", "Копіювати таблицю як текст, розділений табуляціями"}},
+    {"TableWindow", "ButtonSave", TextKind::Tooltip, "Зберегти таблицю у файл CSV", {"Save the table as a CSV file", "Сохранить таблицу в файл CSV", "Зберегти таблицю у файл CSV"}},
     {"Form7", "Label1", TextKind::Caption, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form7", "Label2", TextKind::Caption, "Науковий керівник:", {"Scientific leader:", "Научный руководитель:", "Науковий керівник:"}},
     {"Form7", "Label4", TextKind::Caption, "Програміст:", {"Programmer:", "Программист:", "Програміст:"}},

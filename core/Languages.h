@@ -27,6 +27,14 @@ enum class Message {
     PlotSaveFailed,
     PlotOpenFailed,
     OutOfRange, // a typed parameter value beyond what the panel can step
+    // The table of values: its From, To and Step ("%1" the text read), its size, its file.
+    TableNotNumber,
+    TableNoNumber,
+    TableLongNumber,
+    TableZeroStep,
+    TableStepSign,
+    TableTooLong,
+    TableSaveFailed, // "%1" is the reason
 };
 
 // The texts the program starts with (for the messages they are the Ukrainian table's).

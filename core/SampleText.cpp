@@ -59,9 +59,13 @@ SampleText::SampleText(std::string_view functionText, const Parameters& paramete
 std::string_view SampleText::For(long double x) {
     char number[kFixedTextCapacity];
     const std::size_t xLength = FormatFixed(number, x, kValueWidth, kValueDigits);
-    if (literal_) return Literal(std::string_view(number, xLength));
+    return ForXText(std::string_view(number, xLength));
+}
+
+std::string_view SampleText::ForXText(std::string_view x) {
+    if (literal_) return Literal(x);
     text_.clear();
-    Substitute(text_, std::string_view(number, xLength));
+    Substitute(text_, x);
     return text_;
 }
 

@@ -19,6 +19,9 @@ public:
 
     // The text for the sample at x; valid until the next call.
     std::string_view For(long double x);
+    // The text with `x` in X's places as it is written (a table's exact decimal, which the
+    // engine then reads as typed); valid until the next call.
+    std::string_view ForXText(std::string_view x);
 
     // The function compiled into `batch`, from this text with X's number left as kXMarker:
     // one program for a non-negative and one for a negative X text, their numbers in the

@@ -24,6 +24,8 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
+#include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -411,6 +413,7 @@ void TForm1::ApplyLanguage(int languageCode) {
         ApplyTexts(window, language);
     Form4->SetLanguage(language);
     Form8->SetLanguage(language);
+    if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
     SetMessages(language);
 }
 
@@ -435,6 +438,13 @@ QString& TForm1::MessageField(Message message) {
     case Message::PlotSaveFailed:
     case Message::PlotOpenFailed:
     case Message::OutOfRange:
+    case Message::TableNotNumber: // the table window's own
+    case Message::TableNoNumber:
+    case Message::TableLongNumber:
+    case Message::TableZeroStep:
+    case Message::TableStepSign:
+    case Message::TableTooLong:
+    case Message::TableSaveFailed:
         break;
     }
     return MsgListFull;

@@ -13,6 +13,7 @@
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -30,6 +31,7 @@ void CycleToolWindows() {
     next->activateWindow();
     next->setFocus(Qt::TabFocusReason);
 }
+TableWindow* ValueTableWindow = nullptr;
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
@@ -40,6 +42,7 @@ void CreateWindows() {
     Form6 = new TForm6(Form4);
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
+    ValueTableWindow = new TableWindow(Form4);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);

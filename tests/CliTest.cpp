@@ -150,14 +150,15 @@ TEST(Cli, Version) {
     EXPECT_EQ(Calc({"1", "--version"}).out, "1\n\n");
 }
 
-// A full disk must not pass for success, for arguments, for standard input, for the help and
-// for more output than one buffer holds.
+// A full disk must not pass for success, for arguments, for standard input, for the help, for
+// more output than one buffer holds and for a table.
 TEST(Cli, FailedWriteIsAnError) {
     std::string many;
     for (int i = 1; i <= 3000; ++i)
         many += std::to_string(i) + " ";
-    for (const std::string& args : {std::string("1+1"), std::string(), std::string("--help"),
-                                    std::string("--version"), many}) {
+    for (const std::string& args :
+         {std::string("1+1"), std::string(), std::string("--help"), std::string("--version"), many,
+          std::string("--table X 0 1 1"), std::string("--table X 0 10000 1")}) {
         const std::string err =
             testing::TempDir() + "/plotvane_calc_full_" + std::to_string(getpid()) + ".err";
         const std::string cmd =
@@ -166,6 +167,86 @@ TEST(Cli, FailedWriteIsAnError) {
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << "args: " << args;
         EXPECT_EQ(ReadFile(err), "plotvane-calc: No space left on device\n") << "args: " << args;
         std::remove(err.c_str());
+    }
+}
+
+TEST(CliTable, RowsOfXAndTheValue) {
+    CliRun r = Calc({"--table", "X^2", "0", "1", "0.1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0\t0\n0.1\t0.01\n0.2\t0.04\n0.3\t0.09\n0.4\t0.16\n0.5\t0.25\n"
+                     "0.6\t0.36\n0.7\t0.49\n0.8\t0.64\n0.9\t0.81\n1\t1\n");
+    EXPECT_EQ(r.err, "");
+    // Digits as -p gives them, from either side of --table.
+    EXPECT_EQ(Calc({"-p", "5", "--table", "1/X", "3", "4", "1"}).out, "3\t0.33333\n4\t0.25\n");
+    EXPECT_EQ(Calc({"--table", "1/X", "3", "3", "1", "-p", "0"}).out, "3\t0\n");
+    // Given twice, the last one counts, as for every option.
+    EXPECT_EQ(Calc({"--table", "X", "0", "1", "1", "--table", "2*X", "5", "5", "1"}).out,
+              "5\t10\n");
+    // Downwards, with a negative step.
+    EXPECT_EQ(Calc({"--table", "x+1", "0.5", "-0.5", "-0.5"}).out, "0.5\t1.5\n0\t1\n-0.5\t0.5\n");
+}
+
+TEST(CliTable, UndefinedValuesAreTheirMessages) {
+    CliRun r = Calc({"--table", "1/X", "-1", "1", "0.5"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "-1\t-1\n-0.5\t-2\n0\tError: division by zero\n0.5\t2\n1\t1\n");
+    EXPECT_EQ(r.err, "");
+    r = Calc({"-l", "uk", "--table", "1/X", "0", "0", "1"});
+    EXPECT_EQ(r.out, "0\tПомилка: ділення на нуль\n");
+    r = Calc({"--table", "10^4931*X", "10", "20", "10"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "10\t 1.0E+4932\n20\tFloating point overflow\n");
+}
+
+TEST(CliTable, Parameters) {
+    EXPECT_EQ(
+        Calc({"--table", "A*X+b", "0", "2", "1", "--param", "a", "2.5", "--param", "B", "-1"}).out,
+        "0\t-1\n1\t1.5\n2\t4\n");
+    // One the function uses and no --param gives is 0.
+    EXPECT_EQ(Calc({"--table", "A*X+B", "1", "2", "1", "--param", "A", "3"}).out, "1\t3\n2\t6\n");
+}
+
+TEST(CliTable, RefusedFunctionOrNumbers) {
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--table", "X^2", "1,5", "2", "1"},
+         "Not a number: \"1,5\". Write digits with a point, such as -2.5"},
+        {{"--table", "X^2", "0", "1.5x", "1"},
+         "Not a number: \"1.5x\". Write digits with a point, such as -2.5"},
+        {{"--table", "X^2", "0", "1", ""}, "From, To and Step each need a number"},
+        {{"--table", "X^2", "0", "1", "0"}, "The step must not be 0"},
+        {{"--table", "X^2", "0", "1", "-0.5"},
+         "The step must lead from From to To: positive when To is greater, negative when "
+         "smaller"},
+        {{"--table", "X^2", "0", "100000", "1"},
+         "The table would have more than 10001 rows: take a larger step or a shorter interval"},
+        {{"--table", "X^2", "0", "1", "\x1b[2J"},
+         "Not a number: \"\\x1b[2J\". Write digits with a point, such as -2.5"},
+        {{"--table", "(X", "0", "1", "1"}, "Error: scarcity brackets"},
+        {{"--table", "2X", "0", "1", "1"}, "Inadmissible meaning or syntax error"},
+        {{"-l", "ru", "--table", "X", "0", "1", "0"}, "Шаг не может быть равен 0"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Calc(c.args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "plotvane-calc: " + c.message + "\n");
+    }
+}
+
+TEST(CliTable, UsageErrors) {
+    for (auto args : {std::initializer_list<std::string>{"--table", "X", "0", "1"},
+                      {"--table", "X", "0", "1", "1", "2+2"},
+                      {"--param", "A", "1", "2+2"},
+                      {"--table", "A*X", "0", "1", "1", "--param", "J", "1"},
+                      {"--table", "A*X", "0", "1", "1", "--param", "A", "1,5"},
+                      {"--table", "A*X", "0", "1", "1", "--param", "A"}}) {
+        const CliRun r = Calc(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Usage: plotvane-calc"), std::string::npos);
     }
 }
 

@@ -1,10 +1,12 @@
 // plotvane-calc: the calculator page for scripts and terminals.
 //
 //   plotvane-calc [-p DIGITS] [-l uk|ru|en] [EXPRESSION...]
+//   plotvane-calc [-p DIGITS] [-l uk|ru|en] --table F FROM TO STEP [--param L VALUE]...
 //
 // Evaluates each argument, or each line of standard input when there is none, and prints one
 // result per line. A failure prints an empty line (so results stay in step with the inputs) and
 // the message on standard error. Exit status: 0 all evaluated, 1 any failed, 2 usage error.
+// With --table, prints the table window's rows for F: X and F(X) tab-separated.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,11 @@
 #include "core/Calculator.h"
 #include "core/CommandLine.h"
 #include "core/Languages.h"
+#include "core/PlotFunction.h"
+#include "core/PlotTypes.h"
+#include "core/ValueTable.h"
+#include "engine/Ascii.h"
+#include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
 #include <poll.h>
@@ -29,16 +36,26 @@ constexpr int kMaxPrecision = 20;
 
 constexpr std::string_view kUsage =
     "Usage: plotvane-calc [-p DIGITS] [-l uk|ru|en] [--] [EXPRESSION...]\n"
+    "       plotvane-calc [-p DIGITS] [-l uk|ru|en] --table F FROM TO STEP [--param L VALUE]...\n"
     "Evaluate each EXPRESSION, or each line of standard input when none is given,\n"
     "and print each result rounded to DIGITS places after the point (0 to 20, default 2).\n"
     "\n"
-    "  -p DIGITS   digits after the point\n"
-    "  -l LANG     language of the messages: uk, ru or en (default: from LANG, else en)\n"
-    "  -h, --help  show this help\n"
-    "  --version   print the version\n"
-    "  --          end of options (for an expression that starts with '-' and a letter)\n"
+    "  -p DIGITS               digits after the point\n"
+    "  -l LANG                 language of the messages: uk, ru or en (default: from LANG,\n"
+    "                          else en)\n"
+    "  --table F FROM TO STEP  print the function F of X as a table instead: X and F(X)\n"
+    "                          tab-separated, one row per line, for X = FROM, FROM + STEP, ...\n"
+    "                          up to TO (decimals such as -2.5; at most 10001 rows); a value\n"
+    "                          that is undefined is written as its message\n"
+    "  --param L VALUE         with --table: the parameter L (A to K, no J) at VALUE; one that\n"
+    "                          F uses and no --param gives is 0, as in the window\n"
+    "  -h, --help              show this help\n"
+    "  --version               print the version\n"
+    "  --                      end of options (for an expression that starts with '-' and a\n"
+    "                          letter)\n"
     "\n"
-    "Exit status: 0 when every expression was evaluated, 1 when any failed, 2 on a usage error.\n";
+    "Exit status: 0 when every expression was evaluated (or the table printed), 1 when any\n"
+    "failed (or F, FROM, TO or STEP was refused), 2 on a usage error.\n";
 
 int UsageError(std::string_view what) {
     std::cerr << kProgram << ": " << what << "\n" << kUsage;
@@ -74,6 +91,62 @@ bool EvaluateLine(std::string_view expression, int precision, Language language)
     }
     WriteLine({}); // an empty line keeps the answers in step with the inputs
     return false;
+}
+
+// Writes a block of text (the help, a table), noting why a write failed as WriteLine does: a text
+// of a kilobyte or more goes straight to the file inside <<, not at the flush.
+void WriteText(std::string_view text) {
+    errno = 0;
+    std::cout << text;
+    NoteWriteFailure();
+}
+
+// What --table asks for.
+struct TableRequest {
+    std::string_view function, from, to, step;
+    Parameters parameters{};
+};
+
+// The parameter of a --param option into `parameters`; the message of a usage error.
+std::optional<std::string> ReadParameter(std::string_view letter, std::string_view value,
+                                         Parameters& parameters) {
+    std::size_t index = kParameterCount;
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        if (letter.size() == 1 && AsciiUpper(letter[0]) == kParameterLetters[k]) index = k;
+    if (index == kParameterCount) return "L must be one of A B C D E F G H I K";
+    if (!IsTableNumber(value))
+        return "VALUE must be a number such as -2.5, not '" + Shown(value) + "'";
+    parameters[index] = {true, ParseNumberText(value)};
+    return std::nullopt;
+}
+
+// The table the window shows for `t.function`, checked as the plot page checks a function;
+// false (with the message on standard error) when the function or a number was refused.
+bool PrintTable(const TableRequest& t, int precision, Language language) {
+    auto refuse = [](std::string_view why) {
+        std::cerr << kProgram << ": " << why << '\n';
+        return false;
+    };
+    PlotFunctionCheck check;
+    try {
+        check = CheckPlotFunction(t.function);
+    } catch (const ArithmeticOverflow& e) {
+        return refuse(e.what());
+    }
+    if (!check.accepted) return refuse(MessageText(language, *check.message));
+    TableXs xs = TableXTexts(t.from, t.to, t.step);
+    if (xs.message) {
+        xs.quoted = Shown(xs.quoted);
+        return refuse(TableXsMessage(xs, language));
+    }
+    // The parameters the function uses are present, as after the plot page's Execute.
+    Parameters parameters = t.parameters;
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        parameters[k].Present |= check.parameters[k];
+    const std::string function(t.function);
+    const ValueTable table = MakeValueTable(std::move(xs.x), {&function, 1}, parameters);
+    WriteText(TabSeparated(ValueTableTexts(table, precision, language, false)));
+    return true;
 }
 
 // True when a read from standard input would not wait: more lines are already buffered or
@@ -112,6 +185,9 @@ int main(int argc, char** argv) {
     int precision = kDefaultPrecision;
     std::optional<Language> language;
     std::vector<std::string_view> expressions;
+    std::optional<TableRequest> table;
+    Parameters parameters{};
+    bool parameterGiven = false;
 
     // Options first; the first expression ends them.
     ArgumentReader arguments(argc, argv);
@@ -121,12 +197,26 @@ int main(int argc, char** argv) {
             break;
         }
         if (arg->text == "-h" || arg->text == "--help") {
-            std::cout << kUsage;
+            WriteText(kUsage);
             return FinishOutput(0);
         }
         if (arg->text == "--version") {
             std::cout << kProgram << ' ' << PLOTVANE_VERSION << '\n';
             return FinishOutput(0);
+        }
+        if (arg->text == "--table") {
+            const auto values = arguments.Values(4);
+            if (!values) return UsageError("--table needs F, FROM, TO and STEP");
+            table = TableRequest{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+            continue;
+        }
+        if (arg->text == "--param") {
+            const auto values = arguments.Values(2);
+            if (!values) return UsageError("--param needs L and VALUE");
+            if (const auto problem = ReadParameter((*values)[0], (*values)[1], parameters))
+                return UsageError(*problem);
+            parameterGiven = true;
+            continue;
         }
         if (arg->text != "-p" && arg->text != "-l")
             return UsageError("unknown option " + std::string(arg->text));
@@ -143,7 +233,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (parameterGiven && !table) return UsageError("--param is for --table");
+    if (table && !expressions.empty()) return UsageError("--table takes no EXPRESSION");
+
     const Language lang = language.value_or(LanguageFromEnvironment());
+    if (table) {
+        table->parameters = parameters;
+        return FinishOutput(PrintTable(*table, precision, lang) ? 0 : 1);
+    }
     bool allDone = true;
     if (!expressions.empty()) {
         for (std::string_view e : expressions)

@@ -13,6 +13,7 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -21,6 +22,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -71,5 +73,13 @@ int main(int argc, char** argv) {
     ok &= Save(Form6, dir, "navigator.png");
     ok &= Save(Form8, dir, "parameters-panel.png");
     ok &= Save(Form5, dir, "plot-style-dialog.png");
+    // The table of 1/X and Sin(X) from -1 to 1.
+    ValueTableWindow->EditFrom->setText(QStringLiteral("-1"));
+    ValueTableWindow->EditTo->setText(QStringLiteral("1"));
+    ValueTableWindow->EditStep->setText(QStringLiteral("0.25"));
+    ValueTableWindow->ShowFor(3);
+    ValueTableWindow->CurveList->item(0)->setCheckState(Qt::Checked);
+    ValueTableWindow->Compute();
+    ok &= Save(ValueTableWindow, dir, "table-window.png");
     return ok ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -41,8 +42,8 @@ QString Q(std::string_view s) {
 }
 
 QWidget* Window(std::string_view name) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7,
+                                                      Form8, ValueTableWindow})
         if (w->objectName() == Q(name)) return w;
     return nullptr;
 }
@@ -215,8 +216,8 @@ private slots:
 
     void everyCaptionFitsAndNothingOverlaps() {
         QFETCH(int, language);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7,
+                                                          Form8, ValueTableWindow}) {
             if (language == 0)
                 ApplyTexts(w, std::nullopt);
             else

@@ -1,0 +1,281 @@
+#include "plot/TableWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/PlotSession.h"
+#include "core/ValueTable.h"
+#include "plot/PlotFile.h"
+#include "ui/Messages.h"
+#include "ui/TextField.h"
+#include "ui/Texts.h"
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Gives a label or button the width of its longest caption in any language (and the start-up
+// one), so that a change of language never moves the layout and every caption stays whole.
+void KeepWidestCaption(QWidget* window, QWidget* control) {
+    auto* label = qobject_cast<QLabel*>(control);
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    int widest = 0;
+    for (const InterfaceText& t : InterfaceTexts()) {
+        if (t.kind != TextKind::Caption || Q(t.window) != window->objectName() ||
+            Q(t.control) != control->objectName())
+            continue;
+        for (std::string_view text :
+             {t.startup, t.byLanguage[0], t.byLanguage[1], t.byLanguage[2]}) {
+            if (label) label->setText(Q(text));
+            if (button) button->setText(Q(text));
+            widest = std::max(widest, control->sizeHint().width());
+        }
+    }
+    control->setFixedWidth(widest);
+}
+
+} // namespace
+
+// The table's cells, written as they are shown: a value with the digits and a message in the
+// language last set, so a change of either needs no new evaluation.
+class ValueTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const ValueTable& Table() const { return table_; }
+    int Precision() const { return precision_; }
+    Language TextLanguage() const { return language_; }
+
+    void Reset(ValueTable table) {
+        beginResetModel();
+        table_ = std::move(table);
+        endResetModel();
+    }
+
+    void SetFormat(int precision, Language language) {
+        if (precision == precision_ && language == language_) return;
+        precision_ = precision;
+        language_ = language;
+        if (rowCount() > 0 && columnCount() > 1)
+            emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(table_.x.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 1 + int(table_.columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const auto row = std::size_t(index.row());
+        if (index.column() == 0) return Q(table_.x[row]);
+        return Q(
+            CellText(table_.columns[std::size_t(index.column() - 1)][row], precision_, language_));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return section == 0 ? QStringLiteral("X") : Q(table_.functions[std::size_t(section - 1)]);
+    }
+
+private:
+    ValueTable table_;
+    int precision_ = 2;
+    Language language_ = kStartupLanguage;
+};
+
+TableWindow::TableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("TableWindow"));
+    auto make = [this](auto* widget, const char* name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    LabelFrom = make(new QLabel(this), "LabelFrom");
+    EditFrom = make(new QLineEdit(QStringLiteral("-5"), this), "EditFrom");
+    LabelTo = make(new QLabel(this), "LabelTo");
+    EditTo = make(new QLineEdit(QStringLiteral("5"), this), "EditTo");
+    LabelStep = make(new QLabel(this), "LabelStep");
+    EditStep = make(new QLineEdit(QStringLiteral("1"), this), "EditStep");
+    ButtonCompute = make(new QPushButton(this), "ButtonCompute");
+    LabelCurves = make(new QLabel(this), "LabelCurves");
+    CurveList = make(new QListWidget(this), "CurveList");
+    Table = make(new QTableView(this), "Table");
+    ButtonCopy = make(new QPushButton(this), "ButtonCopy");
+    ButtonSave = make(new QPushButton(this), "ButtonSave");
+
+    for (QLineEdit* edit : {EditFrom, EditTo, EditStep}) {
+        MakeFreeTextField(edit);
+        edit->setFixedWidth(96);
+        connect(edit, &QLineEdit::returnPressed, this, &TableWindow::Compute);
+    }
+    LabelFrom->setBuddy(EditFrom);
+    LabelTo->setBuddy(EditTo);
+    LabelStep->setBuddy(EditStep);
+    LabelCurves->setBuddy(CurveList);
+    CurveList->setFixedWidth(160);
+    model_ = new ValueTableModel(this);
+    Table->setModel(model_);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->verticalHeader()->hide();
+    // Rows a line of text high, so that a screen shows many of them.
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
+    ButtonCopy->setEnabled(false);
+    ButtonSave->setEnabled(false);
+    connect(ButtonCompute, &QPushButton::clicked, this, &TableWindow::Compute);
+    connect(ButtonCopy, &QPushButton::clicked, this, &TableWindow::Copy);
+    connect(ButtonSave, &QPushButton::clicked, this, &TableWindow::SaveAs);
+    // Ctrl+C and Ctrl+S for the table (a field with the focus keeps its own copy).
+    const struct {
+        const char* name;
+        QKeySequence::StandardKey keys;
+        void (TableWindow::*handler)();
+    } shortcuts[] = {{"ActionCopy", QKeySequence::Copy, &TableWindow::Copy},
+                     {"ActionSave", QKeySequence::Save, &TableWindow::SaveAs}};
+    for (auto [name, keys, handler] : shortcuts) {
+        auto* action = make(new QAction(this), name);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    }
+
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelFrom, LabelTo, LabelStep, LabelCurves,
+                                                      ButtonCompute, ButtonCopy, ButtonSave})
+        KeepWidestCaption(this, w);
+
+    auto* fields = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelFrom, EditFrom, LabelTo, EditTo,
+                                                      LabelStep, EditStep, ButtonCompute})
+        fields->addWidget(w);
+    fields->addStretch();
+    auto* curves = new QVBoxLayout;
+    curves->addWidget(LabelCurves);
+    curves->addWidget(CurveList);
+    auto* body = new QHBoxLayout;
+    body->addLayout(curves);
+    body->addWidget(Table, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonCopy);
+    buttons->addWidget(ButtonSave);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(fields);
+    page->addLayout(body, 1);
+    page->addLayout(buttons);
+
+    ApplyTexts(this, std::nullopt);
+    resize(720, 480);
+    page->activate();
+}
+
+void TableWindow::SetLanguage(Language language) {
+    language_ = language;
+    ApplyTexts(this, language);
+    RefreshFormat();
+}
+
+void TableWindow::RefreshFormat() {
+    model_->SetFormat(Session.Precision, language_);
+}
+
+void TableWindow::ListCurves(std::size_t chosen) {
+    CurveList->clear();
+    const std::span<funct1> functions = Session.Functions();
+    for (std::size_t k = 0; k < functions.size(); ++k) {
+        auto* item = new QListWidgetItem(Q(functions[k].FunctionText), CurveList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(k == chosen ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TableWindow::ShowFor(std::size_t curve) {
+    ListCurves(curve);
+    show();
+    raise();
+    activateWindow();
+    Compute();
+}
+
+bool TableWindow::Compute() {
+    TableXs xs = TableXTexts(EditFrom->text().toStdString(), EditTo->text().toStdString(),
+                             EditStep->text().toStdString());
+    if (xs.message) {
+        ShowMessage(Q(TableXsMessage(xs, language_)));
+        return false;
+    }
+    std::vector<std::string> functions;
+    for (int i = 0; i < CurveList->count(); ++i)
+        if (CurveList->item(i)->checkState() == Qt::Checked)
+            functions.push_back(CurveList->item(i)->text().toStdString());
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    model_->Reset(MakeValueTable(std::move(xs.x), functions, Session.Parameters));
+    QGuiApplication::restoreOverrideCursor();
+    RefreshFormat();
+    Table->resizeColumnsToContents();
+    ButtonCopy->setEnabled(true);
+    ButtonSave->setEnabled(true);
+    return true;
+}
+
+QString TableWindow::TabSeparatedText() const {
+    return Q(TabSeparated(
+        ValueTableTexts(model_->Table(), model_->Precision(), model_->TextLanguage(), true)));
+}
+
+void TableWindow::Copy() {
+    if (!ButtonCopy->isEnabled()) return;
+    RefreshFormat();
+    QGuiApplication::clipboard()->setText(TabSeparatedText());
+}
+
+bool TableWindow::SaveTo(const QString& path) {
+    RefreshFormat();
+    const std::string csv = CommaSeparated(
+        ValueTableTexts(model_->Table(), model_->Precision(), model_->TextLanguage(), true));
+    const QString reason = WriteWhole(path, QByteArray::fromStdString(csv));
+    if (reason.isEmpty()) return true;
+    ShowMessage(
+        Q(MessageText(language_, Message::TableSaveFailed)).replace(QStringLiteral("%1"), reason));
+    return false;
+}
+
+void TableWindow::SaveAs() {
+    if (!ButtonSave->isEnabled()) return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, ButtonSave->text().remove(QLatin1Char('&')),
+                                     QStringLiteral("table.csv"), QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) SaveTo(path);
+}
+
+void TableWindow::showEvent(QShowEvent* event) {
+    RefreshFormat();
+    QWidget::showEvent(event);
+}
+
+// Back in this window after the precision dialog: the digits follow.
+void TableWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshFormat();
+    QWidget::changeEvent(event);
+}
