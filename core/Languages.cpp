@@ -189,6 +189,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form6", "N2", TextKind::Caption, "Сховати / показати", {"Hide / show", "Скрыть / показать", "Сховати / показати"}},
     {"Form6", "N3", TextKind::Caption, "Змінити стиль...", {"Change style...", "Изменить стиль...", "Змінити стиль..."}},
     {"Form6", "N4", TextKind::Caption, "Видалити", {"Remove", "Удалить", "Видалити"}},
+    {"Form6", "N6", TextKind::Caption, "Таблиця значень...", {"Table of values...", "Таблица значений...", "Таблиця значень..."}},
     {"Form6", "N5", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
     {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},

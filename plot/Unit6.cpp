@@ -164,6 +164,7 @@ void TForm6::BuildListMenu() {
     item("N2", &TForm6::hideRequested);
     item("N3", &TForm6::restyleRequested);
     item("N4", &TForm6::removeRequested);
+    item("N6", &TForm6::tableRequested);
     PopupMenu1->addSeparator();
     QAction* undo = PopupMenu1->addAction(QString());
     undo->setObjectName(QStringLiteral("N5"));

@@ -59,6 +59,7 @@ signals:
     void removeRequested(std::size_t curve);
     void hideRequested(std::size_t curve);
     void restyleRequested(std::size_t curve);
+    void tableRequested(std::size_t curve);
     void undoRequested();
 
 protected:
