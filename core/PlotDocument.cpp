@@ -40,6 +40,17 @@ const char* ColorName(std::uint32_t color) {
     return kCurveColors[0].name;
 }
 
+// A whole number that fits a long long; nothing for any other value (a fraction, a text, an
+// unsigned number beyond the signed range).
+std::optional<long long> WholeOf(const Json& j) {
+    if (j.is_number_unsigned())
+        return j.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)
+                   ? std::optional(static_cast<long long>(j.get<unsigned long long>()))
+                   : std::nullopt;
+    if (j.is_number_integer()) return j.get<long long>();
+    return std::nullopt;
+}
+
 std::string Path(const std::string& where, const char* key) {
     return where.empty() ? std::string(key) : where + "." + key;
 }
@@ -71,9 +82,10 @@ public:
                                    long long low, long long high) {
         const Json* j = Field(object, key, where);
         if (!j) return std::nullopt;
-        if (!j->is_number_integer() || j->get<long long>() < low || j->get<long long>() > high)
+        const auto v = WholeOf(*j);
+        if (!v || *v < low || *v > high)
             return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
-        return j->get<long long>();
+        return v;
     }
     std::optional<bool> Flag(const Json& object, const char* key, const std::string& where) {
         const Json* j = Field(object, key, where);
@@ -230,14 +242,16 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         reading.problem = PlotFileProblem{Message::PlotFileDamaged,
                                           "JSON, byte " + std::to_string(e.byte), std::nullopt};
         return reading;
+    } catch (const Json::exception&) { // a number beyond a double, say
+        reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
+        return reading;
     }
     Reader r;
     PlotDocument d;
     if (const auto format = r.Text(root, "format", ""); format && *format != kPlotFormat)
         r.Fail(Message::PlotFileDamaged, "format");
     if (const Json* version = r.Field(root, "version", "");
-        version &&
-        (!version->is_number_integer() || version->get<long long>() != kPlotFormatVersion))
+        version && WholeOf(*version) != std::optional<long long>(kPlotFormatVersion))
         r.Fail(Message::PlotFileVersion, version->dump());
     if (const Json* functions = r.Field(root, "functions", "")) {
         if (!functions->is_array() || functions->size() > std::size_t(kMaxFunctions))
@@ -257,15 +271,15 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         const auto ppu =
             r.Whole(*view, "pixelsPerUnit", "view", kMinPixelsPerUnit, kMaxPixelsPerUnit);
         const Json* origin = r.Field(*view, "originFromCentre", "view");
-        if (origin && (!origin->is_array() || origin->size() != 2 ||
-                       !(*origin)[0].is_number_integer() || !(*origin)[1].is_number_integer() ||
-                       std::llabs((*origin)[0].get<long long>()) > kMaxOrigin ||
-                       std::llabs((*origin)[1].get<long long>()) > kMaxOrigin))
+        std::optional<long long> dx, dy;
+        if (origin && origin->is_array() && origin->size() == 2)
+            dx = WholeOf((*origin)[0]), dy = WholeOf((*origin)[1]);
+        if (origin && (!dx || !dy || std::llabs(*dx) > kMaxOrigin || std::llabs(*dy) > kMaxOrigin))
             r.Fail(Message::PlotFileDamaged, "view.originFromCentre");
         if (!r.problem) {
             d.pixelsPerUnit = std::int32_t(*ppu);
-            d.originFromCentreX = std::int32_t((*origin)[0].get<long long>());
-            d.originFromCentreY = std::int32_t((*origin)[1].get<long long>());
+            d.originFromCentreX = std::int32_t(*dx);
+            d.originFromCentreY = std::int32_t(*dy);
         }
     }
     if (const auto precision = r.Whole(root, "precision", "", 0, kMaxPrecision))

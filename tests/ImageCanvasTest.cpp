@@ -15,6 +15,7 @@
 #include "core/PlotDriver.h"
 #include "core/SvgCanvas.h"
 #include "plot/ImageCanvas.h"
+#include "plot/PlotFile.h"
 #include "tests/RecordingCanvas.h"
 
 namespace {
@@ -71,6 +72,16 @@ TEST(ImageCanvas, ShiftsStopAtTheOriginsLimits) {
     EXPECT_GE(view.OriginX, kMinOrigin);
     const QImage image = Draw(view, 2.0);
     EXPECT_EQ(image.width(), 2000);
+}
+
+// A picture at ratio 2 is marked at twice the screen density, so programs that honour the mark
+// paste it at its logical size.
+TEST(ImageCanvas, PngIsMarkedAtItsRatiosDensity) {
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage read = QImage::fromData(PngBytes(Draw({20, 500, 350}, ratio)), "PNG");
+        ASSERT_FALSE(read.isNull());
+        EXPECT_NEAR(read.dotsPerMeterX() * 0.0254, 96 * ratio, 0.5) << ratio;
+    }
 }
 
 // An axis just outside the image and one inside: the clipping keeps what is visible.

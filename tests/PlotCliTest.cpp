@@ -102,6 +102,13 @@ TEST(PlotCli, WritesPngAndSvg) {
     std::remove(svg.c_str());
 }
 
+// An origin beyond the range is named as such, not as "not a whole number".
+TEST(PlotCli, OriginBeyondItsRangeSaysSo) {
+    const PlotRun r = Plot({"-o", Temporary("far.png"), "--origin", "2000000000", "0", "X"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("from -1000000000 to 1000000000"), std::string::npos) << r.err;
+}
+
 // Special files are written into, never replaced; a failed write names the system's reason and
 // leaves no partial file.
 TEST(PlotCli, SpecialFilesAreWrittenIntoAndFailuresAreTold) {

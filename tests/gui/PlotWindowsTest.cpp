@@ -438,6 +438,8 @@ private slots:
         QCOMPARE(OriginX(), centre.x() + 70);
         QTest::keyClick(Form4, Qt::Key_Minus);
         QCOMPARE(Session.View.PixelsPerUnit, 20);
+        QTest::keyClick(Form4, Qt::Key_Equal); // the unshifted plus zooms in too
+        QCOMPARE(Session.View.PixelsPerUnit, 28);
         QTest::keyClick(Form4, Qt::Key_Home);
         QCOMPARE(Session.View.PixelsPerUnit, 20);
         QCOMPARE(QPoint(OriginX(), OriginY()), centre);
