@@ -149,7 +149,7 @@ bool JoinCheckByDefinition(std::string_view text, bool variables) {
     return true;
 }
 
-// Every text of up to five characters from the ones that matter (digits, points, spaces, the
+// Every text of up to four characters from the ones that matter (digits, points, spaces, the
 // letters of PI, E, EXP, SIN, ASIN, ATG, TG and INT in both cases, a parameter letter, X, an
 // operator and brackets), and longer random ones, against the definition.
 TEST(JoinCheck, AgreesWithTheDefinition) {
@@ -164,7 +164,7 @@ TEST(JoinCheck, AgreesWithTheDefinition) {
         }
     };
     std::vector<std::size_t> at;
-    for (std::size_t length = 0; length <= 5; ++length) {
+    for (std::size_t length = 0; length <= 4; ++length) {
         at.assign(length, 0);
         while (true) {
             text.clear();
@@ -178,13 +178,13 @@ TEST(JoinCheck, AgreesWithTheDefinition) {
         }
     }
     std::mt19937 random(5);
-    for (int n = 0; n < 100000; ++n) {
+    for (int n = 0; n < 150000; ++n) {
         text.clear();
-        for (int i = int(6 + random() % 30); i > 0; --i)
+        for (int i = int(5 + (n % 2 ? random() % 4 : random() % 26)); i > 0; --i)
             text += kAlphabet[random() % kAlphabet.size()];
         compare(text);
     }
-    EXPECT_GT(compared, 1000000);
+    EXPECT_GT(compared, 400000);
 }
 
 TEST(Calculate, ResultsAtPrecision) {

@@ -252,27 +252,34 @@ TEST(FormatReduction, NearHalvesAreSettledExactly) {
 // Little-endian 64-bit limbs, for checking a rounding exactly.
 using Limbs = std::vector<std::uint64_t>;
 
+// out = a * factor * 2^shift. Raw pointers in the loop keep it quick in unoptimised builds too.
 void Times(const Limbs& a, std::uint64_t factor, int shift, Limbs& out) {
-    out.assign(a.size() + std::size_t(shift / 64) + 2, 0);
+    const std::size_t words = std::size_t(shift / 64);
+    const int bits = shift % 64;
+    out.assign(a.size() + words + 2, 0);
+    const std::uint64_t* in = a.data();
+    std::uint64_t* o = out.data() + words;
     unsigned __int128 carry = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        carry += static_cast<unsigned __int128>(a[i]) * factor;
-        out[i + std::size_t(shift / 64)] = std::uint64_t(carry);
+    std::uint64_t previous = 0; // the product's limb below, for the bits shifted out of it
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        if (i < a.size()) carry += static_cast<unsigned __int128>(in[i]) * factor;
+        const std::uint64_t limb = std::uint64_t(carry);
         carry >>= 64;
+        o[i] = bits == 0 ? limb : limb << bits | previous >> (64 - bits);
+        previous = limb;
     }
-    out[a.size() + std::size_t(shift / 64)] = std::uint64_t(carry);
-    if (shift % 64 != 0)
-        for (std::size_t i = out.size() - 1; i > 0; --i)
-            out[i] = out[i] << (shift % 64) | out[i - 1] >> (64 - shift % 64);
-    if (shift % 64 != 0) out[0] <<= shift % 64; // the limbs below shift / 64 are zero
-    while (!out.empty() && out.back() == 0)
-        out.pop_back();
+    o[a.size() + 1] = bits == 0 ? 0 : previous >> (64 - bits);
+    std::size_t size = out.size();
+    while (size > 0 && out.data()[size - 1] == 0)
+        --size;
+    out.resize(size);
 }
 
 int Compare(const Limbs& a, const Limbs& b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const std::uint64_t *x = a.data(), *y = b.data();
     for (std::size_t i = a.size(); i-- > 0;)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return 0;
 }
 
