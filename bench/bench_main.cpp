@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,6 +185,42 @@ void BM_FormatSampleSnprintf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormatSampleSnprintf);
+
+// Results of 10^1000 and beyond as plotvane-calc writes them (-p 6), spread evenly over the
+// binary exponents up to the largest finite value.
+std::vector<long double> HugeValues() {
+    std::mt19937_64 random(7);
+    std::vector<long double> values(256);
+    for (long double& v : values) {
+        const std::uint64_t mantissa = random() | std::uint64_t(1) << 63;
+        const int exponent = 3322 + int(random() % (16384 - 3322)); // 2^3322 > 10^1000
+        v = std::ldexp(static_cast<long double>(mantissa), exponent - 63);
+    }
+    return values;
+}
+
+void FormatHuge(benchmark::State& state, Reduction reduction) {
+    const std::vector<long double> values = HugeValues();
+    char buffer[kFixedTextCapacity];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatFixed(buffer, values[i], 0, 6, reduction));
+        benchmark::ClobberMemory();
+        i = (i + 1) % values.size();
+    }
+}
+
+// The table of powers of ten, with the long division only near a half...
+void BM_FormatHuge(benchmark::State& state) {
+    FormatHuge(state, Reduction::Table);
+}
+BENCHMARK(BM_FormatHuge);
+
+// ...and the long division for every value, its yardstick.
+void BM_FormatHugeByDivision(benchmark::State& state) {
+    FormatHuge(state, Reduction::Division);
+}
+BENCHMARK(BM_FormatHugeByDivision);
 
 void BM_EvaluateMixTexts(benchmark::State& state) {
     const auto parameters = MixParameters();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/PlotTypes.h"
-#include "core/Substitution.h"
 #include "engine/Ascii.h"
 
 #include "engine/Codes.h"
@@ -44,6 +44,20 @@ bool IsCapital(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
+// The entry of a constant (PI, E), whose replacement is a number text.
+constexpr bool IsConstantEntry(std::size_t entry) {
+    return FunctionNames[entry].replacement[0] >= '0' && FunctionNames[entry].replacement[0] <= '9';
+}
+
+constexpr bool NoNameContainsAnEarlierOne() {
+    for (std::size_t i = 0; i < std::size(FunctionNames); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (FunctionNames[i].name.find(FunctionNames[j].name) != std::string_view::npos)
+                return false;
+    return true;
+}
+static_assert(NoNameContainsAnEarlierOne());
+
 // Marks in `constant` the letters of `run` (capitals only) that the engine reads as PI or E: the
 // names are found entry by entry in table order, each found name splitting the run into pieces
 // searched with the later entries.
@@ -53,8 +67,7 @@ void MarkConstants(std::string_view run, std::size_t offset, std::size_t entry,
         const std::string_view name = FunctionNames[entry].name;
         std::size_t pos = run.find(name);
         if (pos == std::string_view::npos) continue;
-        const bool isConstant = FunctionNames[entry].replacement[0] >= '0' &&
-                                FunctionNames[entry].replacement[0] <= '9';
+        const bool isConstant = IsConstantEntry(entry);
         std::size_t start = 0;
         while (pos != std::string_view::npos) {
             MarkConstants(run.substr(start, pos - start), offset + start, entry + 1, constant);
@@ -76,47 +89,116 @@ bool IsVariable(char c) {
     return false;
 }
 
+// The table entry whose name `run` is, if it is one. Names have at most four letters, so each
+// is compared as one number.
+constexpr std::uint32_t PackName(std::string_view s) {
+    std::uint32_t key = 0;
+    for (char c : s)
+        key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+}
+
+std::optional<std::size_t> WholeName(std::string_view run) {
+    static constexpr auto kKeys = [] {
+        std::array<std::uint32_t, std::size(FunctionNames)> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = PackName(FunctionNames[i].name);
+        return keys;
+    }();
+    static_assert(std::all_of(std::begin(FunctionNames), std::end(FunctionNames),
+                              [](const FunctionName& f) { return f.name.size() <= 4; }));
+    if (run.size() > 4) return std::nullopt;
+    const std::uint32_t key = PackName(run);
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (kKeys[i] == key) return i;
+    return std::nullopt;
+}
+
+// False when a letter of a run of capitals (between the characters `before` and `after`, 0 at
+// an end of the text) becomes a number text next to a digit or point outside the run: a free X
+// or parameter letter when `variables`, else a constant the engine finds in the run. Letters
+// inside the run have only its own letters beside them.
+bool RunPasses(std::string_view run, char before, char after, bool variables) {
+    bool first = false, last = false; // whether the run's first and last letters become numbers
+    if (variables && run.size() == 1 && IsVariable(run[0])) {
+        first = last = true;
+    } else if (const auto entry = WholeName(run)) {
+        // The usual case: a run that is one name is found as that name, as no name contains
+        // one that comes before it in the table.
+        first = last = IsConstantEntry(*entry);
+    } else {
+        std::vector<bool> constant(run.size(), false);
+        MarkConstants(run, 0, 0, constant);
+        first = constant.front();
+        last = constant.back();
+    }
+    return !(first && IsNumberCharacter(before)) && !(last && IsNumberCharacter(after));
+}
+
 } // namespace
 
 bool PassesJoinCheck(std::string_view text, bool variables) {
-    // A number broken by spaces: the engine skips them and reads one number.
-    char last = 0;
-    bool space = false;
+    // Most texts have no letter beside a digit or point and no number broken by spaces, and
+    // pass whatever their letters are: a quick look settles them.
+    static constexpr auto kClass = [] {
+        std::array<unsigned char, 256> t{}; // 0 other, 1 digit or point, 2 letter, 4 space
+        for (int c = '0'; c <= '9'; ++c)
+            t[std::size_t(c)] = 1;
+        t['.'] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            t[std::size_t(c)] = t[std::size_t(c - 'A' + 'a')] = 2;
+        t[' '] = 4;
+        return t;
+    }();
+    // By the class of the last character that is not a space (4 added when spaces followed
+    // it), and the class of the next: whether the pair needs the full check.
+    static constexpr auto kNeedsLook = [] {
+        std::array<std::array<bool, 4>, 8> t{};
+        for (int space = 0; space <= 4; space += 4) {
+            t[std::size_t(1 + space)][2] = t[std::size_t(2 + space)][1] = true;
+            t[std::size_t(1 + space)][1] = space != 0;
+        }
+        return t;
+    }();
+    unsigned previous = 0;
+    bool look = false;
     for (char c : text) {
-        if (c == ' ') {
+        const unsigned k = kClass[static_cast<unsigned char>(c)];
+        if (k == 4) {
+            previous |= 4;
+            continue;
+        }
+        look |= kNeedsLook[previous][k];
+        previous = k;
+    }
+    if (!look) return true;
+
+    // One pass over the text as the engine reads it (spaces dropped, letters in upper case),
+    // taking each run of capitals whole: only its first and last letters have neighbours that
+    // are not its own letters.
+    char last = 0;      // the last character that is not a space
+    bool space = false; // a space since `last`
+    char before = 0;    // the character before the current run of capitals
+    std::string run;    // short runs stay in the string's own storage
+    for (char raw : text) {
+        if (raw == ' ') {
             space = last != 0;
             continue;
         }
+        const char c = AsciiUpper(raw);
+        // A number broken by spaces: the engine skips them and reads one number.
         if (space && IsNumberCharacter(c) && IsNumberCharacter(last)) return false;
-        last = c;
         space = false;
-    }
-    // The text as the engine reads it: spaces dropped, letters in upper case. `number` marks
-    // every letter that becomes a number text.
-    std::string s = AsciiUpper(text);
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    std::vector<bool> number(s.size(), false);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (variables && IsVariable(s[i]) && IsFreeLetterAt(s, i)) number[i] = true;
-    for (std::size_t i = 0; i < s.size();) {
-        if (!IsCapital(s[i]) || number[i]) {
-            ++i;
-            continue;
+        if (IsCapital(c)) {
+            if (run.empty()) before = last;
+            run += c;
+        } else if (!run.empty()) {
+            if (!RunPasses(run, before, c, variables)) return false;
+            run.clear();
         }
-        std::size_t end = i;
-        while (end < s.size() && IsCapital(s[end]) && !number[end])
-            ++end;
-        MarkConstants(std::string_view(s).substr(i, end - i), i, 0, number);
-        i = end;
+        last = c;
     }
-    // A replaced letter with a digit or point on either side (a run of constant letters counts
-    // once: its inner neighbours are its own letters).
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (!number[i]) continue;
-        if (i > 0 && IsNumberCharacter(s[i - 1])) return false;
-        if (i + 1 < s.size() && IsNumberCharacter(s[i + 1])) return false;
-    }
-    return true;
+    return run.empty() || RunPasses(run, before, 0, variables);
 }
 
 bool PassesAdjacencyCheck(std::string_view text) {

@@ -58,8 +58,9 @@ std::uint64_t ShiftRoundEven(u128 x, int shift) {
 }
 
 // Rounds x / 10^k to the nearest integer, halves to even, where x = mantissa * 2^shift / 8 and
-// the result is known to be below 2^62. Used for magnitudes of 10^18 and more, where the power of
-// ten divides; a long division by 10^9 at a time keeps it exact over the whole extended range.
+// the result is known to be below 2^62. For magnitudes of 10^18 and more, where the power of ten
+// divides; a long division by 10^9 at a time keeps it exact over the whole extended range. The
+// table below does the same work in a few multiplications and falls back on this near a half.
 std::uint64_t DivideRoundEven(std::uint64_t mantissa, int shift, int k) {
     constexpr int kMaxLimbs = (64 + 16384) / 32 + 3;
     std::uint32_t limb[kMaxLimbs] = {};
@@ -91,20 +92,135 @@ std::uint64_t DivideRoundEven(std::uint64_t mantissa, int shift, int k) {
     return n;
 }
 
+// floor(b * log10 2) for b in 0..16384, in integers: a change of the x87 rounding mode would
+// cost more than the rest of the formatting. floor(log10(2) * 2^48) is exact enough over that
+// range (checked against floorl for every b).
+constexpr int DecimalEstimate(int binaryExponent) {
+    constexpr std::uint64_t kLog10Of2Q48 = 84732411018727;
+    return int((std::uint64_t(binaryExponent) * kLog10Of2Q48) >> 48);
+}
+
+// --- Scaling by a table of powers of ten ----------------------------------------------------
+//
+// The long division above costs hundreds of microseconds near the top of the range. Instead,
+// 10^-k is taken from a table as a 128-bit significand a few units below the exact one, the
+// value multiplied by it in 192 bits, and the rounding decided from the fraction. Only a
+// fraction within the error just below one half cannot be decided that way; the division then
+// settles it.
+
+// The powers are tabled every 20 decades; the 0 to 19 between come from one 64-bit factor.
+constexpr int kTableStep = 20;
+// k for the largest finite magnitude, just below 2^16384.
+constexpr int kLargestDivisionPower = DecimalEstimate(16383) - 17;
+constexpr int kTableSize = (kLargestDivisionPower + kTableStep - 1) / kTableStep + 1;
+
+// 256 bits with the top one set, times 2^exponent. Only for building the table.
+struct Wide {
+    std::array<std::uint64_t, 4> bits; // least significant first
+    int exponent;
+};
+
+// The product cut to 256 bits: never above the exact one, and less than 2^-255 of it below.
+constexpr Wide Multiply(const Wide& a, const Wide& b) {
+    std::array<std::uint64_t, 8> p{};
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t carry = 0;
+        for (int j = 0; j < 4; ++j) {
+            const u128 t = u128(a.bits[i]) * b.bits[j] + p[i + j] + carry;
+            p[i + j] = std::uint64_t(t);
+            carry = std::uint64_t(t >> 64);
+        }
+        p[i + 4] = carry;
+    }
+    Wide r{};
+    if (p[7] >> 63) {
+        for (int i = 0; i < 4; ++i)
+            r.bits[i] = p[i + 4];
+        r.exponent = a.exponent + b.exponent + 256;
+    } else {
+        for (int i = 0; i < 4; ++i)
+            r.bits[i] = p[i + 4] << 1 | p[i + 3] >> 63;
+        r.exponent = a.exponent + b.exponent + 255;
+    }
+    return r;
+}
+
+// 10^-20 cut to 256 bits: 2^n / 10^20 by long division, one bit at a time.
+constexpr Wide TenToTheMinusStep() {
+    const u128 divisor = u128(kPow10[19]) * 10;
+    Wide w{};
+    u128 remainder = 1;
+    while (!(w.bits[3] >> 63)) {
+        remainder <<= 1;
+        const bool bit = remainder >= divisor;
+        if (bit) remainder -= divisor;
+        for (int i = 3; i > 0; --i)
+            w.bits[i] = w.bits[i] << 1 | w.bits[i - 1] >> 63;
+        w.bits[0] = w.bits[0] << 1 | std::uint64_t(bit);
+        --w.exponent;
+    }
+    return w;
+}
+
+// 10^(-20 q) ~ (high, low) * 2^exponent, cut from 256 bits: less than 2 units of the last
+// place below the exact power (the 246 products cut at 256 bits lose less than 2^-246 of it).
+struct InversePower {
+    std::uint64_t high;
+    std::uint64_t low;
+    int exponent;
+};
+
+constexpr auto kInversePowers = [] {
+    std::array<InversePower, kTableSize> table{};
+    Wide power{{0, 0, 0, std::uint64_t(1) << 63}, -255}; // 1
+    const Wide step = TenToTheMinusStep();
+    for (auto& entry : table) {
+        entry = {power.bits[3], power.bits[2], power.exponent + 128};
+        power = Multiply(power, step);
+    }
+    return table;
+}();
+
+// How far below one half (in units of the fraction's last place) a computed fraction still says
+// "below": the exact one lies less than 9 units above it.
+constexpr u128 kUndecided = 256;
+
+// DivideRoundEven(mantissa, scale + 3, k) for 1 <= k <= kLargestDivisionPower, where the result
+// lies in 10^17..2*10^18, without the division unless the fraction lies within reach of a half.
+std::uint64_t ScaleRoundEven(std::uint64_t mantissa, int scale, int k) {
+    const int q = (k + kTableStep - 1) / kTableStep;
+    const InversePower& t = kInversePowers[std::size_t(q)];
+    // 10^-k = 10^(-20 q) * 10^(20 q - k), cut back to 128 bits with the top one set. The entry's
+    // shortfall of under 2 units becomes under 4 units of p (p is less than twice the entry
+    // once the cut's power of two is taken out), and the cut adds under 1: under 5 in all.
+    const std::uint64_t factor = kPow10[q * kTableStep - k];
+    const u128 low = u128(t.low) * factor;
+    const u128 high = u128(t.high) * factor + (low >> 64); // at least 2^63
+    const int zeros = (high >> 64) != 0 ? __builtin_clzll(std::uint64_t(high >> 64)) : 64;
+    const u128 p = zeros == 0 ? high : high << zeros | std::uint64_t(low) >> (64 - zeros);
+    // mantissa * p, 192 bits: upper * 2^64 + the lowest 64 (which only narrow the fraction and
+    // are left out). Low by less than 5 * 2^64 units, 2^67.
+    const u128 lowest = u128(mantissa) * std::uint64_t(p);
+    const u128 upper = u128(mantissa) * std::uint64_t(p >> 64) + (lowest >> 64);
+    // value / 10^k = upper * 2^-point: the product has 191 or 192 bits and the result 57 to 61,
+    // so 65 to 72 of upper's bits lie below the point.
+    const int point = -(scale + t.exponent + 64 - zeros) - 64;
+    const std::uint64_t n = std::uint64_t(upper >> point);
+    const u128 fraction = upper & ((u128(1) << point) - 1);
+    const u128 half = u128(1) << (point - 1);
+    // The exact fraction is at least the computed one and less than 9 units above it (2^67 of
+    // the product's units, and the lowest 64 bits left out).
+    if (fraction > half) return n + 1;
+    if (fraction + kUndecided < half) return n;
+    return DivideRoundEven(mantissa, scale + 3, k);
+}
+
 // Reduced magnitude: value = digits * 10^-fraction, digits holding 17 places after the point
 // below 10 and 18 or 19 significant digits above.
 struct Reduced {
     std::uint64_t digits;
     int fraction;
 };
-
-// floor(b * log10 2) for b in 0..16384, in integers: a change of the x87 rounding mode would
-// cost more than the rest of the formatting. floor(log10(2) * 2^48) is exact enough over that
-// range (checked against floorl for every b).
-int DecimalEstimate(int binaryExponent) {
-    constexpr std::uint64_t kLog10Of2Q48 = 84732411018727;
-    return int((std::uint64_t(binaryExponent) * kLog10Of2Q48) >> 48);
-}
 
 // Exactly 10^36, the first magnitude written in exponent form.
 constexpr u128 kTenPow36 = u128(kPow10[18]) * kPow10[18];
@@ -133,7 +249,7 @@ bool AtLeastTenPow36(const Extended& x) {
     return (u128(x.mantissa) << scale) >= kTenPow36;
 }
 
-Reduced Reduce(const Extended& x) {
+template <Reduction kReduction> Reduced Reduce(const Extended& x) {
     if (x.mantissa == 0) return {0, 17};
     const int scale = BinaryScale(x);
     // Below 10: 17 places after the point. The mantissa times 10^17 stays below 2^121.
@@ -144,7 +260,9 @@ Reduced Reduce(const Extended& x) {
     // in 1..20 and 10^17 times it is taken as an integer.
     const int e = DecimalEstimate(x.exponent - kBias);
     if (e <= 17) return {ShiftRoundEven(u128(x.mantissa) * kPow10[17 - e], -scale), 17 - e};
-    return {DivideRoundEven(x.mantissa, scale + 3, e - 17), 17 - e};
+    if constexpr (kReduction == Reduction::Division)
+        return {DivideRoundEven(x.mantissa, scale + 3, e - 17), 17 - e};
+    return {ScaleRoundEven(x.mantissa, scale, e - 17), 17 - e};
 }
 
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
@@ -273,9 +391,8 @@ std::size_t WriteFixedForm(char* out, bool negative, const Reduced& r, int digit
     return std::size_t(p - out);
 }
 
-} // namespace
-
-std::size_t FormatFixed(char* out, long double value, int width, int digits) {
+template <Reduction kReduction>
+std::size_t Format(char* out, long double value, int width, int digits) {
     width = std::clamp(width, 0, kMaxFixedWidth);
     digits = std::clamp(digits, 0, kMaxFixedDigits);
     const Extended x = Decode(value);
@@ -291,7 +408,7 @@ std::size_t FormatFixed(char* out, long double value, int width, int digits) {
         length = 4;
         break;
     default: {
-        const Reduced r = Reduce(x);
+        const Reduced r = Reduce<kReduction>(x);
         if (!AtLeastTenPow36(x)) return WriteFixedForm(out, x.negative, r, digits, width);
         length = WriteExponentForm(text, x.negative, r, width);
         break;
@@ -303,11 +420,29 @@ std::size_t FormatFixed(char* out, long double value, int width, int digits) {
     return pad + length;
 }
 
+} // namespace
+
+std::size_t FormatFixed(char* out, long double value, int width, int digits) {
+    return Format<Reduction::Table>(out, value, width, digits);
+}
+
+std::size_t FormatFixed(char* out, long double value, int width, int digits, Reduction reduction) {
+    return reduction == Reduction::Division ? Format<Reduction::Division>(out, value, width, digits)
+                                            : Format<Reduction::Table>(out, value, width, digits);
+}
+
+std::uint64_t ReducedDigits(long double value, Reduction reduction) {
+    const Extended x = Decode(value);
+    if (Classify(x) != Kind::Finite) return 0;
+    return reduction == Reduction::Division ? Reduce<Reduction::Division>(x).digits
+                                            : Reduce<Reduction::Table>(x).digits;
+}
+
 bool ReadFixedDigits(long double value, int digits, FixedReading& reading) {
     digits = std::clamp(digits, 0, kMaxFixedDigits);
     const Extended x = Decode(value);
     if (Classify(x) != Kind::Finite || AtLeastTenPow36(x)) return false;
-    const auto [body, zeros] = FixedDigits(Reduce(x), digits);
+    const auto [body, zeros] = FixedDigits(Reduce<Reduction::Table>(x), digits);
     const int total = DigitCount(body) + zeros;
     const int integerLength = total > digits ? total - digits : 1;
     if (integerLength + digits > 19) return false;

@@ -35,6 +35,19 @@ struct FixedReading {
 };
 bool ReadFixedDigits(long double value, int digits, FixedReading& reading);
 
+// How the first rounding above finds the digits of a magnitude of 10^18 or more. Table: 10^-k
+// from a table of 128-bit powers, with an exact long division only for the rare value whose
+// fraction lies too near one half for the table to tell; what FormatFixed and ReadFixedDigits
+// use. Division: the long division for every value, up to hundreds of microseconds each near the
+// top of the range. Both give the same digits for every value: tests hold the table to the
+// division, and benchmarks measure one against the other.
+enum class Reduction { Table, Division };
+std::size_t FormatFixed(char* out, long double value, int width, int digits, Reduction reduction);
+
+// The whole number of that first rounding for a finite value, before any digit is written: 17
+// places after the point below 10, else 18 or 19 significant digits. 0 for Nan and Inf.
+std::uint64_t ReducedDigits(long double value, Reduction reduction);
+
 // Drops trailing zeros after a point (and then the point) unless the text is in exponent form,
 // and turns "-0" into "0".
 std::string TrimNumberText(std::string_view text);

@@ -5,9 +5,10 @@
 // as byte - 32 so that both clamps are reached from below and above. A shorter input is padded
 // with zero bytes.
 //
-// The text is checked three ways: its shape and length against the documented forms; its digits
+// The text is checked four ways: its shape and length against the documented forms; its digits
 // against a reference built on the C library's exact decimal printing (the same two roundings,
-// done on decimal strings); and, below 10^17, by reading it back.
+// done on decimal strings); against the same text with every reduction done by long division;
+// and, below 10^17, by reading it back.
 #include <algorithm>
 #include <cfloat>
 #include <clocale>
@@ -159,6 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(buffer.get(), n);
     FUZZ_CHECK(text == FormatFixed(value, width, digits), "'%s' vs the string overload's '%s'",
                text.c_str(), FormatFixed(value, width, digits).c_str());
+
+    // The table of powers of ten gives the long division's digits, and so its text.
+    char division[kFixedTextCapacity];
+    const std::size_t m = FormatFixed(division, value, width, digits, Reduction::Division);
+    FUZZ_CHECK(std::string(division, m) == text, "'%s' vs the division's '%s'", text.c_str(),
+               std::string(division, m).c_str());
+    const std::uint64_t tableDigits = ReducedDigits(value, Reduction::Table);
+    const std::uint64_t divisionDigits = ReducedDigits(value, Reduction::Division);
+    FUZZ_CHECK(tableDigits == divisionDigits, "digits %llu vs the division's %llu",
+               static_cast<unsigned long long>(tableDigits),
+               static_cast<unsigned long long>(divisionDigits));
 
     const int w = std::clamp(width, 0, kMaxFixedWidth);
     const int d = std::clamp(digits, 0, kMaxFixedDigits);

@@ -1,9 +1,14 @@
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Calculator.h"
 #include "core/Languages.h"
+#include "core/PlotTypes.h"
+#include "core/Substitution.h"
 #include "engine/Unit2.h"
 
 namespace {
@@ -75,6 +80,111 @@ TEST(JoinCheck, RefusesNumbersJoinedByReplacement) {
         EXPECT_EQ(out.status, Status::Rejected) << text;
         EXPECT_EQ(out.message, Message::InvalidValue) << text;
     }
+}
+
+// The join check as defined, step by step: the text as the engine reads it, every letter that
+// becomes a number text marked (free variables; constants found name by name in table order,
+// each found name splitting its run into pieces searched with the later names), then every
+// marked letter's neighbours looked at.
+void MarkConstantsByDefinition(std::string_view run, std::size_t offset, std::size_t entry,
+                               std::vector<bool>& number) {
+    for (; entry < std::size(FunctionNames); ++entry) {
+        const std::string_view name = FunctionNames[entry].name;
+        std::size_t pos = run.find(name);
+        if (pos == std::string_view::npos) continue;
+        const bool constant = FunctionNames[entry].replacement[0] >= '0' &&
+                              FunctionNames[entry].replacement[0] <= '9';
+        std::size_t start = 0;
+        for (; pos != std::string_view::npos; pos = run.find(name, start)) {
+            MarkConstantsByDefinition(run.substr(start, pos - start), offset + start, entry + 1,
+                                      number);
+            for (std::size_t k = 0; constant && k < name.size(); ++k)
+                number[offset + pos + k] = true;
+            start = pos + name.size();
+        }
+        MarkConstantsByDefinition(run.substr(start), offset + start, entry + 1, number);
+        return;
+    }
+}
+
+bool JoinCheckByDefinition(std::string_view text, bool variables) {
+    auto isNumber = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    char last = 0;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ') {
+            space = last != 0;
+            continue;
+        }
+        if (space && isNumber(c) && isNumber(last)) return false;
+        last = c;
+        space = false;
+    }
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    std::vector<bool> number(s.size(), false);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool variable =
+            s[i] == 'X' || std::string_view(kParameterLetters, kParameterCount).find(s[i]) !=
+                               std::string_view::npos;
+        if (variables && variable && IsFreeLetterAt(s, i)) number[i] = true;
+    }
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t end = i;
+        while (end < s.size() && isCapital(s[end]) && !number[end])
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        MarkConstantsByDefinition(std::string_view(s).substr(i, end - i), i, 0, number);
+        i = end;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (number[i] &&
+            ((i > 0 && isNumber(s[i - 1])) || (i + 1 < s.size() && isNumber(s[i + 1]))))
+            return false;
+    return true;
+}
+
+// Every text of up to four characters from the ones that matter (digits, points, spaces, the
+// letters of PI, E, EXP, SIN, ASIN, ATG, TG and INT in both cases, a parameter letter, X, an
+// operator and brackets), and longer random ones, against the definition.
+TEST(JoinCheck, AgreesWithTheDefinition) {
+    constexpr std::string_view kAlphabet = "2. PIEXSNTGAe(*";
+    std::string text;
+    long compared = 0;
+    auto compare = [&](const std::string& t) {
+        for (bool variables : {false, true}) {
+            ASSERT_EQ(PassesJoinCheck(t, variables), JoinCheckByDefinition(t, variables))
+                << '\'' << t << '\'' << (variables ? " (plot)" : "");
+            ++compared;
+        }
+    };
+    std::vector<std::size_t> at;
+    for (std::size_t length = 0; length <= 4; ++length) {
+        at.assign(length, 0);
+        while (true) {
+            text.clear();
+            for (std::size_t i : at)
+                text += kAlphabet[i];
+            compare(text);
+            std::size_t i = 0;
+            while (i < length && ++at[i] == kAlphabet.size())
+                at[i++] = 0;
+            if (i == length) break;
+        }
+    }
+    std::mt19937 random(5);
+    for (int n = 0; n < 150000; ++n) {
+        text.clear();
+        for (int i = int(5 + (n % 2 ? random() % 4 : random() % 26)); i > 0; --i)
+            text += kAlphabet[random() % kAlphabet.size()];
+        compare(text);
+    }
+    EXPECT_GT(compared, 400000);
 }
 
 TEST(Calculate, ResultsAtPrecision) {

@@ -1,6 +1,10 @@
 // Runs the built plotvane-calc as a user's shell would.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +253,154 @@ TEST(CliTable, UsageErrors) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Usage: plotvane-calc"), std::string::npos);
     }
+}
+
+// Standard error the same file as standard output: each message still comes right before the
+// empty line of its expression, in a batch as line by line.
+TEST(Cli, MergedOutputKeepsTheOrderOfTheLines) {
+    std::string input, expected;
+    for (int i = 0; i < 3000; ++i) { // several buffers' worth
+        input += i % 3 == 0 ? "(1\n" : "1/4\n";
+        expected += i % 3 == 0 ? "plotvane-calc: Error: scarcity brackets\n\n" : "0.25\n";
+    }
+    const std::string base =
+        testing::TempDir() + "/plotvane_calc_merged_" + std::to_string(getpid());
+    std::ofstream(base + ".in", std::ios::binary) << input;
+    const std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + Quote(PLOTVANE_CALC) + " <" +
+                            Quote(base + ".in") + " >" + Quote(base + ".out") + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(ReadFile(base + ".out"), expected);
+    std::remove((base + ".in").c_str());
+    std::remove((base + ".out").c_str());
+}
+
+// plotvane-calc with pipes to its standard output and error, and its input from a pipe or a
+// file.
+class CalcProcess {
+public:
+    explicit CalcProcess(const std::string& inputFile = "") {
+        int in[2], out[2], err[2];
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int input = inputFile.empty() ? in[0] : open(inputFile.c_str(), O_RDONLY);
+            dup2(input, 0);
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+                close(fd);
+            unsetenv("LC_ALL");
+            unsetenv("LC_MESSAGES");
+            unsetenv("LANG");
+            execl(PLOTVANE_CALC, PLOTVANE_CALC, "-p", "20", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        in_ = in[1];
+        out_ = out[0];
+        err_ = err[0];
+        if (!inputFile.empty()) CloseInput();
+    }
+    ~CalcProcess() {
+        CloseInput();
+        for (int fd : {out_, err_})
+            if (fd >= 0) close(fd);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+    bool Started() const { return pid_ > 0; }
+    void Write(const std::string& text) {
+        ASSERT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size()));
+    }
+    void CloseInput() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+    }
+
+    // Reads standard output (or error) until it has `lines` lines, or until nothing more comes
+    // within `waitMs` (a guard against a program that holds its lines back for good).
+    std::string ReadLines(bool error, std::size_t lines, int waitMs = 30000) {
+        std::string& text = error ? errText_ : outText_;
+        while (Count(text) < lines) {
+            pollfd p{error ? err_ : out_, POLLIN, 0};
+            if (poll(&p, 1, waitMs) != 1) break;
+            char buffer[4096];
+            const ssize_t n = read(p.fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, std::size_t(n));
+        }
+        return text;
+    }
+
+    // Reads both until the program closes them (or nothing comes within the guard); returns the
+    // lines of standard output and standard error.
+    std::pair<std::size_t, std::size_t> ReadToEnd(int waitMs = 30000) {
+        bool outOpen = true, errOpen = true;
+        while (outOpen || errOpen) {
+            pollfd p[2] = {{outOpen ? out_ : -1, POLLIN, 0}, {errOpen ? err_ : -1, POLLIN, 0}};
+            if (poll(p, 2, waitMs) <= 0) break;
+            for (int i = 0; i < 2; ++i) {
+                if (!p[i].revents) continue;
+                char buffer[4096];
+                const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    (i == 0 ? outOpen : errOpen) = false;
+                else
+                    (i == 0 ? outText_ : errText_).append(buffer, std::size_t(n));
+            }
+        }
+        return {Count(outText_), Count(errText_)};
+    }
+
+    static std::size_t Count(const std::string& text) {
+        return std::size_t(std::count(text.begin(), text.end(), '\n'));
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1, err_ = -1;
+    std::string outText_, errText_;
+};
+
+// A co-process writing a line and reading the answer's line gets the answer at once, and
+// with an empty line the message is already on standard error.
+TEST(Cli, AnswersAndMessagesComeLineByLine) {
+    CalcProcess calc;
+    ASSERT_TRUE(calc.Started());
+    calc.Write("1/4\n");
+    EXPECT_EQ(calc.ReadLines(false, 1), "0.25\n");
+    calc.Write("(1\n");
+    EXPECT_EQ(calc.ReadLines(false, 2), "0.25\n\n");
+    EXPECT_EQ(calc.ReadLines(true, 1, 0), "plotvane-calc: Error: scarcity brackets\n");
+    calc.Write("5/0\n2*3\n");
+    EXPECT_EQ(calc.ReadLines(false, 4), "0.25\n\n\n6\n");
+    EXPECT_EQ(calc.ReadLines(true, 2, 0),
+              "plotvane-calc: Error: scarcity brackets\nplotvane-calc: Error: division by zero\n");
+}
+
+// While more input is waiting answers go out in blocks; the messages of the lines answered so
+// far go out no later than those answers, even when they are too few to fill a block of their
+// own. A reader that takes the messages first therefore gets them, while the answers it leaves
+// unread fill their pipe and stop the program.
+TEST(Cli, MessagesAreNotHeldBackBehindAnswers) {
+    const std::string input =
+        testing::TempDir() + "/plotvane_calc_blocks_" + std::to_string(getpid()) + ".in";
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        text += "(1\n";
+        for (int j = 0; j < 100; ++j)
+            text += "1/3\n"; // 20 bytes of answer each: 2000 for each message's 41
+    }
+    std::ofstream(input, std::ios::binary) << text;
+    CalcProcess calc(input);
+    ASSERT_TRUE(calc.Started());
+    EXPECT_GE(CalcProcess::Count(calc.ReadLines(true, 10)), 10u);
+    // Then the rest of both, all of it.
+    EXPECT_EQ(calc.ReadToEnd(), std::make_pair(std::size_t(40400), std::size_t(400)));
+    std::remove(input.c_str());
 }
 
 TEST(Cli, ExpressionsStartingWithMinus) {

@@ -27,6 +27,8 @@
 #include "engine/Unit2.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,48 +59,117 @@ constexpr std::string_view kUsage =
     "Exit status: 0 when every expression was evaluated (or the table printed), 1 when any\n"
     "failed (or F, FROM, TO or STEP was refused), 2 on a usage error.\n";
 
+// Writes all of `bytes` to `fd`; false (errno telling why) when a write fails.
+bool WriteAll(int fd, std::string_view bytes) {
+    errno = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+// Standard output and standard error, each in a buffer of its own, written out at the same
+// points: when a buffer is full, when no more input is waiting, and at the end. Messages are
+// written before answers, so a reader never has an answer's line while the message that goes
+// with it is still held back, and each message in one piece. When standard error is the same
+// file as standard output (2>&1, one terminal), the messages go into the answers' buffer, so
+// the text keeps the order of the lines.
+class Output {
+public:
+    Output() {
+        struct stat out = {};
+        struct stat err = {};
+        merged_ = fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_dev == err.st_dev &&
+                  out.st_ino == err.st_ino;
+        answers_.reserve(kCapacity);
+        if (!merged_) messages_.reserve(kCapacity);
+    }
+
+    // One answer's line (empty for a failure, which keeps the answers in step with the inputs).
+    void Answer(std::string_view line) {
+        MakeRoom(answers_, line.size() + 1);
+        answers_ += line;
+        answers_ += '\n';
+    }
+
+    // Text for standard output as it is.
+    void Text(std::string_view text) {
+        MakeRoom(answers_, text.size());
+        answers_ += text;
+    }
+
+    // "plotvane-calc: <text>" on a line of standard error.
+    void Message(std::string_view text) {
+        std::string& buffer = merged_ ? answers_ : messages_;
+        MakeRoom(buffer, kProgram.size() + 2 + text.size() + 1);
+        buffer += kProgram;
+        buffer += ": ";
+        buffer += text;
+        buffer += '\n';
+    }
+
+    // Writes out both buffers, the messages first. False once standard output has failed.
+    bool Flush() {
+        WriteMessages();
+        if (failure_ == 0 && !WriteAll(1, answers_)) failure_ = errno != 0 ? errno : EIO;
+        answers_.clear();
+        return failure_ == 0;
+    }
+
+    // The reason the first failed write to standard output gave, 0 while every one succeeded.
+    int Failure() const { return failure_; }
+
+private:
+    static constexpr std::size_t kCapacity = 8192;
+
+    // Room for `size` more bytes in `buffer`, written out first when it would not hold them.
+    void MakeRoom(std::string& buffer, std::size_t size) {
+        if (buffer.size() + size <= kCapacity) return;
+        if (&buffer == &messages_)
+            WriteMessages();
+        else
+            Flush();
+    }
+
+    // A failed write to standard error is let go, as there is nowhere left to report it.
+    void WriteMessages() {
+        if (!messages_.empty()) WriteAll(2, messages_);
+        messages_.clear();
+    }
+
+    std::string answers_, messages_;
+    bool merged_ = false;
+    int failure_ = 0;
+};
+
+// Writes `text` to standard error at once, in one piece: for the usage errors and the last
+// word on a failed output, which must not wait in a buffer that can no longer be written.
+void WriteError(std::string_view text) {
+    WriteAll(2, text);
+}
+
 int UsageError(std::string_view what) {
-    std::cerr << kProgram << ": " << what << "\n" << kUsage;
+    WriteError(std::string(kProgram) + ": " + std::string(what) + "\n" + std::string(kUsage));
     return 2;
 }
 
-// The reason the first failed write gave, 0 while every write succeeded.
-int writeFailure = 0;
-
-// Called right after a write: notes why output failed, the first time it does.
-void NoteWriteFailure() {
-    if (!std::cout && writeFailure == 0) writeFailure = errno != 0 ? errno : EIO;
-}
-
-// Writes one answer's line (a full buffer is written out inside any <<, not only at a flush).
-void WriteLine(std::string_view text) {
-    errno = 0;
-    std::cout << text << '\n';
-    NoteWriteFailure();
-}
-
-// Evaluates one expression and prints its line; returns false when it failed.
-bool EvaluateLine(std::string_view expression, int precision, Language language) {
+// Evaluates one expression and writes its line; returns false when it failed.
+bool EvaluateLine(Output& output, std::string_view expression, int precision, Language language) {
     try {
         const CalculatorOutcome outcome = Calculate(expression, precision);
         if (outcome.status == CalculatorOutcome::Status::Done) {
-            WriteLine(outcome.result);
+            output.Answer(outcome.result);
             return true;
         }
-        std::cerr << kProgram << ": " << MessageText(language, *outcome.message) << '\n';
+        output.Message(MessageText(language, *outcome.message));
     } catch (const ArithmeticOverflow& e) {
-        std::cerr << kProgram << ": " << e.what() << '\n';
+        output.Message(e.what());
     }
-    WriteLine({}); // an empty line keeps the answers in step with the inputs
+    output.Answer({});
     return false;
-}
-
-// Writes a block of text (the help, a table), noting why a write failed as WriteLine does: a text
-// of a kilobyte or more goes straight to the file inside <<, not at the flush.
-void WriteText(std::string_view text) {
-    errno = 0;
-    std::cout << text;
-    NoteWriteFailure();
 }
 
 // What --table asks for.
@@ -122,9 +193,9 @@ std::optional<std::string> ReadParameter(std::string_view letter, std::string_vi
 
 // The table the window shows for `t.function`, checked as the plot page checks a function;
 // false (with the message on standard error) when the function or a number was refused.
-bool PrintTable(const TableRequest& t, int precision, Language language) {
-    auto refuse = [](std::string_view why) {
-        std::cerr << kProgram << ": " << why << '\n';
+bool PrintTable(Output& output, const TableRequest& t, int precision, Language language) {
+    auto refuse = [&output](std::string_view why) {
+        output.Message(why);
         return false;
     };
     PlotFunctionCheck check;
@@ -145,42 +216,35 @@ bool PrintTable(const TableRequest& t, int precision, Language language) {
         parameters[k].Present |= check.parameters[k];
     const std::string function(t.function);
     const ValueTable table = MakeValueTable(std::move(xs.x), {&function, 1}, parameters);
-    WriteText(TabSeparated(ValueTableTexts(table, precision, language, false)));
+    output.Text(TabSeparated(ValueTableTexts(table, precision, language, false)));
     return true;
 }
 
 // True when a read from standard input would not wait: more lines are already buffered or
-// on their way. Answers are flushed only when it is false, so a batch is written in blocks
-// while a person or a co-process reading line by line still gets every answer at once.
+// on their way. Output is written only when it is false (or a buffer is full), so a batch is
+// written in blocks while a person or a co-process reading line by line still gets every answer
+// and message at once.
 bool MoreInputWaiting() {
     if (std::cin.rdbuf()->in_avail() > 0) return true;
     pollfd in{0, POLLIN, 0};
     return poll(&in, 1, 0) == 1 && (in.revents & POLLIN);
 }
 
-// Writes out what is buffered; remembers why the first failed write failed (a full disk, a
-// closed pipe). Returns false once output has failed.
-bool Flush() {
-    if (!std::cout) return false;
-    errno = 0;
-    std::cout.flush();
-    NoteWriteFailure();
-    return bool(std::cout);
-}
-
 // The exit status, after the last write: a failed write is a failure, with its reason.
-int FinishOutput(int status) {
-    if (Flush()) return status;
-    std::cerr << kProgram << ": " << std::strerror(writeFailure) << '\n';
+int FinishOutput(Output& output, int status) {
+    if (output.Flush()) return status;
+    WriteError(std::string(kProgram) + ": " + std::strerror(output.Failure()) + "\n");
     return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Whole blocks in and out instead of the C streams' per-character locking.
+    // Whole blocks in instead of the C streams' per-character locking.
     std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr); // reading must not flush the answers: MoreInputWaiting decides
+    std::cin.tie(nullptr); // reading must not flush anything: MoreInputWaiting decides
+
+    Output output;
 
     int precision = kDefaultPrecision;
     std::optional<Language> language;
@@ -197,12 +261,12 @@ int main(int argc, char** argv) {
             break;
         }
         if (arg->text == "-h" || arg->text == "--help") {
-            WriteText(kUsage);
-            return FinishOutput(0);
+            output.Text(kUsage);
+            return FinishOutput(output, 0);
         }
         if (arg->text == "--version") {
-            std::cout << kProgram << ' ' << PLOTVANE_VERSION << '\n';
-            return FinishOutput(0);
+            output.Text(std::string(kProgram) + ' ' + PLOTVANE_VERSION + '\n');
+            return FinishOutput(output, 0);
         }
         if (arg->text == "--table") {
             const auto values = arguments.Values(4);
@@ -239,19 +303,19 @@ int main(int argc, char** argv) {
     const Language lang = language.value_or(LanguageFromEnvironment());
     if (table) {
         table->parameters = parameters;
-        return FinishOutput(PrintTable(*table, precision, lang) ? 0 : 1);
+        return FinishOutput(output, PrintTable(output, *table, precision, lang) ? 0 : 1);
     }
     bool allDone = true;
     if (!expressions.empty()) {
         for (std::string_view e : expressions)
-            allDone &= EvaluateLine(e, precision, lang);
+            allDone &= EvaluateLine(output, e, precision, lang);
     } else {
         std::string line;
-        while (std::cout && std::getline(std::cin, line)) {
+        while (output.Failure() == 0 && std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            allDone &= EvaluateLine(line, precision, lang);
-            if (!MoreInputWaiting()) Flush();
+            allDone &= EvaluateLine(output, line, precision, lang);
+            if (!MoreInputWaiting()) output.Flush();
         }
     }
-    return FinishOutput(allDone ? 0 : 1);
+    return FinishOutput(output, allDone ? 0 : 1);
 }
