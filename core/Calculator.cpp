@@ -1,15 +1,12 @@
 #include "core/Calculator.h"
 
-#include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/PlotTypes.h"
 #include "engine/Ascii.h"
-
 #include "engine/Codes.h"
+#include "engine/Names.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -32,86 +29,13 @@ constexpr auto kRight = [] {
         t[static_cast<unsigned char>(d)] = 2;
     return t;
 }();
-} // namespace
-
-namespace {
 
 bool IsNumberCharacter(char c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
 
-bool IsCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
-// The entry of a constant (PI, E), whose replacement is a number text.
-constexpr bool IsConstantEntry(std::size_t entry) {
-    return FunctionNames[entry].replacement[0] >= '0' && FunctionNames[entry].replacement[0] <= '9';
-}
-
-constexpr bool NoNameContainsAnEarlierOne() {
-    for (std::size_t i = 0; i < std::size(FunctionNames); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (FunctionNames[i].name.find(FunctionNames[j].name) != std::string_view::npos)
-                return false;
-    return true;
-}
-static_assert(NoNameContainsAnEarlierOne());
-
-// Marks in `constant` the letters of `run` (capitals only) that the engine reads as PI or E: the
-// names are found entry by entry in table order, each found name splitting the run into pieces
-// searched with the later entries.
-void MarkConstants(std::string_view run, std::size_t offset, std::size_t entry,
-                   std::vector<bool>& constant) {
-    for (; entry < std::size(FunctionNames); ++entry) {
-        const std::string_view name = FunctionNames[entry].name;
-        std::size_t pos = run.find(name);
-        if (pos == std::string_view::npos) continue;
-        const bool isConstant = IsConstantEntry(entry);
-        std::size_t start = 0;
-        while (pos != std::string_view::npos) {
-            MarkConstants(run.substr(start, pos - start), offset + start, entry + 1, constant);
-            if (isConstant)
-                for (std::size_t k = 0; k < name.size(); ++k)
-                    constant[offset + pos + k] = true;
-            start = pos + name.size();
-            pos = run.find(name, start);
-        }
-        MarkConstants(run.substr(start), offset + start, entry + 1, constant);
-        return;
-    }
-}
-
 bool IsVariable(char c) {
-    if (c == 'X') return true;
-    for (char p : kParameterLetters)
-        if (c == p) return true;
-    return false;
-}
-
-// The table entry whose name `run` is, if it is one. Names have at most four letters, so each
-// is compared as one number.
-constexpr std::uint32_t PackName(std::string_view s) {
-    std::uint32_t key = 0;
-    for (char c : s)
-        key = key << 8 | static_cast<unsigned char>(c);
-    return key;
-}
-
-std::optional<std::size_t> WholeName(std::string_view run) {
-    static constexpr auto kKeys = [] {
-        std::array<std::uint32_t, std::size(FunctionNames)> keys{};
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            keys[i] = PackName(FunctionNames[i].name);
-        return keys;
-    }();
-    static_assert(std::all_of(std::begin(FunctionNames), std::end(FunctionNames),
-                              [](const FunctionName& f) { return f.name.size() <= 4; }));
-    if (run.size() > 4) return std::nullopt;
-    const std::uint32_t key = PackName(run);
-    for (std::size_t i = 0; i < kKeys.size(); ++i)
-        if (kKeys[i] == key) return i;
-    return std::nullopt;
+    return c == 'X' || ParameterIndex(c) < kParameterCount;
 }
 
 // False when a letter of a run of capitals (between the characters `before` and `after`, 0 at
@@ -122,15 +46,17 @@ bool RunPasses(std::string_view run, char before, char after, bool variables) {
     bool first = false, last = false; // whether the run's first and last letters become numbers
     if (variables && run.size() == 1 && IsVariable(run[0])) {
         first = last = true;
-    } else if (const auto entry = WholeName(run)) {
-        // The usual case: a run that is one name is found as that name, as no name contains
-        // one that comes before it in the table.
-        first = last = IsConstantEntry(*entry);
+    } else if (const auto entry = engine_names::WholeName(run)) {
+        first = last = engine_names::IsConstant(*entry); // the usual case: one name
     } else {
-        std::vector<bool> constant(run.size(), false);
-        MarkConstants(run, 0, 0, constant);
-        first = constant.front();
-        last = constant.back();
+        engine_names::SplitNames(
+            run, 0, 0, engine_names::LetterMask(run),
+            [&](std::size_t entry, std::size_t at) {
+                if (!engine_names::IsConstant(entry)) return;
+                first |= at == 0;
+                last |= at + FunctionNames[entry].name.size() == run.size();
+            },
+            [](std::size_t) {});
     }
     return !(first && IsNumberCharacter(before)) && !(last && IsNumberCharacter(after));
 }
@@ -189,7 +115,7 @@ bool PassesJoinCheck(std::string_view text, bool variables) {
         // A number broken by spaces: the engine skips them and reads one number.
         if (space && IsNumberCharacter(c) && IsNumberCharacter(last)) return false;
         space = false;
-        if (IsCapital(c)) {
+        if (IsAsciiCapital(c)) {
             if (run.empty()) before = last;
             run += c;
         } else if (!run.empty()) {

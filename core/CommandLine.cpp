@@ -1,5 +1,9 @@
 #include "core/CommandLine.h"
 
+#include <cerrno>
+
+#include <unistd.h>
+
 bool LooksLikeOption(std::string_view a) {
     return a.size() > 1 && a[0] == '-' &&
            ((a[1] >= 'a' && a[1] <= 'z') || (a[1] >= 'A' && a[1] <= 'Z') || a[1] == '-');
@@ -57,4 +61,15 @@ std::string Shown(std::string_view text) {
         }
     }
     return out;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    errno = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
 }

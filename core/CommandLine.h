@@ -17,6 +17,10 @@ std::optional<long long> ReadWholeArgument(std::string_view text, long long low,
 // \xNN, fit to be echoed in a message.
 std::string Shown(std::string_view text);
 
+// Writes all of `bytes` to the file descriptor `fd`, again after an interrupted write; false
+// (errno telling why) when a write fails.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The arguments one by one. "--" ends the options: it is skipped, and what follows is operands.
 class ArgumentReader {
 public:

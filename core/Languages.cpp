@@ -1,9 +1,12 @@
 #include "core/Languages.h"
 
-#include <cerrno>
-
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "engine/Ascii.h"
 
 namespace {
 
@@ -281,9 +284,14 @@ std::string_view MessageText(Language language, Message message) {
     return table[static_cast<int>(message)];
 }
 
-std::optional<std::string_view> SystemReasonText(Language language, int errorNumber) {
-    for (const SystemReason& r : kSystemReasons)
-        if (r.errorNumber == errorNumber) return r.text[std::size_t(language) - 1];
+std::optional<std::string_view> SystemReasonText(Language language, std::string_view systemText) {
+    auto same = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
+    for (const SystemReason& r : kSystemReasons) {
+        const std::string_view words = std::strerror(r.errorNumber);
+        if (std::search(systemText.begin(), systemText.end(), words.begin(), words.end(), same) !=
+            systemText.end())
+            return r.text[std::size_t(language) - 1];
+    }
     return std::nullopt;
 }
 

@@ -42,9 +42,10 @@ constexpr Language kStartupLanguage = Language::Ukrainian;
 
 std::string_view MessageText(Language language, Message message);
 
-// The system's reason for a failed file operation (an errno value) in `language`, for the
-// reasons a save commonly meets; nothing for the others.
-std::optional<std::string_view> SystemReasonText(Language language, int errorNumber);
+// A failed file operation's reason in `language`, where `systemText` (what the system or a
+// library says, which holds the C library's text for the error number) is one of the reasons a
+// save commonly meets; nothing for the others.
+std::optional<std::string_view> SystemReasonText(Language language, std::string_view systemText);
 
 // "uk", "ru" or "en" at the start of `code` (a locale name such as "ru_RU.UTF-8").
 std::optional<Language> LanguageFromCode(std::string_view code);

@@ -9,6 +9,7 @@
 
 #include "core/CurveColors.h"
 #include "core/PlotFunction.h"
+#include "engine/Ascii.h"
 #include "engine/Unit2.h"
 
 using Json = nlohmann::ordered_json;
@@ -140,9 +141,10 @@ void ReadParameters(Reader& r, const Json& root, PlotDocument& d) {
     if (!all) return;
     if (!all->is_object()) return void(r.Fail(Message::PlotFileDamaged, "parameters"));
     for (const auto& [letter, p] : all->items()) {
-        std::size_t k = 0;
-        while (k < kParameterCount && std::string(1, kParameterLetters[k]) != letter)
-            ++k;
+        // The letter as written, in upper case.
+        const std::size_t k = letter.size() == 1 && IsAsciiCapital(letter[0])
+                                  ? ParameterIndex(letter[0])
+                                  : kParameterCount;
         const std::string where = "parameters." + letter;
         if (k == kParameterCount) return void(r.Fail(Message::PlotFileDamaged, where));
         const auto present = r.Flag(p, "present", where);

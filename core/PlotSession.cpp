@@ -7,15 +7,14 @@
 
 PlotSession Session;
 
-std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
-                                       const PlotFunctionCheck& check, const CurveStyle& style,
-                                       bool onInterval, int imageWidth) {
-    if (session.FunctionCount >= kMaxFunctions) return std::nullopt;
-    funct1& record = session.FunctionList[++session.FunctionCount];
+namespace {
+
+// A checked function into `record` (its interval flag set by the caller), as Execute puts it.
+void Fill(PlotSession& session, funct1& record, std::string text, const PlotFunctionCheck& check,
+          const CurveStyle& style, int imageWidth) {
     record.FunctionText = std::move(text);
     record.CurveColor = style.color;
     record.PenWidth = style.penWidth;
-    record.OnInterval = onInterval;
     ComputeSpan(record, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
     // Integer and fractional parts jump at every whole number: always points.
     record.DrawLines = !check.alwaysPoints && style.lines;
@@ -23,6 +22,17 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
     for (std::size_t i = 0; i < kParameterCount; ++i)
         session.Parameters[i].Present |= check.parameters[i];
     session.ParameterRowCount = PresentCount(session.Parameters);
+}
+
+} // namespace
+
+std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
+                                       const PlotFunctionCheck& check, const CurveStyle& style,
+                                       bool onInterval, int imageWidth) {
+    if (session.FunctionCount >= kMaxFunctions) return std::nullopt;
+    funct1& record = session.FunctionList[++session.FunctionCount];
+    record.OnInterval = onInterval;
+    Fill(session, record, std::move(text), check, style, imageWidth);
     return std::size_t(session.FunctionCount - 1);
 }
 
@@ -81,15 +91,7 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
                      int imageWidth) {
     if (!Valid(session, index)) return false;
     funct1& f = Record(session, index);
-    const CurveStyle kept = style.value_or(StyleOf(f));
-    f.FunctionText = std::move(text);
-    f.CurveColor = kept.color;
-    f.PenWidth = kept.penWidth;
-    f.DrawLines = !check.alwaysPoints && kept.lines;
-    ComputeSpan(f, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
-    for (std::size_t i = 0; i < kParameterCount; ++i)
-        session.Parameters[i].Present |= check.parameters[i];
-    session.ParameterRowCount = PresentCount(session.Parameters);
+    Fill(session, f, std::move(text), check, style.value_or(StyleOf(f)), imageWidth);
     return true;
 }
 

@@ -27,4 +27,12 @@ inline constexpr std::size_t kParameterCount = 10;
 inline constexpr char kParameterLetters[kParameterCount] = {'A', 'B', 'C', 'D', 'E',
                                                             'F', 'G', 'H', 'I', 'K'};
 using Parameters = std::array<ParameterRecord, kParameterCount>;
+
+// The index of parameter `letter` (either case), or kParameterCount for any other character.
+constexpr std::size_t ParameterIndex(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        if (kParameterLetters[k] == letter) return k;
+    return kParameterCount;
+}
 inline constexpr int kMaxFunctions = 200;

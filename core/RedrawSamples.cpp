@@ -1,6 +1,7 @@
 #include "core/RedrawSamples.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
@@ -71,12 +72,12 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
     : functions_(functions), parameters_(parameters), programs_(functions.size()),
       samples_(functions.size()), first_(functions.size()) {
     ExpressionBatch batch;
-    int from = 0, to = -1; // the columns of the shown curves
+    // The columns of the shown curves; none shown leaves from > to.
+    int from = std::numeric_limits<int>::max(), to = std::numeric_limits<int>::min();
     for (std::size_t k = 0; k < functions.size(); ++k) {
         const funct1& f = functions[k];
         first_[k] = f.FirstColumn;
         if (f.Hidden) continue;
-        if (from > to) from = f.FirstColumn, to = Last(f);
         samples_[k].resize(std::size_t(Last(f) - f.FirstColumn + 1));
         from = std::min(from, f.FirstColumn);
         to = std::max(to, Last(f));

@@ -10,10 +10,6 @@ namespace {
 constexpr int kValueWidth = 20;
 constexpr int kValueDigits = 10;
 
-bool IsCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
 // The engine skips spaces, so they are dropped once here instead of at every sample. A run of
 // spaces between two letters stays as one space: it keeps the letters apart, which decides
 // which letters are free.
@@ -28,7 +24,8 @@ std::string WithoutSpaces(const std::string& text) {
         std::size_t end = i;
         while (end < text.size() && text[end] == ' ')
             ++end;
-        if (!out.empty() && IsCapital(out.back()) && end < text.size() && IsCapital(text[end]))
+        if (!out.empty() && IsAsciiCapital(out.back()) && end < text.size() &&
+            IsAsciiCapital(text[end]))
             out += ' ';
         i = end;
     }
@@ -47,7 +44,7 @@ SampleText::SampleText(std::string_view functionText, const Parameters& paramete
         // A value of 10^36 or more is written with an "E", which the literal substitution of a
         // later parameter E would then replace: keep that behaviour on a slow path.
         for (char c : values_[i])
-            literal_ |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            literal_ |= IsAsciiCapital(AsciiUpper(c));
     }
     for (std::size_t i = 0; i < upper_.size(); ++i) {
         if (!IsFreeLetterAt(upper_, i)) continue;
@@ -94,9 +91,8 @@ std::array<std::optional<std::size_t>, 2> SampleText::AddTo(ExpressionBatch& bat
 
 int SampleText::SlotOf(char c) const {
     if (c == 'X') return kX;
-    for (int i = 0; i < 10; ++i)
-        if (kParameterLetters[i] == c && parameters_[std::size_t(i)].Present) return i;
-    return kNone;
+    const std::size_t k = ParameterIndex(c);
+    return k < kParameterCount && parameters_[k].Present ? int(k) : kNone;
 }
 
 std::string_view SampleText::Literal(std::string_view x) {

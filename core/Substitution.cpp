@@ -2,15 +2,9 @@
 
 #include "engine/Ascii.h"
 
-namespace {
-bool IsCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-} // namespace
-
 bool IsFreeLetterAt(std::string_view upper, std::size_t i) {
-    return IsCapital(upper[i]) && (i == 0 || !IsCapital(upper[i - 1])) &&
-           (i + 1 == upper.size() || !IsCapital(upper[i + 1]));
+    return IsAsciiCapital(upper[i]) && (i == 0 || !IsAsciiCapital(upper[i - 1])) &&
+           (i + 1 == upper.size() || !IsAsciiCapital(upper[i + 1]));
 }
 
 std::string MarkVariable(std::string_view text, char letter) {

@@ -120,12 +120,16 @@ double ReadParameterStep(std::string_view text) {
     return double(std::clamp(ParseNumberText(text), -kMax, kMax));
 }
 
+std::string ParameterBoxText(long double value) {
+    return TrimNumberText(FormatFixed(value, 20, 20));
+}
+
 ParameterChange StepParameter(std::string_view box, int newPosition, int previousPosition,
                               double step) {
     long double v = ParseNumberText(box);
     const long double delta = step; // the double step widened before the addition
     v = newPosition > previousPosition ? v + delta : v - delta;
-    return {v, TrimNumberText(FormatFixed(v, 20, 20))};
+    return {v, ParameterBoxText(v)};
 }
 
 ParameterValue ReadParameterValue(std::string_view text) {

@@ -112,6 +112,9 @@ struct ParameterValue {
 };
 ParameterValue ReadParameterValue(std::string_view text);
 
+// A parameter's value as its box shows it.
+std::string ParameterBoxText(long double value);
+
 // One slider movement: the value in the box moves one step towards the movement.
 struct ParameterChange {
     long double value; // for the plot

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+constexpr bool IsAsciiCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
 constexpr char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }

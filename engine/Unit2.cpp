@@ -4,6 +4,7 @@
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/Formulas.h"
+#include "engine/Names.h"
 
 #include <array>
 #include <cmath>
@@ -88,7 +89,6 @@ public:
 
 private:
     void FlushRun();
-    void ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask);
     void EmitReplacement(std::string_view replacement);
     std::size_t ScanNumber(std::string_view text, std::size_t i);
     void EmitOther(Byte c);
@@ -131,13 +131,6 @@ std::size_t SkipSpaces(std::string_view text, std::size_t i) {
     while (i < text.size() && text[i] == ' ')
         ++i;
     return i;
-}
-
-constexpr std::uint32_t LetterMask(std::string_view s) {
-    std::uint32_t m = 0;
-    for (char c : s)
-        if (c >= 'A' && c <= 'Z') m |= 1u << (c - 'A');
-    return m;
 }
 
 template <class B> void Preparer<B>::Run(std::string_view text) {
@@ -187,78 +180,19 @@ template <class B> void Preparer<B>::Run(std::string_view text) {
     length = static_cast<std::size_t>(o_ - out_.data());
 }
 
-// No name contains a name that is replaced before it, so a run of capitals that is exactly one
-// name, the usual case, becomes that name's replacement without the general search.
-constexpr bool NoNameContainsAnEarlierOne() {
-    for (std::size_t i = 0; i < std::size(FunctionNames); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (FunctionNames[i].name.find(FunctionNames[j].name) != std::string_view::npos)
-                return false;
-    return true;
-}
-static_assert(NoNameContainsAnEarlierOne());
-
-// Up to four capitals packed into one number, for comparing a run with every name at once.
-constexpr std::uint32_t PackName(std::string_view s) {
-    std::uint32_t key = 0;
-    for (char c : s)
-        key = key << 8 | static_cast<Byte>(c);
-    return key;
-}
-
 template <class B> void Preparer<B>::FlushRun() {
-    static constexpr auto kKeys = [] {
-        std::array<std::uint32_t, std::size(FunctionNames)> k{};
-        for (std::size_t i = 0; i < k.size(); ++i)
-            k[i] = PackName(FunctionNames[i].name);
-        return k;
-    }();
-    if (runLength_ <= 4) {
-        const std::uint32_t key =
-            PackName(std::string_view(reinterpret_cast<const char*>(run_.data()), runLength_));
-        for (std::size_t i = 0; i < kKeys.size(); ++i) {
-            if (kKeys[i] != key) continue; // capitals only, so equal keys mean equal names
-            EmitReplacement(FunctionNames[i].replacement);
-            runLength_ = 0;
-            runMask_ = 0;
-            return;
-        }
-    }
-    ReplaceNames(run_.data(), runLength_, 0, runMask_);
+    const std::string_view run(reinterpret_cast<const char*>(run_.data()), runLength_);
+    if (const auto entry = engine_names::WholeName(run))
+        EmitReplacement(FunctionNames[*entry].replacement);
+    else
+        engine_names::SplitNames(
+            run, 0, 0, runMask_,
+            [this](std::size_t entry, std::size_t) {
+                EmitReplacement(FunctionNames[entry].replacement);
+            },
+            [this, run](std::size_t i) { EmitOther(Byte(run[i])); }); // fails the character test
     runLength_ = 0;
     runMask_ = 0;
-}
-
-// Replaces the names of entries `entry`.. in a run of capitals, entry by entry and each from
-// the left, as plain text substitution does. A replacement never contains a capital, so the
-// pieces between occurrences are independent and are finished with the later entries.
-template <class B>
-void Preparer<B>::ReplaceNames(const Byte* s, std::size_t n, int entry, std::uint32_t mask) {
-    static constexpr auto kMasks = [] {
-        std::array<std::uint32_t, 18> m{};
-        for (std::size_t i = 0; i < m.size(); ++i)
-            m[i] = LetterMask(FunctionNames[i].name);
-        return m;
-    }();
-    for (; entry < 18; ++entry) {
-        if ((kMasks[entry] & mask) != kMasks[entry]) continue;
-        const std::string_view name = FunctionNames[entry].name;
-        if (name.size() > n) continue;
-        const std::string_view piece(reinterpret_cast<const char*>(s), n);
-        std::size_t pos = piece.find(name);
-        if (pos == std::string_view::npos) continue;
-        std::size_t start = 0;
-        while (pos != std::string_view::npos) {
-            ReplaceNames(s + start, pos - start, entry + 1, mask);
-            EmitReplacement(FunctionNames[entry].replacement);
-            start = pos + name.size();
-            pos = piece.find(name, start);
-        }
-        ReplaceNames(s + start, n - start, entry + 1, mask);
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        EmitOther(s[i]); // leftover capitals fail the character test
 }
 
 // A function's letter, or a constant's number text, which joins any digits around it.

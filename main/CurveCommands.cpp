@@ -12,10 +12,6 @@
 
 namespace {
 
-void Remember() {
-    Form1->PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
-}
-
 void Show() {
     Form4->RedrawAll();
     Form6->ListFunctions();
@@ -25,14 +21,14 @@ void Show() {
 
 void RemoveCurve(std::size_t curve) {
     if (curve >= Session.Functions().size()) return;
-    Remember();
+    Form1->RememberForUndo();
     RemoveFunction(Session, curve);
     Show();
 }
 
 void ToggleCurve(std::size_t curve) {
     if (curve >= Session.Functions().size()) return;
-    Remember();
+    Form1->RememberForUndo();
     SetHidden(Session, curve, !Session.Functions()[curve].Hidden);
     Show();
 }
@@ -47,7 +43,7 @@ void RestyleCurve(std::size_t curve) {
     const CurveStyle chosen = Form5->Style();
     Form5->ShowStyle(next);
     if (!accepted) return;
-    Remember();
+    Form1->RememberForUndo();
     SetStyle(Session, curve, chosen);
     Show();
 }

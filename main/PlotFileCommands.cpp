@@ -23,9 +23,7 @@ QString Text(std::string_view s) {
 }
 
 void Tell(Message message, const QString& reason) {
-    const Language language = Form1->CurrentLanguage();
-    ShowMessage(Text(MessageText(language, message))
-                    .replace(QStringLiteral("%1"), ReasonIn(language, reason)));
+    ShowMessage(FailureMessage(Form1->CurrentLanguage(), message, reason));
 }
 
 } // namespace
@@ -63,7 +61,7 @@ bool OpenPlotFile(const QString& path) {
         return false;
     }
     const PlotDocument& d = *reading.document;
-    Form1->PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts())); // an open can be undone too
+    Form1->RememberForUndo(); // an open can be undone too
     ApplyDocument(d, Session, Form4->ImageWidth(), Form4->height());
     std::array<std::string, kParameterCount> boxes;
     for (std::size_t k = 0; k < kParameterCount; ++k)

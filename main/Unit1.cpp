@@ -338,11 +338,11 @@ void TForm1::BuildCommands() {
             &TForm1::SpeedButton41Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, [this] {
         SpeedButton52Click();
-        if (QAction* checked = PopupMenu1->activeAction() ? nullptr : N3) {
-            for (QAction* a : {N1, N2, N3})
-                if (a->isChecked()) checked = a;
-            PopupMenu1->setActiveAction(checked); // the arrows start from the current language
-        }
+        // The arrows start from the language shown.
+        QAction* current = N3;
+        for (QAction* a : {N1, N2, N3})
+            if (a->isChecked()) current = a;
+        PopupMenu1->setActiveAction(current);
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TForm1::BitBtn2Click);
@@ -497,14 +497,22 @@ void TForm1::ExecutePlot() {
         AddFunction(Session, typed.toStdString(), check, Form5->Style(), CheckBox1->isChecked(),
                     Form4->ImageWidth());
     if (!added) return RefusePlotFunction(Message::ListFull);
+    Form6->RememberText(typed);
+    ShowPlotAfter(*added);
+}
+
+void TForm1::ShowPlotAfter(std::size_t curve) {
     Form8->ShowRows(Session.Parameters);
     const RedrawReport report = Form4->RedrawAll();
-    Form6->RememberText(typed);
     Form4->show();
     Form6->show();
-    // The new curve left the number range somewhere on screen: it is drawn up to there and
-    // listed; say so once.
-    if (report.lastOverflowed == added) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
+    // The curve left the number range somewhere on screen: it is drawn up to there and listed;
+    // say so once.
+    if (report.lastOverflowed == curve) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
+}
+
+void TForm1::RememberForUndo() {
+    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
 }
 
 void TForm1::BeginEdit(std::size_t curve) {
@@ -522,16 +530,12 @@ void TForm1::BeginEdit(std::size_t curve) {
 void TForm1::ReplaceEditedFunction(const QString& typed, const PlotFunctionCheck& check) {
     const std::size_t curve = *editing_;
     editing_.reset();
-    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
+    RememberForUndo();
     ReplaceFunction(Session, curve, typed.toStdString(), check,
                     styleChosen_ ? std::optional(Form5->Style()) : std::nullopt,
                     Form4->ImageWidth());
-    Form8->ShowRows(Session.Parameters);
-    const RedrawReport report = Form4->RedrawAll();
     Form6->ListFunctions();
-    Form4->show();
-    Form6->show();
-    if (report.lastOverflowed == curve) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
+    ShowPlotAfter(curve);
 }
 
 void TForm1::RefusePlotFunction(Message message) {
@@ -540,7 +544,7 @@ void TForm1::RefusePlotFunction(Message message) {
 }
 
 void TForm1::BitBtn4Click() {
-    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
+    RememberForUndo();
     editing_.reset();
     ClearFunctions(Session);
     Form8->ResetValues();

@@ -99,6 +99,8 @@ public:
     void BeginEdit(std::size_t curve);
     // The plot page's undo: what a removal, an edit or a clear changed comes back.
     UndoStack PlotUndo;
+    // The plot page as it is now (curves, parameters and their boxes), for undo to bring back.
+    void RememberForUndo();
     // An opened plot file's interval texts, shown in their fields.
     void ShowInterval(const QString& from, const QString& to);
 
@@ -121,6 +123,9 @@ private:
     void ExecutePlot();
     void RefusePlotFunction(Message message);
     void ReplaceEditedFunction(const QString& typed, const PlotFunctionCheck& check);
+    // After curve `curve` was added or replaced: its parameters' rows, the picture, the plot
+    // windows shown, and an overflow told once.
+    void ShowPlotAfter(std::size_t curve);
     bool IsMainEdit(const QWidget* w) const;
 
     Language language_ = kStartupLanguage;

@@ -6,9 +6,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "core/SvgCanvas.h"
@@ -40,13 +38,16 @@ QString WriteWhole(const QString& path, const QByteArray& bytes) {
 
 QString ReasonIn(Language language, const QString& reason) {
     // Qt words a failure with the system's text for its error number.
-    for (int e : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EISDIR, EIO, EFBIG,
-                  ENAMETOOLONG}) {
-        const auto local = SystemReasonText(language, e);
-        if (local && reason.contains(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
-            return QString::fromUtf8(local->data(), qsizetype(local->size()));
-    }
-    return reason;
+    const QByteArray system = reason.toLocal8Bit();
+    const auto local = SystemReasonText(
+        language, std::string_view(system.constData(), std::size_t(system.size())));
+    return local ? QString::fromUtf8(local->data(), qsizetype(local->size())) : reason;
+}
+
+QString FailureMessage(Language language, Message message, const QString& reason) {
+    const std::string_view text = MessageText(language, message);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()))
+        .replace(QStringLiteral("%1"), ReasonIn(language, reason));
 }
 
 QByteArray PngBytes(const QImage& image) {

@@ -21,6 +21,8 @@ bool IsSvgPath(const QString& path);
 QString WriteWhole(const QString& path, const QByteArray& bytes);
 // `reason` (a failed write's system text) in `language` where it is one of the common reasons.
 QString ReasonIn(Language language, const QString& reason);
+// `message` (whose "%1" is the reason) with `reason`, every word in `language`.
+QString FailureMessage(Language language, Message message, const QString& reason);
 // The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
 QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image);

@@ -256,8 +256,7 @@ bool TableWindow::SaveTo(const QString& path) {
         ValueTableTexts(model_->Table(), model_->Precision(), model_->TextLanguage(), true));
     const QString reason = WriteWhole(path, QByteArray::fromStdString(csv));
     if (reason.isEmpty()) return true;
-    ShowMessage(
-        Q(MessageText(language_, Message::TableSaveFailed)).replace(QStringLiteral("%1"), reason));
+    ShowMessage(FailureMessage(language_, Message::TableSaveFailed, reason));
     return false;
 }
 

@@ -128,7 +128,6 @@ void TForm4::BuildMenu() {
 
 void TForm4::SetLanguage(Language language) {
     language_ = language;
-    msgSaveFailed_ = QString::fromUtf8(MessageText(language, Message::SaveFailed).data());
 }
 
 void TForm4::FormCreate() {
@@ -319,7 +318,7 @@ bool TForm4::SaveImage(const QString& path) {
                        Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
             : WritePng(path, image_);
     if (reason.isEmpty()) return true;
-    ShowMessage(QString(msgSaveFailed_).replace(QStringLiteral("%1"), ReasonIn(language_, reason)));
+    ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
     return false;
 }
 

@@ -127,7 +127,6 @@ private:
     QElapsedTimer sinceRedraw_;
     StepAccumulator wheel_;
     ViewDrag drag_;
-    QString msgSaveFailed_;
     Language language_ = kStartupLanguage;
     QMetaObject::Connection screenWatch_;
     bool screenSignalled_ = false;

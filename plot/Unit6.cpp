@@ -137,12 +137,11 @@ void TForm6::ListFunctions() {
 }
 
 std::optional<std::size_t> TForm6::CurrentCurve() const {
-    const int i = ComboBox1->findText(ComboBox1->currentText());
-    const int item =
-        ComboBox1->currentIndex() >= 0 &&
-                ComboBox1->itemText(ComboBox1->currentIndex()) == ComboBox1->currentText()
-            ? ComboBox1->currentIndex()
-            : i;
+    // The chosen entry while the field still shows it (several curves may share a text), else
+    // the first entry with the text shown.
+    const QString shown = ComboBox1->currentText();
+    int item = ComboBox1->currentIndex();
+    if (item < 0 || ComboBox1->itemText(item) != shown) item = ComboBox1->findText(shown);
     if (item < 0) return std::nullopt;
     const std::size_t curve = std::size_t(ComboBox1->itemData(item).toULongLong());
     if (curve >= Session.Functions().size()) return std::nullopt;

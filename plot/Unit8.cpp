@@ -11,7 +11,6 @@
 #include "core/PlotSession.h"
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
-#include "engine/NumberText.h"
 #include "plot/Unit4.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
@@ -72,8 +71,7 @@ TForm8::TForm8(QWidget* parent)
             menu.exec(Edit[row]->mapToGlobal(at));
         });
         PlaceRow(row, kRowTop[row]);
-        for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
-            w->hide();
+        ShowRow(row, false);
     }
     SetCaptionRoom(Label11, Edit11->x() - Label11->x() - 2);
     ApplyTexts(this, std::nullopt);
@@ -86,14 +84,21 @@ void TForm8::PlaceRow(int row, int top) {
     Label[row]->adjustSize();
     ScrollBar[row]->setGeometry(32, top, 70, 17);
     Edit[row]->setGeometry(104, top, 49, 21);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label[row], ScrollBar[row], Edit[row]})
-        w->show();
+}
+
+void TForm8::ShowRow(int row, bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Label[std::size_t(row)], ScrollBar[std::size_t(row)], Edit[std::size_t(row)]})
+        w->setVisible(shown);
 }
 
 void TForm8::ShowRows(const Parameters& parameters) {
     int shown = 0;
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].Present) PlaceRow(int(i) + 1, kRowTop[++shown]);
+        if (parameters[i].Present) {
+            PlaceRow(int(i) + 1, kRowTop[++shown]);
+            ShowRow(int(i) + 1, true);
+        }
     resize(width(), kRowTop[shown + 1] + 30);
 }
 
@@ -118,9 +123,7 @@ void TForm8::ShowSaved(const Parameters& parameters,
                        const std::string& step) {
     for (int row = 1; row <= 10; ++row) {
         Edit[std::size_t(row)]->setText(QString::fromStdString(boxes[std::size_t(row - 1)]));
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 Label[std::size_t(row)], ScrollBar[std::size_t(row)], Edit[std::size_t(row)]})
-            w->hide();
+        ShowRow(row, false);
     }
     Edit11->setText(QString::fromStdString(step));
     ShowRows(parameters);
@@ -175,8 +178,7 @@ std::optional<Message> TForm8::SetValue(int row, const std::string& typed) {
         return read.problem == ValueProblem::OutOfRange ? Message::OutOfRange
                                                         : Message::InvalidValue;
     Session.Parameters[std::size_t(row - 1)].ParamValue = *read.value;
-    Edit[std::size_t(row)]->setText(
-        QString::fromStdString(TrimNumberText(FormatFixed(*read.value, 20, 20))));
+    Edit[std::size_t(row)]->setText(QString::fromStdString(ParameterBoxText(*read.value)));
     Form4->RedrawAll();
     return std::nullopt;
 }

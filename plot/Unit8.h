@@ -59,8 +59,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Shows row `row` with its top at `top`.
+    // Puts row `row` with its top at `top`.
     void PlaceRow(int row, int top);
+    void ShowRow(int row, bool shown);
     int RowOf(const QObject* control) const;
 
     Language language_ = kStartupLanguage;

@@ -22,13 +22,11 @@
 #include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
 #include "core/ValueTable.h"
-#include "engine/Ascii.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
 #include <poll.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,18 +56,6 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when every expression was evaluated (or the table printed), 1 when any\n"
     "failed (or F, FROM, TO or STEP was refused), 2 on a usage error.\n";
-
-// Writes all of `bytes` to `fd`; false (errno telling why) when a write fails.
-bool WriteAll(int fd, std::string_view bytes) {
-    errno = 0;
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
 
 // Standard output and standard error, each in a buffer of its own, written out at the same
 // points: when a buffer is full, when no more input is waiting, and at the end. Messages are
@@ -181,9 +167,7 @@ struct TableRequest {
 // The parameter of a --param option into `parameters`; the message of a usage error.
 std::optional<std::string> ReadParameter(std::string_view letter, std::string_view value,
                                          Parameters& parameters) {
-    std::size_t index = kParameterCount;
-    for (std::size_t k = 0; k < kParameterCount; ++k)
-        if (letter.size() == 1 && AsciiUpper(letter[0]) == kParameterLetters[k]) index = k;
+    const std::size_t index = letter.size() == 1 ? ParameterIndex(letter[0]) : kParameterCount;
     if (index == kParameterCount) return "L must be one of A B C D E F G H I K";
     if (!IsTableNumber(value))
         return "VALUE must be a number such as -2.5, not '" + Shown(value) + "'";

@@ -31,7 +31,6 @@
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "engine/Ascii.h"
-#include "engine/NumberText.h"
 #include "engine/Unit2.h"
 #include "plot/ImageCanvas.h"
 #include "plot/PlotFile.h"
@@ -196,13 +195,11 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         const auto v = values(2);
         if (!v) return "--param needs L and VALUE";
         const std::string_view letter = (*v)[0];
-        int index = -1;
-        for (std::size_t k = 0; k < kParameterCount; ++k)
-            if (letter.size() == 1 && AsciiUpper(letter[0]) == kParameterLetters[k]) index = int(k);
-        if (index < 0) return "L must be one of A B C D E F G H I K";
+        const std::size_t index = letter.size() == 1 ? ParameterIndex(letter[0]) : kParameterCount;
+        if (index == kParameterCount) return "L must be one of A B C D E F G H I K";
         const auto number = ReadNumberArgument((*v)[1]);
         if (!number) return "VALUE must be a number, not '" + Shown((*v)[1]) + "'";
-        r.parameters[std::size_t(index)] = {true, *number};
+        r.parameters[index] = {true, *number};
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
@@ -297,7 +294,7 @@ std::optional<std::string> StartScene(const Request& r, PlotSession& session,
     for (std::size_t k = 0; k < kParameterCount; ++k)
         if (r.parameters[k].Present) {
             session.Parameters[k] = r.parameters[k];
-            boxes[k] = TrimNumberText(FormatFixed(r.parameters[k].ParamValue, 20, 20));
+            boxes[k] = ParameterBoxText(r.parameters[k].ParamValue);
         }
     if (r.interval) std::tie(session.IntervalFrom, session.IntervalTo) = *r.interval;
     if (r.ppu) session.View.PixelsPerUnit = *r.ppu;
@@ -305,22 +302,6 @@ std::optional<std::string> StartScene(const Request& r, PlotSession& session,
         ViewShift(session.View, r.origin->x - session.View.OriginX,
                   r.origin->y - session.View.OriginY);
     return std::nullopt;
-}
-
-// `bytes` on standard output, whole; the reason when a write failed.
-QString WriteStandardOutput(const QByteArray& bytes) {
-    const char* at = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, at, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return QString::fromLocal8Bit(std::strerror(errno));
-        }
-        at += written;
-        left -= std::size_t(written);
-    }
-    return {};
 }
 
 // Draws the picture and writes it; the reason when it could not be written.
@@ -340,7 +321,11 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
         bytes = PngBytes(image);
         if (bytes.isEmpty()) return QStringLiteral("PNG encoding failed");
     }
-    if (r.out == "-") return WriteStandardOutput(bytes);
+    if (r.out == "-")
+        return WriteAll(STDOUT_FILENO,
+                        std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                   ? QString()
+                   : QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
     return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes);
 }
 
