@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // Red in the lowest byte, then green, then blue.
@@ -15,6 +16,17 @@ constexpr ColorValue clBlack = Rgb(0, 0, 0);
 constexpr ColorValue clWhite = Rgb(255, 255, 255);
 constexpr ColorValue clRed = Rgb(255, 0, 0);
 constexpr ColorValue clSkyBlue = Rgb(166, 202, 240);
+
+// The plot's background as lines, in the order they are drawn over the cleared picture: the
+// vertical grid lines (from the top to the bottom), the horizontal ones (across the width) in
+// `grid` with a 1-pixel pen, then the x axis and the y axis in `axis` with `axisPen`.
+struct BackgroundLines {
+    ColorValue clear, grid, axis;
+    int axisPen;
+    std::span<const std::int64_t> columns; // the vertical grid lines' x
+    std::span<const std::int64_t> rows;    // the horizontal grid lines' y
+    int axisColumn, axisRow;
+};
 
 class Canvas {
 public:
@@ -36,4 +48,18 @@ public:
     virtual void TextOut(int x, int y, std::string_view text) = 0;
     // The whole rectangle in the fill colour, no outline.
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
+
+    // Speed-ups a raster offers; a canvas without them draws call by call.
+    // Between Hold and Release nothing but this canvas touches its pixels.
+    virtual void Hold() {}
+    virtual void Release() {}
+    // The whole picture cleared and `lines` drawn over it, the same pixels as the calls, in one
+    // pass; false when the canvas has no such pass (then nothing is drawn).
+    virtual bool FillBackground(const BackgroundLines&) { return false; }
+    // The picture moved `dx` columns to the right (left when negative); the columns it uncovers
+    // hold no particular picture. False when the canvas cannot (then nothing moved).
+    virtual bool ScrollColumns(int) { return false; }
+    // Until the next call, drawing sets only the pixels of columns [from, to).
+    virtual void ClipColumns(int, int) {}
+    virtual void Unclip() {}
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/KeptSamples.h"
 #include "core/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -44,42 +45,48 @@ void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts 
     f.LastColumn = column(interval.to);
 }
 
-void DrawGrid(Canvas& canvas, const PlotView& view) {
-    const std::int64_t w = canvas.Width(), h = canvas.Height(), step = view.PixelsPerUnit;
-    const std::int64_t ox = view.OriginX, oy = view.OriginY;
-    canvas.SetFillColor(clWhite);
-    canvas.SetPen(clSkyBlue, 1);
+template <class Vertical, class Horizontal>
+void ForEachGridLine(std::int64_t w, std::int64_t h, const PlotView& view, Vertical&& vertical,
+                     Horizontal&& horizontal) {
+    const std::int64_t step = view.PixelsPerUnit, ox = view.OriginX, oy = view.OriginY;
     // From the origin towards each edge; lines beyond the far side of the image are skipped.
-    for (std::int64_t x = ox - step * FirstVisibleStep(ox - (w - 1), step); x > 0; x -= step) {
-        canvas.MoveTo(int(x), 0);
-        canvas.LineTo(int(x), int(h));
-    }
-    for (std::int64_t x = ox + step * FirstVisibleStep(-ox, step); x < w; x += step) {
-        canvas.MoveTo(int(x), 0);
-        canvas.LineTo(int(x), int(h));
-    }
-    for (std::int64_t y = oy - step * FirstVisibleStep(oy - (h - 1), step); y > 0; y -= step) {
-        canvas.MoveTo(0, int(y));
-        canvas.LineTo(int(w), int(y));
-    }
-    for (std::int64_t y = oy + step * FirstVisibleStep(-oy, step); y < h; y += step) {
-        canvas.MoveTo(0, int(y));
-        canvas.LineTo(int(w), int(y));
-    }
+    for (std::int64_t x = ox - step * FirstVisibleStep(ox - (w - 1), step); x > 0; x -= step)
+        vertical(x);
+    for (std::int64_t x = ox + step * FirstVisibleStep(-ox, step); x < w; x += step)
+        vertical(x);
+    for (std::int64_t y = oy - step * FirstVisibleStep(oy - (h - 1), step); y > 0; y -= step)
+        horizontal(y);
+    for (std::int64_t y = oy + step * FirstVisibleStep(-oy, step); y < h; y += step)
+        horizontal(y);
 }
 
-void DrawAxes(Canvas& canvas, const PlotView& view) {
-    const int w = canvas.Width(), h = canvas.Height();
+void DrawGrid(Canvas& canvas, const PlotView& view) {
+    const std::int64_t w = canvas.Width(), h = canvas.Height();
+    canvas.SetFillColor(clWhite);
+    canvas.SetPen(clSkyBlue, 1);
+    ForEachGridLine(
+        w, h, view,
+        [&](std::int64_t x) {
+            canvas.MoveTo(int(x), 0);
+            canvas.LineTo(int(x), int(h));
+        },
+        [&](std::int64_t y) {
+            canvas.MoveTo(0, int(y));
+            canvas.LineTo(int(w), int(y));
+        });
+}
+
+namespace {
+constexpr int kAxisPen = 2;
+
+// The arrows and the labels, drawn after the axis lines with the axes' pen.
+void DrawAxisMarks(Canvas& canvas, const PlotView& view) {
+    const int w = canvas.Width();
     const int ox = view.OriginX, oy = view.OriginY, s = view.PixelsPerUnit;
-    canvas.SetPen(clBlack, 2);
-    canvas.MoveTo(0, oy);
-    canvas.LineTo(w, oy);
     canvas.MoveTo(w - 10, oy - 5);
     canvas.LineTo(w, oy);
     canvas.MoveTo(w - 10, oy + 5);
     canvas.LineTo(w, oy);
-    canvas.MoveTo(ox, 0);
-    canvas.LineTo(ox, h);
     canvas.MoveTo(ox - 5, 10);
     canvas.LineTo(ox, 0);
     canvas.MoveTo(ox + 5, 10);
@@ -90,6 +97,18 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
     canvas.SetFont(clRed, true, 14);
     canvas.TextOut(ox + 10, 10, "Y");
     canvas.TextOut(w - 20, oy + 10, "X");
+}
+} // namespace
+
+void DrawAxes(Canvas& canvas, const PlotView& view) {
+    const int w = canvas.Width(), h = canvas.Height();
+    // The lines first, then what lies on them: the arrows are black on black either way.
+    canvas.SetPen(clBlack, kAxisPen);
+    canvas.MoveTo(0, view.OriginY);
+    canvas.LineTo(w, view.OriginY);
+    canvas.MoveTo(view.OriginX, 0);
+    canvas.LineTo(view.OriginX, h);
+    DrawAxisMarks(canvas, view);
 }
 
 namespace {
@@ -105,7 +124,8 @@ struct Point {
     bool overflow;
 };
 
-Point PointAt(const RedrawSamples& samples, std::size_t curve, int column, const PlotView& view,
+template <class Samples>
+Point PointAt(const Samples& samples, std::size_t curve, int column, const PlotView& view,
               long double height) {
     const Sample& s = samples.At(curve, column);
     if (s.overflow) return {column, 0, 0, false, true};
@@ -123,24 +143,38 @@ struct CurveOutcome {
     bool inView = false;  // a defined sample fell on a pixel of the image
 };
 
+// The columns [from, to) whose pixels a drawing needs.
+struct ColumnRange {
+    std::int64_t from, to;
+};
+constexpr ColumnRange kAllColumns{INT32_MIN, INT32_MAX};
+
 // One curve, column by column over its span, from its samples; what was drawn before an
-// overflow stays.
-CurveOutcome DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
-                       const RedrawSamples& samples, std::size_t curve) {
-    const long double h = canvas.Height();
+// overflow stays. Only the segments that reach into `draw` are drawn (the walk starts just
+// before it, which needs a curve without overflows); the outcome is the whole span's only when
+// all columns are drawn. Without a canvas, nothing is drawn.
+template <class Samples>
+CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& view, const funct1& f,
+                       const Samples& samples, std::size_t curve, ColumnRange draw = kAllColumns) {
+    // How far a segment's pixels reach beside its columns: half a pen, and a dot's corner.
+    const std::int64_t reach = std::int64_t(f.PenWidth) + 2;
+    const int first = int(std::max<std::int64_t>(f.FirstColumn, draw.from - reach - 1));
+    const int last = int(std::min<std::int64_t>(f.LastColumn, draw.to + reach));
+    const long double h = height;
     const long double scale = view.PixelsPerUnit;
-    const int lastRow = canvas.Height() - 1, lastColumn = canvas.Width() - 1;
+    const int lastRow = height - 1, lastColumn = width - 1;
     CurveOutcome outcome;
-    canvas.SetPen(f.CurveColor, f.PenWidth);
-    Point previous = PointAt(samples, curve, f.FirstColumn, view, h);
+    if (first != f.FirstColumn && first > f.LastColumn) return outcome; // nothing reaches in
+    if (canvas != nullptr) canvas->SetPen(f.CurveColor, f.PenWidth);
+    Point previous = PointAt(samples, curve, first, view, h);
     if (previous.overflow) { // taken even when the span is empty
         outcome.complete = false;
         return outcome;
     }
-    for (int column = f.FirstColumn; column <= f.LastColumn; ++column) {
-        // The first pass takes the first column again: the same text gives the same sample.
-        const Point current =
-            column == f.FirstColumn ? previous : PointAt(samples, curve, column, view, h);
+    // From the span's start, the first pass takes the first column again: the same text gives
+    // the same sample (and a dot). From inside the span, the walk goes on from `first`.
+    for (int column = first == f.FirstColumn ? first : first + 1; column <= last; ++column) {
+        const Point current = column == first ? previous : PointAt(samples, curve, column, view, h);
         if (current.overflow) {
             outcome.complete = false;
             return outcome;
@@ -151,18 +185,26 @@ CurveOutcome DrawCurve(Canvas& canvas, const PlotView& view, const funct1& f,
         // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
         const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
                           AbsDifference(current.value, previous.value) > scale;
-        if (previous.valid && !pole && current.valid) {
+        if (canvas != nullptr && previous.valid && !pole && current.valid) {
             if (f.DrawLines) {
-                canvas.MoveTo(previous.column, previous.row);
-                canvas.LineTo(column, current.row);
+                canvas->MoveTo(previous.column, previous.row);
+                canvas->LineTo(column, current.row);
             } else {
-                canvas.Rectangle(previous.column + 1, previous.row + 1, previous.column - 1,
-                                 previous.row - 1);
+                canvas->Rectangle(previous.column + 1, previous.row + 1, previous.column - 1,
+                                  previous.row - 1);
             }
         }
         previous = current;
     }
     return outcome;
+}
+
+void Record(RedrawReport& report, std::size_t curve, const CurveOutcome& outcome) {
+    if (!outcome.complete) {
+        ++report.overflowedCurves;
+        report.lastOverflowed = curve;
+    }
+    if (!outcome.inView) report.outOfView.push_back(curve);
 }
 
 } // namespace
@@ -180,12 +222,128 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         // One curve out of range must not cost the others.
-        const CurveOutcome outcome = DrawCurve(canvas, view, functions[i], samples, i);
-        if (!outcome.complete) {
-            ++report.overflowedCurves;
-            report.lastOverflowed = i;
-        }
-        if (!outcome.inView) report.outOfView.push_back(i);
+        Record(report, i,
+               DrawCurve(&canvas, canvas.Width(), canvas.Height(), view, functions[i], samples, i));
     }
+    return report;
+}
+
+namespace {
+// The widest pen a scroll redraws beside its strip; wider ones make the whole picture again.
+constexpr int kScrollPen = 8;
+// The columns at the right edge whose drawing stays there as the view moves: the x axis'
+// arrow and its label.
+constexpr int kFixedEdge = 48;
+} // namespace
+
+KeptPlot::KeptPlot() : samples_(std::make_unique<KeptSamples>()) {}
+KeptPlot::~KeptPlot() = default;
+
+void KeptPlot::Forget() {
+    shown_.valid = false;
+}
+
+std::size_t KeptPlot::ComputedSamples() const {
+    return samples_->ComputedCount();
+}
+
+KeptPlot::Look KeptPlot::LookOf(const funct1& f) {
+    return {f.CurveColor, f.PenWidth, f.DrawLines, f.Hidden, f.OnInterval};
+}
+
+bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
+                         std::span<const funct1> functions, IntervalTexts interval) const {
+    if (!shown_.valid || shown_.width != width || shown_.height != height) return false;
+    if (view.PixelsPerUnit != shown_.view.PixelsPerUnit || view.OriginY != shown_.view.OriginY)
+        return false;
+    const std::int64_t dx = std::int64_t(view.OriginX) - shown_.view.OriginX;
+    if (dx == 0 || dx >= width || -dx >= width) return false;
+    if (functions.size() != shown_.looks.size() || interval.from != shown_.from ||
+        interval.to != shown_.to)
+        return false;
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        const funct1& f = functions[i];
+        if (!(LookOf(f) == shown_.looks[i])) return false;
+        if (!f.Hidden && (!samples_->Kept(i) || f.PenWidth > kScrollPen)) return false;
+    }
+    return true;
+}
+
+void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                           std::optional<ColumnSpan> only) {
+    const int w = canvas.Width(), h = canvas.Height();
+    if (only) canvas.ClipColumns(only->from, only->to);
+    gridColumns_.clear();
+    gridRows_.clear();
+    ForEachGridLine(
+        w, h, view, [&](std::int64_t x) { gridColumns_.push_back(x); },
+        [&](std::int64_t y) { gridRows_.push_back(y); });
+    const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
+                                gridColumns_, gridRows_, view.OriginX, view.OriginY};
+    if (canvas.FillBackground(lines)) {
+        canvas.SetFillColor(clWhite);
+        canvas.SetPen(clBlack, kAxisPen);
+        DrawAxisMarks(canvas, view);
+    } else {
+        canvas.SetFillColor(clWhite);
+        canvas.FillRect(0, 0, w, h);
+        DrawGrid(canvas, view);
+        DrawAxes(canvas, view);
+    }
+    for (std::size_t i = 0; i < functions.size(); ++i)
+        if (!functions[i].Hidden)
+            DrawCurve(&canvas, w, h, view, functions[i], *samples_, i,
+                      only ? ColumnRange{only->from, only->to} : kAllColumns);
+    if (only) canvas.Unclip();
+}
+
+RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                              const Parameters& parameters, IntervalTexts interval,
+                              Workers* workers) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const int w = canvas.Width(), h = canvas.Height();
+    for (funct1& f : functions)
+        ComputeSpan(f, view, w, interval);
+    samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
+    RedrawReport report;
+    for (std::size_t i = 0; i < functions.size(); ++i)
+        if (!functions[i].Hidden)
+            Record(report, i, DrawCurve(nullptr, w, h, view, functions[i], *samples_, i));
+    canvas.Hold();
+    struct Release {
+        Canvas& canvas;
+        ~Release() { canvas.Release(); }
+    } release{canvas};
+    const int dx = view.OriginX - shown_.view.OriginX;
+    // A curve cut short by an overflow is not a moved picture: its first column decides.
+    scrolled_ = report.overflowedCurves == 0 && CanScroll(view, w, h, functions, interval) &&
+                canvas.ScrollColumns(dx);
+    shown_.valid = false; // until the picture is whole again
+    if (scrolled_) {
+        // The strip that came into view, with room for the curves' ends at the old edge; the
+        // left edge, where every curve starts at column 1 (not at the column before it, which
+        // the moved picture shows); and the fixed right edge where it is now and where the
+        // scroll took its old drawing.
+        const int margin = kScrollPen + 4;
+        if (dx > 0) {
+            DrawColumns(canvas, view, functions, ColumnSpan{0, dx + margin});
+        } else {
+            DrawColumns(canvas, view, functions, ColumnSpan{0, margin});
+            DrawColumns(canvas, view, functions, ColumnSpan{w + dx - margin, w});
+        }
+        DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge, w});
+        if (dx < 0) DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge + dx, w + dx});
+    } else {
+        DrawColumns(canvas, view, functions, std::nullopt);
+    }
+    shown_.valid = report.overflowedCurves == 0;
+    shown_.view = view;
+    shown_.width = w;
+    shown_.height = h;
+    shown_.looks.resize(functions.size());
+    for (std::size_t i = 0; i < functions.size(); ++i)
+        shown_.looks[i] = LookOf(functions[i]);
+    shown_.from.assign(interval.from);
+    shown_.to.assign(interval.to);
     return report;
 }

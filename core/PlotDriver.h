@@ -5,8 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
 
+class KeptSamples;
 class Workers;
 
 // The interval fields' texts, read whenever a curve on an interval is about to be drawn.
@@ -50,3 +53,54 @@ struct RedrawReport {
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                         const Parameters& parameters, IntervalTexts interval,
                         Workers* workers = nullptr);
+
+// Redraws that keep what they can from the last one: the samples of every curve whose inputs
+// did not change (KeptSamples), and, when only OriginX moved and the canvas can scroll, the
+// picture itself: it moves, and only the strip that came into view is drawn. Each picture is
+// the one RedrawPlot draws over the cleared canvas, pixel for pixel; this one clears it itself.
+class KeptPlot {
+public:
+    KeptPlot();
+    ~KeptPlot();
+    KeptPlot(const KeptPlot&) = delete;
+    KeptPlot& operator=(const KeptPlot&) = delete;
+
+    RedrawReport Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                        const Parameters& parameters, IntervalTexts interval,
+                        Workers* workers = nullptr);
+    // The picture was drawn or changed by something else: the next redraw draws all of it.
+    void Forget();
+
+    // What the last redraw did (tests, benchmarks).
+    std::size_t ComputedSamples() const;
+    bool Scrolled() const { return scrolled_; }
+
+private:
+    // What a curve looks like, apart from its samples.
+    struct Look {
+        std::uint32_t color;
+        std::int32_t pen;
+        bool lines, hidden, onInterval;
+        bool operator==(const Look&) const = default;
+    };
+    static Look LookOf(const funct1& f);
+    bool CanScroll(const PlotView& view, int width, int height, std::span<const funct1> functions,
+                   IntervalTexts interval) const;
+    // Background and curves, in columns [from, to) only or everywhere.
+    struct ColumnSpan {
+        int from, to;
+    };
+    void DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                     std::optional<ColumnSpan> only);
+
+    std::unique_ptr<KeptSamples> samples_;
+    struct Shown {
+        bool valid = false;
+        PlotView view{};
+        int width = 0, height = 0;
+        std::vector<Look> looks;
+        std::string from, to;
+    } shown_;
+    std::vector<std::int64_t> gridColumns_, gridRows_;
+    bool scrolled_ = false;
+};

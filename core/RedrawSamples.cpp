@@ -11,20 +11,24 @@ namespace {
 constexpr int kValueDigits = 10; // the places of X's text
 } // namespace
 
+SampleColumns::Column SampleColumns::Make(std::int32_t pixelsPerUnit, std::int64_t originX,
+                                          std::int64_t column) {
+    constexpr long double kSampleScale = 1e10L; // 10^kValueDigits
+    Column c;
+    c.x = static_cast<long double>(column - originX) / static_cast<long double>(pixelsPerUnit);
+    FixedReading reading;
+    c.fast = ReadFixedDigits(c.x, kValueDigits, reading);
+    c.negative = reading.negative;
+    // As the engine reads the digits back: the whole number, then one division.
+    c.number = static_cast<long double>(reading.whole) / kSampleScale;
+    return c;
+}
+
 SampleColumns::SampleColumns(std::int32_t pixelsPerUnit, std::int64_t originX, int first, int last)
     : first_(first) {
-    constexpr long double kSampleScale = 1e10L; // 10^kValueDigits
-    const long double scale = pixelsPerUnit;
     columns_.resize(std::size_t(last - first + 1));
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        Column& c = columns_[i];
-        c.x = static_cast<long double>(first + std::int64_t(i) - originX) / scale;
-        FixedReading reading;
-        c.fast = ReadFixedDigits(c.x, kValueDigits, reading);
-        c.negative = reading.negative;
-        // As the engine reads the digits back: the whole number, then one division.
-        c.number = static_cast<long double>(reading.whole) / kSampleScale;
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        columns_[i] = Make(pixelsPerUnit, originX, first + std::int64_t(i));
 }
 
 Sample SampleAt(const SampleColumns::Column& c, const CurveSource& curve, ExpressionBatch& batch,

@@ -31,6 +31,8 @@ public:
         bool negative;
     };
     const Column& At(int column) const { return columns_[std::size_t(column - first_)]; }
+    // One column alone, as the table holds it.
+    static Column Make(std::int32_t pixelsPerUnit, std::int64_t originX, std::int64_t column);
 
 private:
     int first_;

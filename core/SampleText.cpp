@@ -1,5 +1,7 @@
 #include "core/SampleText.h"
 
+#include <algorithm>
+
 #include "core/Substitution.h"
 
 #include "engine/Ascii.h"
@@ -87,6 +89,22 @@ std::array<std::optional<std::size_t>, 2> SampleText::AddTo(ExpressionBatch& bat
         if (CompileExpression(source, program)) programs[negative] = batch.Add(program);
     }
     return programs;
+}
+
+std::string SampleText::Key() const {
+    std::string key = upper_;
+    // The texts of the parameters in the function's free places; every present one when the
+    // substitution is literal, since a value's "E" may then take the next parameter's text.
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+        const bool used = literal_ ? parameters_[i].Present
+                                   : std::any_of(slots_.begin(), slots_.end(),
+                                                 [&](const Slot& s) { return s.slot == int(i); });
+        if (!used) continue;
+        key += '\0';
+        key += kParameterLetters[i];
+        key += values_[i];
+    }
+    return key;
 }
 
 int SampleText::SlotOf(char c) const {

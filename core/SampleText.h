@@ -30,6 +30,10 @@ public:
     // or a text CompileExpression declines.
     std::array<std::optional<std::size_t>, 2> AddTo(ExpressionBatch& batch) const;
 
+    // Everything the samples depend on besides X: two functions with equal keys give the same
+    // sample at every X.
+    std::string Key() const;
+
 private:
     struct Slot {
         std::size_t position;

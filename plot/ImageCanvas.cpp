@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <utility>
 
 #include "core/PenPixels.h"
 
@@ -57,24 +58,53 @@ void ImageCanvas::MoveTo(int x, int y) {
 }
 
 ImageCanvas::Pixels ImageCanvas::Take() {
-    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
-            image_.width(), image_.height(), image_.devicePixelRatio()};
+    Pixels p = held_ ? *held_
+                     : Pixels{reinterpret_cast<QRgb*>(image_.bits()),
+                              image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
+                              image_.width(),
+                              image_.height(),
+                              image_.devicePixelRatio(),
+                              {},
+                              0};
+    const std::int64_t w = p.width;
+    std::int64_t c1 = 0, c2 = w;
+    if (clip_) {
+        c1 = std::max<std::int64_t>(p.Device(clip_->first), 0);
+        c2 = std::min<std::int64_t>(p.Device(clip_->second), w);
+    }
+    p.count = 0;
+    auto add = [&](std::int64_t from, std::int64_t to, std::int64_t shift) {
+        from = std::max(from, c1);
+        to = std::min(to, c2);
+        if (from < to) p.pieces[std::size_t(p.count++)] = {from, to, shift};
+    };
+    add(0, w - phase_, phase_);
+    if (phase_ != 0) add(w - phase_, w, phase_ - w);
+    return p;
+}
+
+void ImageCanvas::Hold() {
+    held_.reset();
+    held_ = Take();
 }
 
 void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                QRgb color) const {
-    x1 = std::max<std::int64_t>(x1, 0);
     y1 = std::max<std::int64_t>(y1, 0);
-    x2 = std::min<std::int64_t>(x2, width);
     y2 = std::min<std::int64_t>(y2, height);
-    if (x1 >= x2 || y1 >= y2) return;
-    if (x1 == 0 && x2 == width && stride == width) { // the whole width: one run of memory
-        std::fill(Row(y1), Row(y2), color);
-        return;
-    }
-    for (std::int64_t y = y1; y < y2; ++y) {
-        QRgb* row = Row(y);
-        std::fill(row + x1, row + x2, color);
+    if (y1 >= y2) return;
+    for (int i = 0; i < count; ++i) {
+        const Piece& piece = pieces[std::size_t(i)];
+        const std::int64_t a = std::max(x1, piece.from), b = std::min(x2, piece.to);
+        if (a >= b) continue;
+        if (a == 0 && b == width && piece.shift == 0 && stride == width) { // one run of memory
+            std::fill(Row(y1), Row(y2), color);
+            continue;
+        }
+        for (std::int64_t y = y1; y < y2; ++y) {
+            QRgb* row = Row(y) + piece.shift;
+            std::fill(row + a, row + b, color);
+        }
     }
 }
 
@@ -102,15 +132,22 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
                      if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
                          if (run.y1 < 0 || run.y1 >= height) return;
                          QRgb* row = pixels.Row(run.y1);
-                         for (std::int64_t i = std::max<std::int64_t>(run.x1, 0),
-                                           e = std::min(run.x2, width);
-                              i < e; ++i)
-                             row[i] = color;
-                     } else if (run.x1 >= 0 && run.x1 < width) { // across a flat line
+                         for (int k = 0; k < pixels.count; ++k) {
+                             const Piece& piece = pixels.pieces[std::size_t(k)];
+                             for (std::int64_t i = std::max(run.x1, piece.from),
+                                               e = std::min(run.x2, piece.to);
+                                  i < e; ++i)
+                                 row[i + piece.shift] = color;
+                         }
+                         return;
+                     }
+                     for (int k = 0; k < pixels.count; ++k) { // across a flat line
+                         const Piece& piece = pixels.pieces[std::size_t(k)];
+                         if (run.x1 < piece.from || run.x1 >= piece.to) continue;
                          for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
                                            e = std::min(run.y2, height);
                               i < e; ++i)
-                             pixels.Row(i)[run.x1] = color;
+                             pixels.Row(i)[run.x1 + piece.shift] = color;
                      }
                  });
     }
@@ -142,7 +179,109 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(ToQColor(fill_));
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    p.drawText(QRect(x, y, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, s);
+    const QRect place(x, y, 1000, 1000);
+    if (phase_ == 0 && !clip_) {
+        p.drawText(place, Qt::AlignLeft | Qt::AlignTop, s);
+        return;
+    }
+    // Each piece of the ring on its own, moved to where the image keeps it; the ring and the
+    // clip only exist at whole ratios, so the text lands on the same device pixels.
+    const Pixels pixels = Take();
+    for (int k = 0; k < pixels.count; ++k) {
+        const Piece& piece = pixels.pieces[std::size_t(k)];
+        p.save();
+        p.translate(double(piece.shift) / pixels.scale, 0);
+        p.setClipRect(QRectF(double(piece.from) / pixels.scale, 0,
+                             double(piece.to - piece.from) / pixels.scale,
+                             double(pixels.height) / pixels.scale));
+        p.drawText(place, Qt::AlignLeft | Qt::AlignTop, s);
+        p.restore();
+    }
+}
+
+bool ImageCanvas::WholeRatio() const {
+    const qreal r = image_.devicePixelRatio();
+    return r >= 1 && r == std::floor(r);
+}
+
+bool ImageCanvas::ScrollColumns(int dx) {
+    if (!WholeRatio() || image_.isNull()) return false;
+    const std::int64_t w = image_.width();
+    const std::int64_t d = std::int64_t(dx) * std::llround(image_.devicePixelRatio());
+    if (d >= w || -d >= w) return false;
+    phase_ = int(((phase_ - d) % w + w) % w);
+    return true;
+}
+
+void ImageCanvas::ClipColumns(int from, int to) {
+    clip_ = std::pair{from, to};
+}
+
+void ImageCanvas::Unclip() {
+    clip_.reset();
+}
+
+void ImageCanvas::Settle() {
+    if (phase_ == 0) return;
+    held_.reset();
+    for (int y = 0; y < image_.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::rotate(row, row + phase_, row + image_.width());
+    }
+    phase_ = 0;
+}
+
+void ImageCanvas::Reset() {
+    held_.reset();
+    clip_.reset();
+    phase_ = 0;
+}
+
+bool ImageCanvas::FillBackground(const BackgroundLines& lines) {
+    if (!clip_) phase_ = 0; // every pixel is written: the ring can start again
+    const Pixels pixels = Take();
+    const std::int64_t w = pixels.width, h = pixels.height;
+    // The calls' lines end at the logical width and height; the pass needs them to be the
+    // image's.
+    if (w == 0 || h == 0 || pixels.Device(Width()) != w || pixels.Device(Height()) != h)
+        return false;
+    const std::int64_t gridPen = std::max<std::int64_t>(pixels.Device(1), 1);
+    const std::int64_t axisPen = std::max<std::int64_t>(pixels.Device(lines.axisPen), 1);
+    // [start, start + pen) of a line through logical `at`, clipped to [0, limit).
+    auto band = [&](std::int64_t at, std::int64_t pen, std::int64_t limit, auto&& set) {
+        const std::int64_t from = pixels.Device(at) - PenBefore(pen);
+        for (std::int64_t i = std::max<std::int64_t>(from, 0), e = std::min(from + pen, limit);
+             i < e; ++i)
+            set(i);
+    };
+    const QRgb clear = ToRgb(lines.clear), grid = ToRgb(lines.grid), axis = ToRgb(lines.axis);
+    // One row for each kind of row: plain (the vertical grid lines and the y axis across it),
+    // a horizontal grid line's (the y axis across it) and the x axis'.
+    for (auto& t : templates_)
+        t.resize(std::size_t(w));
+    std::vector<QRgb>&plain = templates_[0], &gridRow = templates_[1], &axisRow = templates_[2];
+    std::fill(plain.begin(), plain.end(), clear);
+    for (const std::int64_t x : lines.columns)
+        band(x, gridPen, w, [&](std::int64_t i) { plain[std::size_t(i)] = grid; });
+    std::fill(gridRow.begin(), gridRow.end(), grid);
+    std::fill(axisRow.begin(), axisRow.end(), axis);
+    band(lines.axisColumn, axisPen, w, [&](std::int64_t i) {
+        plain[std::size_t(i)] = axis;
+        gridRow[std::size_t(i)] = axis;
+    });
+    rowKinds_.assign(std::size_t(h), 0);
+    for (const std::int64_t y : lines.rows)
+        band(y, gridPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 1; });
+    band(lines.axisRow, axisPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 2; });
+    for (std::int64_t y = 0; y < h; ++y) {
+        const QRgb* from = templates_[rowKinds_[std::size_t(y)]].data();
+        QRgb* row = pixels.Row(y);
+        for (int k = 0; k < pixels.count; ++k) {
+            const Piece& piece = pixels.pieces[std::size_t(k)];
+            std::copy(from + piece.from, from + piece.to, row + piece.from + piece.shift);
+        }
+    }
+    return true;
 }
 
 void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {

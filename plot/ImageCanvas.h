@@ -6,8 +6,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "core/Canvas.h"
 #include "core/SvgCanvas.h"
@@ -30,17 +33,39 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
+    void Hold() override;
+    void Release() override { held_.reset(); }
+    bool FillBackground(const BackgroundLines& lines) override;
+    // Only at whole device pixel ratios, where a logical column is whole device columns.
+    bool ScrollColumns(int dx) override;
+    void ClipColumns(int from, int to) override;
+    void Unclip() override;
 
     ColorValue FillColor() const { return fill_; }
 
+    // After a scroll the image's columns are a ring: the picture's device column x is the
+    // image's column (x + Phase()) mod width. Paint from here; Settle() before reading pixels.
+    int Phase() const { return phase_; }
+    // The image's columns back in the picture's order.
+    void Settle();
+    // The image was replaced or written by others: no ring, no clip.
+    void Reset();
+
 private:
-    // The image's pixels, taken once per drawing call (taking them may detach the image).
+    // Columns [from, to) of the picture, in device pixels, stored `shift` columns further on.
+    struct Piece {
+        std::int64_t from, to, shift;
+    };
+    // The image's pixels, taken once per drawing call or once while held (taking them may detach
+    // the image), with the pieces of the picture that drawing may set.
     struct Pixels {
         QRgb* base;
         qsizetype stride; // pixels per row
         int width;
         int height;
         qreal scale; // device pixels per logical pixel
+        std::array<Piece, 2> pieces;
+        int count;
         QRgb* Row(std::int64_t y) const { return base + qsizetype(y) * stride; }
         // A logical coordinate or width in device pixels: 64 bits, since a far view's
         // coordinates times the pixel ratio leave 32 bits.
@@ -52,8 +77,14 @@ private:
                   QRgb color) const;
     };
     Pixels Take();
+    bool WholeRatio() const;
 
     QImage& image_;
+    std::optional<Pixels> held_;
+    int phase_ = 0;                              // device columns
+    std::optional<std::pair<int, int>> clip_;    // logical columns
+    std::array<std::vector<QRgb>, 3> templates_; // FillBackground's rows
+    std::vector<std::uint8_t> rowKinds_;
     ColorValue penColor_ = clBlack;
     int penWidth_ = 1;
     ColorValue fill_ = clWhite;

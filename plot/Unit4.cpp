@@ -37,7 +37,18 @@ PlotImage::PlotImage(QImage& image, TForm4* window)
 }
 
 void PlotImage::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(QPoint(0, 0), image_); // at the image's own pixel ratio
+    // At the image's own pixel ratio. After a scroll its columns are a ring that starts at the
+    // phase: the two pieces go side by side.
+    QPainter painter(this);
+    const int phase = window_->canvas_.Phase();
+    if (phase == 0) {
+        painter.drawImage(QPoint(0, 0), image_);
+        return;
+    }
+    const qreal ratio = image_.devicePixelRatio();
+    const int w = image_.width(), h = image_.height();
+    painter.drawImage(QPointF(0, 0), image_, QRectF(phase, 0, w - phase, h));
+    painter.drawImage(QPointF((w - phase) / ratio, 0), image_, QRectF(0, 0, phase, h));
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
@@ -175,12 +186,15 @@ void TForm4::FitImage(qreal ratio) {
     image_ = QImage(device, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::white);
+    canvas_.Reset();
+    kept_.Forget();
     ViewResize(Session.View, {before.width(), before.height()}, {width(), height()});
     if (isVisible()) RedrawAll();
 }
 
 void TForm4::BitBtn1Click() {
     canvas_.FillRect(0, 0, width(), height());
+    kept_.Forget();
     Present();
 }
 
@@ -191,14 +205,15 @@ void TForm4::Present() {
 RedrawReport TForm4::RedrawAll() {
     frameTimer_->stop();
     sinceRedraw_.start();
-    BitBtn1->click();
     // Whatever was drawn before an overflow ended the redraw is still shown.
     struct PresentOnExit {
         TForm4* window;
         ~PresentOnExit() { window->Present(); }
     } present{this};
-    return RedrawPlot(canvas_, Session.View, Session.Functions(), Session.Parameters,
-                      {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+    // Cleared and drawn whole, or scrolled with the strip that came into view drawn: the same
+    // picture either way.
+    return kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
+                        {Session.IntervalFrom, Session.IntervalTo}, &workers_);
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {
@@ -306,8 +321,8 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
 void TForm4::CopyImage() {
     // The platform's image types, and PNG by name for programs that ask for it.
     auto* data = new QMimeData;
-    data->setImageData(image_);
-    data->setData(QStringLiteral("image/png"), PngBytes(image_));
+    data->setImageData(Picture());
+    data->setData(QStringLiteral("image/png"), PngBytes(Picture()));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -316,7 +331,7 @@ bool TForm4::SaveImage(const QString& path) {
         IsSvgPath(path)
             ? WriteSvg(path, canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
                        Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
-            : WritePng(path, image_);
+            : WritePng(path, Picture());
     if (reason.isEmpty()) return true;
     ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
     return false;

@@ -60,7 +60,11 @@ public:
     QAction* N5;          // Open plot... (Ctrl+O)
 
     ImageCanvas& Canvas() { return canvas_; }
-    const QImage& Picture() const { return image_; }
+    // The picture, its columns in order.
+    const QImage& Picture() {
+        canvas_.Settle();
+        return image_;
+    }
     // The image's width in logical pixels: the columns a curve may span.
     int ImageWidth() const { return canvas_.Width(); }
 
@@ -122,6 +126,7 @@ private:
 
     QImage image_;
     ImageCanvas canvas_;
+    KeptPlot kept_;   // the samples and the picture a redraw may keep
     Workers workers_; // the redraw's samples are computed on every core
     QTimer* frameTimer_;
     QElapsedTimer sinceRedraw_;
