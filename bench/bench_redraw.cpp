@@ -1,9 +1,12 @@
-// Full redraws of a 1920 x 1080 plot image: what a navigator click or a slider step costs.
+// Redraws of the plot image: what a navigator click, a slider step or a step of a drag costs,
+// the plain full redraw next to the plot window's kept one.
 #include <array>
+#include <string>
 #include <vector>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include "core/PlotDriver.h"
@@ -98,5 +101,184 @@ void BM_PanStep10(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PanStep10)->Unit(benchmark::kMillisecond);
+
+// --- Full redraws against kept ones, the same scene in the same run -------------------------
+// N = 0: 1366 x 768; 1: 1920 x 1080; 2: 1920 x 1080 at pixel ratio 2 (3840 x 2160 device
+// pixels). "Full" is the plain redraw over a cleared image, "Kept" the plot window's, which
+// keeps samples and scrolls; both on every core, as the window draws.
+
+struct Screen {
+    int width, height;
+    qreal ratio;
+};
+constexpr Screen kScreens[] = {{1366, 768, 1}, {1920, 1080, 1}, {1920, 1080, 2}};
+
+// 200 curves that differ: one in ten uses A, the others B, C or no letter.
+std::string Curve200(int i) {
+    if (i % 10 == 0) return "A*SIN(X)+" + std::to_string(i / 10);
+    static const char* const kOthers[] = {"X", "SIN(X)", "B*X^2+C",
+                                          "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)", "TG(X)"};
+    return std::string(kOthers[i % 5]) + "+" + std::to_string(i % 37) + "/10";
+}
+
+struct SizedScene {
+    QImage image;
+    ImageCanvas canvas{image};
+    PlotView view;
+    Parameters parameters{};
+    std::vector<funct1> functions;
+    Workers workers;
+    KeptPlot kept;
+
+    SizedScene(const Screen& screen, int curves)
+        : image(qRound(screen.width * screen.ratio), qRound(screen.height * screen.ratio),
+                QImage::Format_RGB32),
+          view{20, screen.width / 2, screen.height / 2} {
+        image.setDevicePixelRatio(screen.ratio);
+        parameters[0] = {true, 0.5L};
+        parameters[1] = {true, -1.25L};
+        parameters[2] = {true, 3};
+        for (int i = 0; i < curves; ++i) {
+            funct1 f;
+            f.FunctionText = curves == 200 ? Curve200(i) : kMix[i % 5];
+            f.CurveColor = Rgb(40 * (i % 6), 0, 255);
+            f.PenWidth = 1 + i % 3;
+            f.DrawLines = true;
+            functions.push_back(f);
+        }
+    }
+    // What the plot window did before samples were kept: the clear, then the whole redraw.
+    void Full() {
+        canvas.SetFillColor(clWhite);
+        canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+        RedrawPlot(canvas, view, functions, parameters, {"-5", "5"}, &workers);
+    }
+    void Kept() { kept.Redraw(canvas, view, functions, parameters, {"-5", "5"}, &workers); }
+    void Draw(bool full) { full ? Full() : Kept(); }
+};
+
+void SliderSteps(benchmark::State& state, const Screen& screen, int curves, bool full) {
+    SizedScene scene(screen, curves);
+    std::string box = "0";
+    int position = 0;
+    for (auto _ : state) {
+        const ParameterChange change = StepParameter(box, position + 1, position, 0.1);
+        ++position;
+        box = change.box;
+        scene.parameters[0].ParamValue = change.value;
+        scene.Draw(full);
+    }
+}
+void BM_SliderStep10_Full(benchmark::State& state) {
+    SliderSteps(state, kScreens[state.range(0)], 10, true);
+}
+void BM_SliderStep10_Kept(benchmark::State& state) {
+    SliderSteps(state, kScreens[state.range(0)], 10, false);
+}
+BENCHMARK(BM_SliderStep10_Full)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderStep10_Kept)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A drag in both directions: every step moves the origin across and up or down.
+void PanSteps(benchmark::State& state, const Screen& screen, int curves, bool full) {
+    SizedScene scene(screen, curves);
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.OriginX = screen.width / 2 + (step % 40) - 20;
+        scene.view.OriginY = screen.height / 2 + (step % 30) - 15;
+        ++step;
+        scene.Draw(full);
+    }
+}
+void BM_PanStep10_Full(benchmark::State& state) {
+    PanSteps(state, kScreens[state.range(0)], 10, true);
+}
+void BM_PanStep10_Kept(benchmark::State& state) {
+    PanSteps(state, kScreens[state.range(0)], 10, false);
+}
+BENCHMARK(BM_PanStep10_Full)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep10_Kept)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A drag across: a few pixels a step, to and fro.
+void HorizontalDrag(benchmark::State& state, bool full) {
+    const Screen& screen = kScreens[state.range(0)];
+    SizedScene scene(screen, 10);
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.OriginX = screen.width / 2 + 3 * ((step % 40) < 20 ? step % 20 : 20 - step % 20);
+        ++step;
+        scene.Draw(full);
+    }
+}
+void BM_HDrag10_Full(benchmark::State& state) {
+    HorizontalDrag(state, true);
+}
+void BM_HDrag10_Kept(benchmark::State& state) {
+    HorizontalDrag(state, false);
+}
+BENCHMARK(BM_HDrag10_Full)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HDrag10_Kept)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 200 curves at 1920 x 1080. A whole redraw, the plain one against the kept one when nothing
+// can be kept (the scale changes every time).
+void BM_Curves200_Plain(benchmark::State& state) {
+    SizedScene scene(kScreens[1], 200);
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.PixelsPerUnit = 20 + step++ % 2;
+        scene.Full();
+    }
+}
+BENCHMARK(BM_Curves200_Plain)->Unit(benchmark::kMillisecond);
+void BM_Curves200_Full(benchmark::State& state) {
+    SizedScene scene(kScreens[1], 200);
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.PixelsPerUnit = 20 + step++ % 2;
+        scene.Kept();
+    }
+}
+BENCHMARK(BM_Curves200_Full)->Unit(benchmark::kMillisecond);
+void BM_Curves200_Pan(benchmark::State& state) {
+    PanSteps(state, kScreens[1], 200, false);
+}
+BENCHMARK(BM_Curves200_Pan)->Unit(benchmark::kMillisecond);
+// A slider step of the letter one curve in ten uses, plain and kept.
+void BM_Curves200_SliderPlain(benchmark::State& state) {
+    SliderSteps(state, kScreens[1], 200, true);
+}
+BENCHMARK(BM_Curves200_SliderPlain)->Unit(benchmark::kMillisecond);
+void BM_Curves200_Slider(benchmark::State& state) {
+    SliderSteps(state, kScreens[1], 200, false);
+}
+BENCHMARK(BM_Curves200_Slider)->Unit(benchmark::kMillisecond);
+
+// What the paint event adds to each frame: the picture onto the window's backing store, in one
+// piece or, after a scroll, in two.
+void Blit(benchmark::State& state, bool ring) {
+    const Screen& screen = kScreens[state.range(0)];
+    SizedScene scene(screen, 10);
+    scene.Kept();
+    QImage store(scene.image.size(), QImage::Format_ARGB32_Premultiplied);
+    store.setDevicePixelRatio(screen.ratio);
+    const int w = scene.image.width(), h = scene.image.height(), phase = ring ? w / 3 : 0;
+    for (auto _ : state) {
+        QPainter painter(&store);
+        if (phase == 0) {
+            painter.drawImage(QPoint(0, 0), scene.image);
+        } else {
+            painter.drawImage(QPointF(0, 0), scene.image, QRectF(phase, 0, w - phase, h));
+            painter.drawImage(QPointF((w - phase) / screen.ratio, 0), scene.image,
+                              QRectF(0, 0, phase, h));
+        }
+    }
+}
+void BM_Blit(benchmark::State& state) {
+    Blit(state, false);
+}
+void BM_BlitRing(benchmark::State& state) {
+    Blit(state, true);
+}
+BENCHMARK(BM_Blit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlitRing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -62,4 +63,8 @@ public:
     // Until the next call, drawing sets only the pixels of columns [from, to).
     virtual void ClipColumns(int, int) {}
     virtual void Unclip() {}
+    // While the pixels are held: a canvas on them that sets only columns [from, to), for
+    // another thread to draw lines and dots with while this one waits. None when the canvas
+    // cannot share its pixels.
+    virtual std::unique_ptr<Canvas> Band(int, int) { return nullptr; }
 };

@@ -5,6 +5,7 @@
 
 #include "core/KeptSamples.h"
 #include "core/RedrawSamples.h"
+#include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 
@@ -21,14 +22,6 @@ std::int64_t FirstVisibleStep(std::int64_t distance, std::int64_t step) {
 }
 
 } // namespace
-
-std::int8_t SignOf(long double v) {
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-}
-
-long double AbsDifference(long double a, long double b) {
-    return fabsl(a - b);
-}
 
 void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts interval) {
     if (!f.OnInterval) {
@@ -124,17 +117,25 @@ struct Point {
     bool overflow;
 };
 
+// A row already brought into [-10, height + 2] to the nearest pixel, halves to even: the same
+// as RoundToPixel, without a library call per sample. Adding 1.5 * 2^63 leaves no fraction in
+// the 64-bit mantissa, so the sum is rounded as the settings say (to nearest).
+inline int RoundRow(long double row) {
+    constexpr long double kShift = 0x1.8p63L;
+    return int((row + kShift) - kShift);
+}
+
 template <class Samples>
-Point PointAt(const Samples& samples, std::size_t curve, int column, const PlotView& view,
-              long double height) {
+inline Point PointAt(const Samples& samples, std::size_t curve, int column, const PlotView& view,
+                     long double height) {
     const Sample& s = samples.At(curve, column);
     if (s.overflow) return {column, 0, 0, false, true};
     const long double row = static_cast<long double>(view.OriginY) - s.value * view.PixelsPerUnit;
     if (!std::isfinite(row)) return {column, 0, 0, false, true};
     return {column, s.value,
-            RoundToPixel(row < 0        ? -10
-                         : row > height ? height + 2
-                                        : row),
+            RoundRow(row < 0        ? -10
+                     : row > height ? height + 2
+                                    : row),
             s.error == 0, false};
 }
 
@@ -270,7 +271,7 @@ bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
 }
 
 void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                           std::optional<ColumnSpan> only) {
+                           std::optional<ColumnSpan> only, RedrawReport* report, Workers* workers) {
     const int w = canvas.Width(), h = canvas.Height();
     if (only) canvas.ClipColumns(only->from, only->to);
     gridColumns_.clear();
@@ -290,11 +291,65 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
         DrawGrid(canvas, view);
         DrawAxes(canvas, view);
     }
-    for (std::size_t i = 0; i < functions.size(); ++i)
-        if (!functions[i].Hidden)
+    if (!only && report != nullptr && workers != nullptr && workers->Parts() > 1) {
+        switch (DrawCurvesInBands(canvas, view, functions, *report, *workers)) {
+        case Bands::Drawn:
+            return;
+        case Bands::Overflow: // drawn past an overflow: all again, on this thread
+            *report = RedrawReport{};
+            DrawColumns(canvas, view, functions, std::nullopt, report, nullptr);
+            return;
+        case Bands::None:
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        if (functions[i].Hidden) continue;
+        const CurveOutcome outcome =
             DrawCurve(&canvas, w, h, view, functions[i], *samples_, i,
                       only ? ColumnRange{only->from, only->to} : kAllColumns);
+        if (report != nullptr) Record(*report, i, outcome);
+    }
     if (only) canvas.Unclip();
+}
+
+KeptPlot::Bands KeptPlot::DrawCurvesInBands(Canvas& canvas, const PlotView& view,
+                                            std::span<const funct1> functions, RedrawReport& report,
+                                            Workers& workers) {
+    const int w = canvas.Width(), h = canvas.Height();
+    const unsigned parts = workers.Parts();
+    // Side by side, each thread draws every curve in its own columns: the pixels of a column
+    // get the same drawing in the same order as from one thread.
+    std::vector<std::unique_ptr<Canvas>> bands(parts);
+    std::vector<ColumnRange> ranges(parts);
+    for (unsigned p = 0; p < parts; ++p) {
+        ranges[p] = {p == 0 ? kAllColumns.from : std::int64_t(w) * p / parts,
+                     p + 1 == parts ? kAllColumns.to : std::int64_t(w) * (p + 1) / parts};
+        bands[p] = canvas.Band(int(std::max<std::int64_t>(ranges[p].from, INT32_MIN / 2)),
+                               int(std::min<std::int64_t>(ranges[p].to, INT32_MAX / 2)));
+        if (!bands[p]) return Bands::None;
+    }
+    std::vector<std::vector<CurveOutcome>> outcomes(parts,
+                                                    std::vector<CurveOutcome>(functions.size()));
+    workers.Run([&](unsigned p) {
+        const DefaultFloatEnvironment floatEnvironment; // the rows round as on the first thread
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            if (!functions[i].Hidden)
+                outcomes[p][i] =
+                    DrawCurve(bands[p].get(), w, h, view, functions[i], *samples_, i, ranges[p]);
+    });
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        if (functions[i].Hidden) continue;
+        CurveOutcome outcome;
+        for (unsigned p = 0; p < parts; ++p) {
+            // A band that starts after an overflow has drawn past it: the curve must be drawn
+            // from its start on one thread, and so the whole picture again.
+            if (!outcomes[p][i].complete) return Bands::Overflow;
+            outcome.inView |= outcomes[p][i].inView;
+        }
+        Record(report, i, outcome);
+    }
+    return Bands::Drawn;
 }
 
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
@@ -305,19 +360,22 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     for (funct1& f : functions)
         ComputeSpan(f, view, w, interval);
     samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
-    RedrawReport report;
-    for (std::size_t i = 0; i < functions.size(); ++i)
-        if (!functions[i].Hidden)
-            Record(report, i, DrawCurve(nullptr, w, h, view, functions[i], *samples_, i));
     canvas.Hold();
     struct Release {
         Canvas& canvas;
         ~Release() { canvas.Release(); }
     } release{canvas};
+    RedrawReport report;
+    scrolled_ = false;
     const int dx = view.OriginX - shown_.view.OriginX;
-    // A curve cut short by an overflow is not a moved picture: its first column decides.
-    scrolled_ = report.overflowedCurves == 0 && CanScroll(view, w, h, functions, interval) &&
-                canvas.ScrollColumns(dx);
+    if (CanScroll(view, w, h, functions, interval)) {
+        // A curve cut short by an overflow is not a moved picture: where it starts decides.
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            if (!functions[i].Hidden)
+                Record(report, i, DrawCurve(nullptr, w, h, view, functions[i], *samples_, i));
+        scrolled_ = report.overflowedCurves == 0 && canvas.ScrollColumns(dx);
+        if (!scrolled_) report = RedrawReport{};
+    }
     shown_.valid = false; // until the picture is whole again
     if (scrolled_) {
         // The strip that came into view, with room for the curves' ends at the old edge; the
@@ -334,7 +392,7 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge, w});
         if (dx < 0) DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge + dx, w + dx});
     } else {
-        DrawColumns(canvas, view, functions, std::nullopt);
+        DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
     }
     shown_.valid = report.overflowedCurves == 0;
     shown_.view = view;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,13 @@ void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts 
 void DrawGrid(Canvas& canvas, const PlotView& view);
 void DrawAxes(Canvas& canvas, const PlotView& view);
 
-std::int8_t SignOf(long double v);
-long double AbsDifference(long double a, long double b);
+// Inline: the pole test takes them at every column of every curve.
+inline std::int8_t SignOf(long double v) {
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+inline long double AbsDifference(long double a, long double b) {
+    return fabsl(a - b);
+}
 
 // What a redraw could not draw. A curve whose sampling overflows (a number or a pixel row
 // beyond the extended range) stops at that sample; what it drew stays and the next curve is
@@ -86,12 +92,19 @@ private:
     static Look LookOf(const funct1& f);
     bool CanScroll(const PlotView& view, int width, int height, std::span<const funct1> functions,
                    IntervalTexts interval) const;
-    // Background and curves, in columns [from, to) only or everywhere.
+    // Background and curves, in columns [from, to) only or everywhere (then with the curves'
+    // outcomes in `report`).
     struct ColumnSpan {
         int from, to;
     };
     void DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                     std::optional<ColumnSpan> only);
+                     std::optional<ColumnSpan> only, RedrawReport* report = nullptr,
+                     Workers* workers = nullptr);
+    // The curves drawn by every thread at once, each in its own columns, with their outcomes
+    // in `report`; or not, when the canvas cannot share its pixels; or drawn past an overflow.
+    enum class Bands { Drawn, None, Overflow };
+    Bands DrawCurvesInBands(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                            RedrawReport& report, Workers& workers);
 
     std::unique_ptr<KeptSamples> samples_;
     struct Shown {

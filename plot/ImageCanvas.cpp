@@ -57,15 +57,7 @@ void ImageCanvas::MoveTo(int x, int y) {
     y_ = y;
 }
 
-ImageCanvas::Pixels ImageCanvas::Take() {
-    Pixels p = held_ ? *held_
-                     : Pixels{reinterpret_cast<QRgb*>(image_.bits()),
-                              image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
-                              image_.width(),
-                              image_.height(),
-                              image_.devicePixelRatio(),
-                              {},
-                              0};
+void ImageCanvas::Place(Pixels& p) const {
     const std::int64_t w = p.width;
     std::int64_t c1 = 0, c2 = w;
     if (clip_) {
@@ -80,12 +72,28 @@ ImageCanvas::Pixels ImageCanvas::Take() {
     };
     add(0, w - phase_, phase_);
     if (phase_ != 0) add(w - phase_, w, phase_ - w);
-    return p;
+}
+
+const ImageCanvas::Pixels& ImageCanvas::Take() {
+    if (held_) return *held_;
+    scratch_ = {reinterpret_cast<QRgb*>(image_.bits()),
+                image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
+                image_.width(),
+                image_.height(),
+                image_.devicePixelRatio(),
+                {},
+                0};
+    Place(scratch_);
+    return scratch_;
 }
 
 void ImageCanvas::Hold() {
     held_.reset();
     held_ = Take();
+}
+
+void ImageCanvas::Replace() {
+    if (held_) Place(*held_);
 }
 
 void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -110,7 +118,7 @@ void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2
 
 void ImageCanvas::LineTo(int logicalX, int logicalY) {
     const QRgb color = ToRgb(penColor_);
-    const Pixels pixels = Take();
+    const Pixels& pixels = Take();
     const std::int64_t w = std::max<std::int64_t>(pixels.Device(penWidth_), 1);
     const std::int64_t before = PenBefore(w);
     const std::int64_t x = pixels.Device(logicalX), y = pixels.Device(logicalY);
@@ -126,33 +134,35 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
         pixels.Fill(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color);
     } else {
         // Set straight into the rows: a curve is tens of thousands of these short runs.
-        const std::int64_t width = pixels.width, height = pixels.height;
-        WalkLine(pixels.Device(x_), pixels.Device(y_), x, y, w, width, height,
-                 [&](const PixelBox& run) {
-                     if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
-                         if (run.y1 < 0 || run.y1 >= height) return;
-                         QRgb* row = pixels.Row(run.y1);
-                         for (int k = 0; k < pixels.count; ++k) {
-                             const Piece& piece = pixels.pieces[std::size_t(k)];
-                             for (std::int64_t i = std::max(run.x1, piece.from),
-                                               e = std::min(run.x2, piece.to);
-                                  i < e; ++i)
-                                 row[i + piece.shift] = color;
-                         }
-                         return;
-                     }
-                     for (int k = 0; k < pixels.count; ++k) { // across a flat line
-                         const Piece& piece = pixels.pieces[std::size_t(k)];
-                         if (run.x1 < piece.from || run.x1 >= piece.to) continue;
-                         for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
-                                           e = std::min(run.y2, height);
-                              i < e; ++i)
-                             pixels.Row(i)[run.x1 + piece.shift] = color;
-                     }
-                 });
+        for (int k = 0; k < pixels.count; ++k)
+            WalkPiece(pixels, pixels.pieces[std::size_t(k)], pixels.Device(x_), pixels.Device(y_),
+                      x, y, w, color);
     }
     x_ = logicalX;
     y_ = logicalY;
+}
+
+void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
+                            std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
+                            QRgb color) {
+    const std::int64_t height = pixels.height;
+    // A run is small and there is one per step: it must stay inline.
+    WalkLine(
+        x0, y0, x1, y1, pen, pixels.width,
+        height, [&](const PixelBox& run) __attribute__((always_inline)) {
+            if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
+                if (run.y1 < 0 || run.y1 >= height) return;
+                QRgb* row = pixels.Row(run.y1) + piece.shift;
+                for (std::int64_t i = std::max(run.x1, piece.from), e = std::min(run.x2, piece.to);
+                     i < e; ++i)
+                    row[i] = color;
+            } else if (run.x1 >= piece.from && run.x1 < piece.to) { // across a flat line
+                for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
+                                  e = std::min(run.y2, height);
+                     i < e; ++i)
+                    pixels.Row(i)[run.x1 + piece.shift] = color;
+            }
+        });
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -161,7 +171,7 @@ void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom) return;
-    const Pixels pixels = Take();
+    const Pixels& pixels = Take();
     pixels.Fill(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
                 pixels.Device(bottom - 1), ToRgb(fill_));
     const Outline outline = OutlineThrough(pixels.Device(left), pixels.Device(top),
@@ -186,7 +196,7 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
     }
     // Each piece of the ring on its own, moved to where the image keeps it; the ring and the
     // clip only exist at whole ratios, so the text lands on the same device pixels.
-    const Pixels pixels = Take();
+    const Pixels& pixels = Take();
     for (int k = 0; k < pixels.count; ++k) {
         const Piece& piece = pixels.pieces[std::size_t(k)];
         p.save();
@@ -210,15 +220,32 @@ bool ImageCanvas::ScrollColumns(int dx) {
     const std::int64_t d = std::int64_t(dx) * std::llround(image_.devicePixelRatio());
     if (d >= w || -d >= w) return false;
     phase_ = int(((phase_ - d) % w + w) % w);
+    Replace();
     return true;
 }
 
 void ImageCanvas::ClipColumns(int from, int to) {
     clip_ = std::pair{from, to};
+    Replace();
 }
 
 void ImageCanvas::Unclip() {
     clip_.reset();
+    Replace();
+}
+
+std::unique_ptr<Canvas> ImageCanvas::Band(int from, int to) {
+    if (!held_) return nullptr;
+    auto band = std::make_unique<ImageCanvas>(image_);
+    band->held_ = held_;
+    band->phase_ = phase_;
+    band->clip_ = clip_ ? std::pair{std::max(from, clip_->first), std::min(to, clip_->second)}
+                        : std::pair{from, to};
+    band->Replace();
+    band->penColor_ = penColor_;
+    band->penWidth_ = penWidth_;
+    band->fill_ = fill_;
+    return band;
 }
 
 void ImageCanvas::Settle() {
@@ -238,8 +265,11 @@ void ImageCanvas::Reset() {
 }
 
 bool ImageCanvas::FillBackground(const BackgroundLines& lines) {
-    if (!clip_) phase_ = 0; // every pixel is written: the ring can start again
-    const Pixels pixels = Take();
+    if (!clip_) { // every pixel is written: the ring can start again
+        phase_ = 0;
+        Replace();
+    }
+    const Pixels& pixels = Take();
     const std::int64_t w = pixels.width, h = pixels.height;
     // The calls' lines end at the logical width and height; the pass needs them to be the
     // image's.
@@ -285,7 +315,7 @@ bool ImageCanvas::FillBackground(const BackgroundLines& lines) {
 }
 
 void ImageCanvas::FillRect(int x1, int y1, int x2, int y2) {
-    const Pixels pixels = Take();
+    const Pixels& pixels = Take();
     pixels.Fill(pixels.Device(x1), pixels.Device(y1), pixels.Device(x2), pixels.Device(y2),
                 ToRgb(fill_));
 }

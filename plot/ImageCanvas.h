@@ -40,6 +40,7 @@ public:
     bool ScrollColumns(int dx) override;
     void ClipColumns(int from, int to) override;
     void Unclip() override;
+    std::unique_ptr<Canvas> Band(int from, int to) override;
 
     ColorValue FillColor() const { return fill_; }
 
@@ -76,11 +77,19 @@ private:
         void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                   QRgb color) const;
     };
-    Pixels Take();
+    const Pixels& Take();
+    // The pixels of a line in one piece of the picture.
+    static void WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
+                          std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
+                          QRgb color);
+    // The pieces for the current phase and clip.
+    void Place(Pixels& pixels) const;
+    void Replace(); // the held pixels' pieces after a change of phase or clip
     bool WholeRatio() const;
 
     QImage& image_;
     std::optional<Pixels> held_;
+    Pixels scratch_{};
     int phase_ = 0;                              // device columns
     std::optional<std::pair<int, int>> clip_;    // logical columns
     std::array<std::vector<QRgb>, 3> templates_; // FillBackground's rows
