@@ -122,15 +122,16 @@ struct Point {
 // the 64-bit mantissa, so the sum is rounded as the settings say (to nearest).
 inline int RoundRow(long double row) {
     constexpr long double kShift = 0x1.8p63L;
-    return int((row + kShift) - kShift);
+    // Whole by now: through double, whose conversion to int needs no change of the x87 mode.
+    return int(static_cast<double>((row + kShift) - kShift));
 }
 
 template <class Samples>
-inline Point PointAt(const Samples& samples, std::size_t curve, int column, const PlotView& view,
-                     long double height) {
+inline Point PointAt(const Samples& samples, std::size_t curve, int column, long double originY,
+                     long double scale, long double height) {
     const Sample& s = samples.At(curve, column);
     if (s.overflow) return {column, 0, 0, false, true};
-    const long double row = static_cast<long double>(view.OriginY) - s.value * view.PixelsPerUnit;
+    const long double row = originY - s.value * scale;
     if (!std::isfinite(row)) return {column, 0, 0, false, true};
     return {column, s.value,
             RoundRow(row < 0        ? -10
@@ -167,7 +168,8 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& vi
     CurveOutcome outcome;
     if (first != f.FirstColumn && first > f.LastColumn) return outcome; // nothing reaches in
     if (canvas != nullptr) canvas->SetPen(f.CurveColor, f.PenWidth);
-    Point previous = PointAt(samples, curve, first, view, h);
+    const long double originY = view.OriginY;
+    Point previous = PointAt(samples, curve, first, originY, scale, h);
     if (previous.overflow) { // taken even when the span is empty
         outcome.complete = false;
         return outcome;
@@ -175,7 +177,8 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& vi
     // From the span's start, the first pass takes the first column again: the same text gives
     // the same sample (and a dot). From inside the span, the walk goes on from `first`.
     for (int column = first == f.FirstColumn ? first : first + 1; column <= last; ++column) {
-        const Point current = column == first ? previous : PointAt(samples, curve, column, view, h);
+        const Point current =
+            column == first ? previous : PointAt(samples, curve, column, originY, scale, h);
         if (current.overflow) {
             outcome.complete = false;
             return outcome;
