@@ -140,11 +140,6 @@ inline Point PointAt(const Samples& samples, std::size_t curve, int column, long
             s.error == 0, false};
 }
 
-struct CurveOutcome {
-    bool complete = true; // false: it stopped at a sample that left the extended range
-    bool inView = false;  // a defined sample fell on a pixel of the image
-};
-
 // The columns [from, to) whose pixels a drawing needs.
 struct ColumnRange {
     std::int64_t from, to;
@@ -284,27 +279,34 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
         [&](std::int64_t y) { gridRows_.push_back(y); });
     const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
                                 gridColumns_, gridRows_, view.OriginX, view.OriginY};
-    if (canvas.FillBackground(lines)) {
-        canvas.SetFillColor(clWhite);
+    canvas.SetFillColor(clWhite);
+    // Side by side, each thread fills its own columns and then draws every curve in them: the
+    // pixels of a column get the same drawing in the same order as from one thread.
+    const bool banded =
+        !only && report != nullptr && workers != nullptr && MakeBands(canvas, *workers);
+    bool filled = false;
+    if (banded) {
+        std::vector<char> done(bands_.size(), 0);
+        workers->Run([&](unsigned p) { done[p] = bands_[p]->FillBackground(lines); });
+        filled = std::find(done.begin(), done.end(), 0) == done.end();
+    } else {
+        filled = canvas.FillBackground(lines);
+    }
+    if (filled) {
         canvas.SetPen(clBlack, kAxisPen);
         DrawAxisMarks(canvas, view);
     } else {
-        canvas.SetFillColor(clWhite);
         canvas.FillRect(0, 0, w, h);
         DrawGrid(canvas, view);
         DrawAxes(canvas, view);
     }
-    if (!only && report != nullptr && workers != nullptr && workers->Parts() > 1) {
-        switch (DrawCurvesInBands(canvas, view, functions, *report, *workers)) {
-        case Bands::Drawn:
-            return;
-        case Bands::Overflow: // drawn past an overflow: all again, on this thread
-            *report = RedrawReport{};
-            DrawColumns(canvas, view, functions, std::nullopt, report, nullptr);
-            return;
-        case Bands::None:
-            break;
-        }
+    if (banded) {
+        if (DrawCurvesInBands(view, w, h, functions, *report, *workers)) return;
+        // A band that starts after an overflow drew past it: the curve must be drawn from its
+        // start on one thread, and so the whole picture again.
+        *report = RedrawReport{};
+        DrawColumns(canvas, view, functions, std::nullopt, report, nullptr);
+        return;
     }
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
@@ -316,43 +318,46 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
     if (only) canvas.Unclip();
 }
 
-KeptPlot::Bands KeptPlot::DrawCurvesInBands(Canvas& canvas, const PlotView& view,
-                                            std::span<const funct1> functions, RedrawReport& report,
-                                            Workers& workers) {
-    const int w = canvas.Width(), h = canvas.Height();
+bool KeptPlot::MakeBands(Canvas& canvas, Workers& workers) {
     const unsigned parts = workers.Parts();
-    // Side by side, each thread draws every curve in its own columns: the pixels of a column
-    // get the same drawing in the same order as from one thread.
-    std::vector<std::unique_ptr<Canvas>> bands(parts);
-    std::vector<ColumnRange> ranges(parts);
+    if (parts < 2) return false;
+    const std::int64_t w = canvas.Width();
+    bands_.resize(parts);
+    bandColumns_.resize(parts);
     for (unsigned p = 0; p < parts; ++p) {
-        ranges[p] = {p == 0 ? kAllColumns.from : std::int64_t(w) * p / parts,
-                     p + 1 == parts ? kAllColumns.to : std::int64_t(w) * (p + 1) / parts};
-        bands[p] = canvas.Band(int(std::max<std::int64_t>(ranges[p].from, INT32_MIN / 2)),
-                               int(std::min<std::int64_t>(ranges[p].to, INT32_MAX / 2)));
-        if (!bands[p]) return Bands::None;
+        // The first and last bands reach beyond the image: curves start and end out there.
+        bandColumns_[p] = {p == 0 ? kAllColumns.from : w * p / parts,
+                           p + 1 == parts ? kAllColumns.to : w * (p + 1) / parts};
+        bands_[p] = canvas.Band(int(std::max<std::int64_t>(bandColumns_[p].from, INT32_MIN / 2)),
+                                int(std::min<std::int64_t>(bandColumns_[p].to, INT32_MAX / 2)));
+        if (!bands_[p]) return false;
     }
-    std::vector<std::vector<CurveOutcome>> outcomes(parts,
-                                                    std::vector<CurveOutcome>(functions.size()));
+    return true;
+}
+
+bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
+                                 std::span<const funct1> functions, RedrawReport& report,
+                                 Workers& workers) {
+    const std::size_t parts = bands_.size();
+    outcomes_.resize(parts);
     workers.Run([&](unsigned p) {
         const DefaultFloatEnvironment floatEnvironment; // the rows round as on the first thread
+        outcomes_[p].assign(functions.size(), CurveOutcome{});
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
-                outcomes[p][i] =
-                    DrawCurve(bands[p].get(), w, h, view, functions[i], *samples_, i, ranges[p]);
+                outcomes_[p][i] = DrawCurve(bands_[p].get(), w, h, view, functions[i], *samples_, i,
+                                            {bandColumns_[p].from, bandColumns_[p].to});
     });
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         CurveOutcome outcome;
-        for (unsigned p = 0; p < parts; ++p) {
-            // A band that starts after an overflow has drawn past it: the curve must be drawn
-            // from its start on one thread, and so the whole picture again.
-            if (!outcomes[p][i].complete) return Bands::Overflow;
-            outcome.inView |= outcomes[p][i].inView;
+        for (std::size_t p = 0; p < parts; ++p) {
+            if (!outcomes_[p][i].complete) return false;
+            outcome.inView |= outcomes_[p][i].inView;
         }
         Record(report, i, outcome);
     }
-    return Bands::Drawn;
+    return true;
 }
 
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,

@@ -42,6 +42,12 @@ inline long double AbsDifference(long double a, long double b) {
     return fabsl(a - b);
 }
 
+// How one curve's drawing went.
+struct CurveOutcome {
+    bool complete = true; // false: it stopped at a sample that left the extended range
+    bool inView = false;  // a defined sample fell on a pixel of the image
+};
+
 // What a redraw could not draw. A curve whose sampling overflows (a number or a pixel row
 // beyond the extended range) stops at that sample; what it drew stays and the next curve is
 // drawn as usual.
@@ -100,11 +106,14 @@ private:
     void DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      std::optional<ColumnSpan> only, RedrawReport* report = nullptr,
                      Workers* workers = nullptr);
-    // The curves drawn by every thread at once, each in its own columns, with their outcomes
-    // in `report`; or not, when the canvas cannot share its pixels; or drawn past an overflow.
-    enum class Bands { Drawn, None, Overflow };
-    Bands DrawCurvesInBands(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                            RedrawReport& report, Workers& workers);
+    // A canvas per thread on the canvas's pixels, each for its own columns; false when the
+    // canvas cannot share them.
+    bool MakeBands(Canvas& canvas, Workers& workers);
+    // The curves drawn by every band at once, with their outcomes in `report`; false when one
+    // met an overflow (the picture is then not the one-thread picture).
+    bool DrawCurvesInBands(const PlotView& view, int width, int height,
+                           std::span<const funct1> functions, RedrawReport& report,
+                           Workers& workers);
 
     std::unique_ptr<KeptSamples> samples_;
     struct Shown {
@@ -115,5 +124,11 @@ private:
         std::string from, to;
     } shown_;
     std::vector<std::int64_t> gridColumns_, gridRows_;
+    std::vector<std::unique_ptr<Canvas>> bands_;
+    struct Columns {
+        std::int64_t from, to;
+    };
+    std::vector<Columns> bandColumns_;
+    std::vector<std::vector<CurveOutcome>> outcomes_; // per band, per curve
     bool scrolled_ = false;
 };
