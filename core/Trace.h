@@ -88,6 +88,8 @@ enum class TraceWord {
     AreaOf,           // "%1"
     NotANumber,       // "%1": the text typed
     OutOfRange,       //
+    Deepest,          // the search went as fine as it may and close roots may be missing
+    Capped,           // only the first findings are listed
 };
 std::string_view TraceText(Language language, TraceWord word);
 // The text with "%1" and "%2" replaced.
