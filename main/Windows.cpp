@@ -13,6 +13,7 @@
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
+#include "plot/AnalysisWindow.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -21,7 +22,7 @@
 
 void CycleToolWindows() {
     std::vector<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8, AnalysisPanel})
         if (w->isVisible()) open.push_back(w);
     if (open.empty()) return;
     QWidget* active = QApplication::activeWindow();
@@ -32,6 +33,7 @@ void CycleToolWindows() {
     next->setFocus(Qt::TabFocusReason);
 }
 TableWindow* ValueTableWindow = nullptr;
+AnalysisWindow* AnalysisPanel = nullptr;
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
@@ -43,6 +45,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
+    AnalysisPanel = new AnalysisWindow(Form4->Analysis, Form4);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);
@@ -77,6 +80,7 @@ void CreateWindows() {
     plotPageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SavePlotAs);
     plotPageKey(QKeySequence(Qt::CTRL | Qt::Key_O), &OpenPlotFrom);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
+        AnalysisPanel->hide();
         Form1->show();
         Form1->raise();
         Form1->activateWindow();

@@ -23,6 +23,7 @@
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
+#include "plot/AnalysisOverlay.h"
 #include "plot/PlotFile.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -37,21 +38,34 @@ PlotImage::PlotImage(QImage& image, TForm4* window)
 }
 
 void PlotImage::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(QPoint(0, 0), image_); // at the image's own pixel ratio
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), image_); // at the image's own pixel ratio
+    window_->Analysis->Paint(painter);       // over the picture, never into it
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) window_->StartDrag(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        moved_ = false;
+        window_->StartDrag(event->position().toPoint());
+    }
     QWidget::mousePressEvent(event);
 }
 
 void PlotImage::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) window_->DragTo(event->position().toPoint());
+    if (event->buttons() & Qt::LeftButton) {
+        moved_ |= event->position().toPoint() != pressedAt_;
+        window_->DragTo(event->position().toPoint());
+    } else {
+        window_->Analysis->FollowColumn(event->position().toPoint().x());
+    }
     emit pointerMoved();
 }
 
 void PlotImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) window_->EndDrag();
+    if (event->button() != Qt::LeftButton) return;
+    window_->EndDrag();
+    if (!moved_) window_->ClickAt(event->position().toPoint());
 }
 
 void PlotImage::wheelEvent(QWheelEvent* event) {
@@ -60,6 +74,7 @@ void PlotImage::wheelEvent(QWheelEvent* event) {
 }
 
 void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
+    window_->PrepareMenu(event->pos());
     window_->PopupMenu1->popup(event->globalPos());
 }
 
@@ -97,6 +112,9 @@ TForm4::TForm4(QWidget* parent)
     frameTimer_ = new QTimer(this);
     frameTimer_->setSingleShot(true);
     connect(frameTimer_, &QTimer::timeout, this, [this] { RedrawAll(); });
+    Analysis = new AnalysisOverlay(Image1, this);
+    connect(Analysis, &AnalysisOverlay::changed, Image1, qOverload<>(&QWidget::update));
+    connect(this, &TForm4::redrawn, Analysis, &AnalysisOverlay::Refresh);
     BuildMenu();
     ApplyTexts(this, std::nullopt);
     SetLanguage(kStartupLanguage);
@@ -124,6 +142,7 @@ void TForm4::BuildMenu() {
               [](TForm4* w) { emit w->savePlotRequested(); });
     N5 = item("N5", QKeySequence(Qt::CTRL | Qt::Key_O),
               [](TForm4* w) { emit w->openPlotRequested(); });
+    BuildAnalysisMenu();
 }
 
 void TForm4::SetLanguage(Language language) {
@@ -189,6 +208,7 @@ void TForm4::Present() {
 }
 
 RedrawReport TForm4::RedrawAll() {
+    QMetaObject::invokeMethod(this, &TForm4::redrawn, Qt::QueuedConnection);
     frameTimer_->stop();
     sinceRedraw_.start();
     BitBtn1->click();
@@ -253,6 +273,8 @@ void TForm4::ResetView() {
 }
 
 void TForm4::Dismiss() {
+    Analysis->LetGo();
+    Analysis->ClearFindings();
     ViewReset(Session.View, width(), height());
     hide();
 }
@@ -271,6 +293,7 @@ void TForm4::EndDrag() {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
+    if (AnalysisKey(event)) return;
     const QPoint centre(width() / 2, height() / 2);
     switch (event->key()) {
     case Qt::Key_Up:
@@ -327,4 +350,110 @@ void TForm4::SaveImageAs() {
                                                       QStringLiteral("plot.png"),
                                                       QStringLiteral("PNG (*.png);;SVG (*.svg)"));
     if (!path.isEmpty()) SaveImage(path);
+}
+
+void TForm4::BuildAnalysisMenu() {
+    PopupMenu1->addSeparator();
+    auto item = [this](const char* name, Qt::Key key, Question question) {
+        QAction* a = PopupMenu1->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(QKeySequence(key));
+        a->setShortcutVisibleInContextMenu(true);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, question] { AskAbout(int(question)); });
+        return a;
+    };
+    N6 = item("N6", Qt::Key_R, Question::Roots);
+    N7 = item("N7", Qt::Key_M, Question::Extrema);
+    PopupMenu2 = PopupMenu1->addMenu(QString());
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->menuAction()->setObjectName(QStringLiteral("N8"));
+    N9 = item("N9", Qt::Key_A, Question::Area);
+    // Items disabled for a menu opened away from any curve work again by their keys.
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            menuTarget_.reset();
+            for (QAction* a : {N6, N7, PopupMenu2->menuAction(), N9})
+                a->setEnabled(true);
+        });
+    });
+}
+
+std::optional<std::size_t> TForm4::AnalysisTarget() {
+    if (Analysis->Caught()) return Analysis->Caught();
+    if (menuTarget_) return menuTarget_;
+    return Analysis->CurveNear(Image1->mapFromGlobal(QCursor::pos()));
+}
+
+void TForm4::PrepareMenu(QPoint pixel) {
+    menuTarget_ = Analysis->Caught() ? Analysis->Caught() : Analysis->CurveNear(pixel);
+    PopupMenu2->clear();
+    const std::span<funct1> functions = Session.Functions();
+    if (menuTarget_) {
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            if (i == *menuTarget_ || !IsShownCurve(functions[i], ImageWidth())) continue;
+            const QString text = QString::fromStdString(functions[i].FunctionText);
+            QAction* other =
+                PopupMenu2->addAction(fontMetrics().elidedText(text, Qt::ElideRight, 300));
+            connect(other, &QAction::triggered, this, [this, i] {
+                if (const auto curve = AnalysisTarget())
+                    Analysis->Ask(Question::Intersections, *curve, i);
+            });
+        }
+    }
+    for (QAction* a : {N6, N7, N9})
+        a->setEnabled(menuTarget_.has_value());
+    PopupMenu2->menuAction()->setEnabled(!PopupMenu2->isEmpty());
+}
+
+void TForm4::AskAbout(int question) {
+    if (const auto curve = AnalysisTarget()) Analysis->Ask(Question(question), *curve);
+}
+
+void TForm4::ClickAt(QPoint pixel) {
+    if (!Analysis->CatchAt(pixel)) Analysis->LetGo();
+}
+
+bool TForm4::AnalysisKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_I && event->modifiers() == Qt::NoModifier) {
+        // The other curves to intersect with, at the pointer.
+        PrepareMenu(Image1->mapFromGlobal(QCursor::pos()));
+        if (!PopupMenu2->isEmpty()) PopupMenu2->popup(QCursor::pos());
+        return true;
+    }
+    // The menu's keys, also where the window's shortcuts do not reach.
+    if (event->modifiers() == Qt::NoModifier) {
+        const struct {
+            int key;
+            Question question;
+        } asks[] = {{Qt::Key_R, Question::Roots},
+                    {Qt::Key_M, Question::Extrema},
+                    {Qt::Key_A, Question::Area}};
+        for (auto [key, question] : asks)
+            if (event->key() == key) {
+                AskAbout(int(question));
+                return true;
+            }
+    }
+    if (!Analysis->Caught()) return false;
+    const int columns = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Analysis->Step(-columns);
+        return true;
+    case Qt::Key_Right:
+        Analysis->Step(columns);
+        return true;
+    case Qt::Key_Up:
+        Analysis->CycleCurve(-1);
+        return true;
+    case Qt::Key_Down:
+        Analysis->CycleCurve(1);
+        return true;
+    case Qt::Key_Escape:
+        Analysis->LetGo();
+        return true;
+    default:
+        return false;
+    }
 }
