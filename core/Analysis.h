@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -27,18 +28,26 @@ public:
     // under the engine's floating-point settings, which the caller puts in place.
     Sample At(long double x);
     bool ExactX() const;
+
+    ~CurveFunction();
+    CurveFunction(CurveFunction&&) noexcept;
+    CurveFunction& operator=(CurveFunction&&) noexcept;
+
+private:
+    struct State; // its texts, programs and batch; held apart so the function can move
+    std::unique_ptr<State> state_;
 };
 
 // What a finding is. Points have x == xEnd; intervals run from x to xEnd.
 enum class FindingKind {
-    Root,                 // a sign change with f defined throughout its proven bracket
-    TouchingRoot,         // |f| reaches zero within rounding without a sign change
-    ZeroInterval,         // f is 0 on the whole interval
-    Pole,                 // a sign change or unbounded growth across where f is undefined
-    Jump,                 // a step of a defined f (Int, Frac)
-    Gap,                  // f undefined on the interval, inside the range searched
-    DomainEnd,            // where f stops (or starts) being defined, as Sqrt(X) at 0
-    Minimum,              // local extrema
+    Root,         // a sign change with f defined throughout its proven bracket
+    TouchingRoot, // |f| reaches zero within rounding without a sign change
+    ZeroInterval, // f is 0 on the whole interval
+    Pole,         // a sign change or unbounded growth across where f is undefined
+    Jump,         // a step of a defined f (Int, Frac)
+    Gap,          // f undefined on the interval, inside the range searched
+    DomainEnd,    // where f stops (or starts) being defined, as Sqrt(X) at 0
+    Minimum,      // local extrema
     Maximum,
     Plateau,              // f constant on the interval (Int's steps)
     Intersection,         // f - g changes sign
@@ -51,11 +60,11 @@ struct Finding {
     FindingKind kind;
     long double x = 0;
     long double xEnd = 0;
-    long double y = 0;       // the value at x (extrema, intersections, roots: 0) or the area
-    std::string xText;       // x with the digits its bracket proves
-    std::string xEndText;    // intervals only
-    std::string yText;       // empty where there is no value (poles, gaps)
-    long double error = 0;   // the area's error estimate
+    long double y = 0;     // the value at x (extrema, intersections, roots: 0) or the area
+    std::string xText;     // x with the digits its bracket proves
+    std::string xEndText;  // intervals only
+    std::string yText;     // empty where there is no value (poles, gaps)
+    long double error = 0; // the area's error estimate
 };
 
 // Where to search: [from, to], sampled at `columns` equally spaced columns first (the plot
@@ -71,12 +80,19 @@ struct AnalysisResult {
     bool cancelled = false;        // the stop token was set; the findings are partial
     // The area was refused: the poles, gaps or jumps that stand in its way are the findings.
     bool refused = false;
+    // Somewhere a column was split as finely as the search allows (1/1024 of it) while the
+    // curve still bent towards zero: roots closer together than that may be missing (Sin(1/X)
+    // very near 0). Touching roots also take the search that deep.
+    bool deepest = false;
+    // More than kMaxFindings were found; the first ones by x are kept.
+    bool capped = false;
 };
+
+inline constexpr std::size_t kMaxFindings = 1000;
 
 // All searches return within bounded time and stop soon after `stop` is requested.
 AnalysisResult FindRoots(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
-AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range,
-                           std::stop_token stop = {});
+AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
 AnalysisResult FindIntersections(CurveFunction& f, CurveFunction& g, const AnalysisRange& range,
                                  std::stop_token stop = {});
 AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});

@@ -288,6 +288,26 @@ constexpr InterfaceText kTexts[] = {
 };
 // clang-format on
 
+// The curve analysis' findings, in the order of FindingKind (core/Analysis.h).
+// clang-format off
+constexpr std::array<FindingWordRow, kFindingWordCount> kFindingWords = {{
+    {"root", "корень", "корінь"},
+    {"touching root", "касательный корень", "дотичний корінь"},
+    {"zero on", "ноль на", "нуль на"},
+    {"pole at about", "полюс около", "полюс біля"},
+    {"jump at", "скачок в", "стрибок у"},
+    {"undefined on", "не определена на", "не визначена на"},
+    {"end of domain at", "граница области определения в", "межа області визначення в"},
+    {"minimum", "минимум", "мінімум"},
+    {"maximum", "максимум", "максимум"},
+    {"constant on", "постоянна на", "стала на"},
+    {"intersection", "пересечение", "перетин"},
+    {"touching point", "точка касания", "точка дотику"},
+    {"the curves coincide on", "кривые совпадают на", "криві збігаються на"},
+    {"area", "площадь", "площа"},
+}};
+// clang-format on
+
 } // namespace
 
 std::span<const InterfaceText> InterfaceTexts() {
@@ -327,4 +347,8 @@ Language LanguageFromEnvironment() {
         return LanguageFromCode(value).value_or(Language::English);
     }
     return Language::English;
+}
+
+std::span<const FindingWordRow> FindingWords() {
+    return kFindingWords;
 }
