@@ -1,6 +1,5 @@
 #include "plot/AnalysisWindow.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
@@ -79,10 +78,6 @@ AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
     Results->installEventFilter(this);
     connect(EditAt, &QLineEdit::returnPressed, this, &AnalysisWindow::ComputeValueAt);
     connect(ButtonCopy, &QPushButton::clicked, this, &AnalysisWindow::Copy);
-    auto* copy = make(new QAction(this), "ActionCopy");
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this, &AnalysisWindow::Copy);
-    addAction(copy);
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{LabelCurve, LabelX, LabelValue, LabelAt, ButtonCopy})
@@ -149,7 +144,15 @@ void AnalysisWindow::ShowResults() {
     const AnalysisResult& result = overlay_->Result();
     // A search running for new parameters leaves the last findings listed until it is done.
     if (overlay_->Busy() && result.findings.empty() && !result.refused) return;
-    if (result.refused) new QTreeWidgetItem(Results, {Q(TraceText(language, TraceWord::Refused))});
+    // Notes on the search itself come first; they are no findings and are never copied.
+    const struct {
+        bool shown;
+        TraceWord word;
+    } notes[] = {{result.refused, TraceWord::Refused},
+                 {result.deepest, TraceWord::Deepest},
+                 {result.capped, TraceWord::Capped}};
+    for (auto [shown, word] : notes)
+        if (shown) new QTreeWidgetItem(Results, {Q(TraceText(language, word))});
     if (result.findings.empty()) {
         new QTreeWidgetItem(Results, {Q(TraceText(language, TraceWord::NothingFound))});
         return;
@@ -194,6 +197,28 @@ QString AnalysisWindow::SelectedText() const {
 void AnalysisWindow::Copy() {
     const QString text = SelectedText();
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+bool AnalysisWindow::event(QEvent* event) {
+    // The panel is a tool window of the plot window, whose shortcuts reach it: Ctrl+C here
+    // copies the findings, not the picture, and letters typed here ask no question.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool typed =
+            !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (key->matches(QKeySequence::Copy) || typed) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void AnalysisWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy))
+        Copy();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool AnalysisWindow::eventFilter(QObject* watched, QEvent* event) {

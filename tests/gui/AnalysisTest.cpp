@@ -352,9 +352,9 @@ private slots:
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // English words
         run.setProcessEnvironment(environment);
         run.start(QStringLiteral(PLOTVANE_CALC),
-                  {QStringLiteral("--roots"), QStringLiteral("X^2-2"), QStringLiteral("-5"),
-                   QStringLiteral("5"), QStringLiteral("--columns"),
-                   QString::number(range.columns)});
+                  {QStringLiteral("-l"), QStringLiteral("en"), QStringLiteral("--roots"),
+                   QStringLiteral("X^2-2"), QStringLiteral("-5"), QStringLiteral("5"),
+                   QStringLiteral("--columns"), QString::number(range.columns)});
         QVERIFY(run.waitForFinished(30000));
         QCOMPARE(run.exitCode(), 0);
         QStringList printed = QString::fromUtf8(run.readAllStandardOutput())
