@@ -144,15 +144,17 @@ void AnalysisWindow::ShowResults() {
     const AnalysisResult& result = overlay_->Result();
     // A search running for new parameters leaves the last findings listed until it is done.
     if (overlay_->Busy() && result.findings.empty() && !result.refused) return;
-    // Notes on the search itself come first; they are no findings and are never copied.
+    // Notes on the search itself go under the range: they are no findings, never copied.
     const struct {
         bool shown;
         TraceWord word;
     } notes[] = {{result.refused, TraceWord::Refused},
                  {result.deepest, TraceWord::Deepest},
                  {result.capped, TraceWord::Capped}};
+    QString searched = Searched->text();
     for (auto [shown, word] : notes)
-        if (shown) new QTreeWidgetItem(Results, {Q(TraceText(language, word))});
+        if (shown) searched += QLatin1Char('\n') + Q(TraceText(language, word));
+    Searched->setText(searched);
     if (result.findings.empty()) {
         new QTreeWidgetItem(Results, {Q(TraceText(language, TraceWord::NothingFound))});
         return;
