@@ -47,10 +47,13 @@ bool IsPointFinding(FindingKind kind) {
     }
 }
 
-// A small text with a pale ground, so that it reads over grid and curves.
-void Label(QPainter& p, QPointF at, const QString& text) {
+// A small text with a pale ground, so that it reads over grid and curves; on the left of the
+// point in the image's left half, so that labels of neighbouring points keep apart.
+void Label(QPainter& p, QPointF at, const QString& text, int imageWidth) {
     const QFontMetrics m = p.fontMetrics();
-    QRectF box(at + QPointF(6, -6 - m.height()), QSizeF(m.horizontalAdvance(text) + 6, m.height()));
+    const qreal width = m.horizontalAdvance(text) + 6;
+    const qreal left = at.x() < imageWidth / 2.0 ? at.x() - 6 - width : at.x() + 6;
+    QRectF box(QPointF(left, at.y() - 6 - m.height()), QSizeF(width, m.height()));
     p.fillRect(box, QColor(255, 255, 255, 210));
     p.setPen(Qt::black);
     p.drawText(box, Qt::AlignCenter, text);
@@ -327,7 +330,7 @@ void AnalysisOverlay::Paint(QPainter& p) const {
                     piece(x0, *y0, x1, *y1);
                 }
             }
-            Label(p, PixelOf((a.x + a.xEnd) / 2, 0, size), Q(XText(a.y, digits)));
+            Label(p, PixelOf((a.x + a.xEnd) / 2, 0, size), Q(XText(a.y, digits)), size.width());
         }
     }
     // The findings: dots on the curve, intervals as thick strokes, what is not a point of the
@@ -355,7 +358,7 @@ void AnalysisOverlay::Paint(QPainter& p) const {
             if (hasValue && f.kind != FindingKind::Root && f.kind != FindingKind::TouchingRoot)
                 text = QStringLiteral("(") + text + QStringLiteral("; ") + Q(XText(f.y, digits)) +
                        QStringLiteral(")");
-            Label(p, at, text);
+            Label(p, at, text, size.width());
         }
     }
     // The trace marker, in the caught curve's colour; where the curve is undefined, a dashed
@@ -368,9 +371,11 @@ void AnalysisOverlay::Paint(QPainter& p) const {
             p.setPen(QPen(color, 2));
             p.setBrush(QColor(255, 255, 255, 160));
             p.drawEllipse(at, kMarkerRadius, kMarkerRadius);
+            // Always on its right, where the findings' labels of the left half never are.
             Label(p, at,
                   QStringLiteral("(") + XReadOut() + QStringLiteral("; ") + ValueReadOut() +
-                      QStringLiteral(")"));
+                      QStringLiteral(")"),
+                  0);
         } else {
             p.setPen(QPen(color, 1, Qt::DashLine));
             p.drawLine(QPointF(column_, 0), QPointF(column_, size.height()));

@@ -159,6 +159,9 @@ private slots:
         QVERIFY(Overlay()->Caught());
         Click(PixelAt(1, 4));
         QVERIFY(!Overlay()->Caught());
+        // With nothing caught, Escape is the navigator's again.
+        Key(Qt::Key_Escape);
+        QVERIFY(!Form6->isVisible());
     }
 
     // Left and Right move the marker a column (Shift: ten), and the read-out's X with it; the
@@ -277,6 +280,39 @@ private slots:
                  CoreRootLines("X^2-2", Overlay()->Searched().range, Language::English));
         QCOMPARE(PanelLines().size(), 1);
         QVERIFY(AnalysisPanel->Searched->text().endsWith(QStringLiteral("(the curve's interval)")));
+    }
+
+    // M asks for the extrema; the area of 1/X across its pole is refused with the reason, and
+    // the pole is listed.
+    void extremaAndARefusedArea_data() {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("extrema") << "X^3-3*X" << int(Qt::Key_M) << "Minima and maxima of X^3-3*X";
+        QTest::newRow("refused area") << "1/X" << int(Qt::Key_A) << "Area under 1/X";
+    }
+    void extremaAndARefusedArea() {
+        QFETCH(QString, function);
+        QFETCH(int, key);
+        QFETCH(QString, asked);
+        QVERIFY(Plot(function));
+        Click(PixelAt(2, function == QStringLiteral("1/X") ? 0.5L : 2));
+        QVERIFY(Overlay()->Caught());
+        Key(key);
+        QTRY_VERIFY(Overlay()->Asked() && !Overlay()->Busy());
+        QCOMPARE(AnalysisPanel->Asked->text(), asked);
+        CurveFunction f(function.toStdString(), Session.Parameters);
+        const AnalysisRange range = Overlay()->Searched().range;
+        const AnalysisResult result = key == Qt::Key_M ? FindExtrema(f, range) : FindArea(f, range);
+        QStringList expected;
+        for (const Finding& finding : result.findings)
+            expected << Q(FindingLine(Language::English, finding));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(PanelLines(), expected);
+        QCOMPARE(result.refused, key == Qt::Key_A);
+        QCOMPARE(AnalysisPanel->Searched->text().contains(
+                     Q(std::string(TraceText(Language::English, TraceWord::Refused)))),
+                 result.refused);
     }
 
     // The results follow the parameters: a slider step asks again, and the list shows the new
