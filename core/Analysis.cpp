@@ -79,10 +79,36 @@ bool Defined(const Sample& s) {
     return s.error == 0 && !s.overflow;
 }
 
-// A point between a and b: 0 first when they lie on either side of it (so a root or an edge
-// at 0 is met exactly), else the middle.
+// The magnitude's place among the extended numbers: exponent and mantissa as one integer, so
+// that the middle of two places halves the numbers between them, across any number of binades.
+__extension__ typedef __int128 Place;
+constexpr int kExponentBias = 16448; // below the least exponent of a subnormal
+Place PlaceOf(Real magnitude) {
+    if (magnitude == 0) return 0;
+    int exponent = 0;
+    const Real mantissa = frexpl(magnitude, &exponent); // in [0.5, 1)
+    const auto bits = static_cast<unsigned long long>(ldexpl(mantissa, 64));
+    return (Place(exponent + kExponentBias) << 63) + Place(bits - (1ULL << 63));
+}
+Real MagnitudeAt(Place place) {
+    if (place == 0) return 0;
+    const int exponent = int(place >> 63) - kExponentBias;
+    const auto bits = static_cast<unsigned long long>(place & ((Place(1) << 63) - 1));
+    return ldexpl(static_cast<Real>(bits + (1ULL << 63)), exponent - 64);
+}
+
+// A point between a and b for bisection: 0 first when they lie on either side of it (so a root
+// or an edge at 0 is met exactly), else the middle place, which reaches adjacent numbers within
+// about 80 steps from any bracket (the arithmetic middle takes thousands from 0 to 10^490).
 Real Between(Real a, Real b) {
     if ((a < 0 && b > 0) || (a > 0 && b < 0)) return 0;
+    const Real sign = a < 0 || b < 0 ? -1 : 1;
+    const Place pa = PlaceOf(fabsl(a)), pb = PlaceOf(fabsl(b));
+    return sign * MagnitudeAt(pa + (pb - pa) / 2);
+}
+
+// The arithmetic middle, for sampling and for the area's pieces.
+Real Middle(Real a, Real b) {
     const Real d = b - a;
     return std::isfinite(d) ? a + d / 2 : a / 2 + b / 2;
 }
@@ -136,7 +162,7 @@ std::string ProvenDigits(Real a, Real b) {
         if (sa == Scientific(b, digits)) return Plain(sa);
     }
     if (a <= 0 && b >= 0) return "0";
-    return Plain(Scientific(Between(a, b), 1));
+    return Plain(Scientific(Middle(a, b), 1));
 }
 
 std::string FullDigits(Real v) {
@@ -220,7 +246,7 @@ private:
             deepest = true;
             return;
         }
-        const Real m = Between(a.x, b.x);
+        const Real m = Middle(a.x, b.x);
         if (!(m > a.x && m < b.x)) return;
         --budget_;
         const Point pm = probe_.PointAt(m);
@@ -298,6 +324,15 @@ template <typename G> Minimum BrentMinimum(G&& g, Real a, Real b, std::stop_toke
         }
     }
     return {x, gx, a, b};
+}
+
+// An extremum's X: f is flat there to second order, so values tell X apart only to about the
+// square root of the precision, relative to X or, near 0, to the column; and where rounding
+// makes f exactly flat, Brent's bracket may not even hold the extremum. The digits are those
+// of that wider bracket.
+std::string ExtremumDigits(const Minimum& m, Real column) {
+    const Real w = sqrtl(LDBL_EPSILON) * std::max(fabsl(m.x), fabsl(column));
+    return ProvenDigits(std::min(m.a, m.x - w), std::max(m.b, m.x + w));
 }
 
 // The Gauss-Kronrod 7-15 rule on [-1, 1]: the Kronrod nodes (every second one a Gauss node)
@@ -527,7 +562,7 @@ public:
         if (best.p.v == 0) {
             Finding f = PointFinding(difference_ ? FindingKind::TouchingIntersection
                                                  : FindingKind::TouchingRoot,
-                                     m.x, ProvenDigits(m.a, m.b));
+                                     m.x, ExtremumDigits(m, column));
             SetY(f, m.x);
             Add(std::move(f));
             return;
@@ -544,7 +579,7 @@ public:
         if (vertex <= 0x1p-50L * std::max(gl, gh)) {
             Finding f = PointFinding(difference_ ? FindingKind::TouchingIntersection
                                                  : FindingKind::TouchingRoot,
-                                     m.x, ProvenDigits(m.a, m.b));
+                                     m.x, ExtremumDigits(m, column));
             SetY(f, m.x);
             Add(std::move(f));
         }
@@ -564,7 +599,7 @@ private:
 bool Prepare(const AnalysisRange& range, Real& from, Real& to, int& columns) {
     from = std::min(range.from, range.to);
     to = std::max(range.from, range.to);
-    if (!std::isfinite(from) || !std::isfinite(to)) return false;
+    if (!std::isfinite(to - from)) return false;
     columns = std::clamp(range.columns, 1, kMaxColumns);
     return true;
 }
@@ -807,10 +842,14 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
                     if (m.x - pts[i - 1].x > margin && pts[i + 1].x - m.x > margin) {
                         Finding f = Search::PointFinding(kind > 0 ? FindingKind::Maximum
                                                                   : FindingKind::Minimum,
-                                                         m.x, ProvenDigits(m.a, m.b));
-                        // The value at the X shown, where f has it; else at the best X.
+                                                         m.x, ExtremumDigits(m, column));
+                        // The extreme value: at the best X or at the X shown, whichever is
+                        // more extreme (-X^2's minimum is 0 at the "0" shown).
+                        const Real best = kind > 0 ? -m.gx : m.gx;
                         const Value shown = probe.At(ParseNumberText(f.xText));
-                        f.y = shown.defined ? shown.v : kind > 0 ? -m.gx : m.gx;
+                        f.y = !shown.defined ? best
+                              : kind > 0     ? std::max(best, shown.v)
+                                             : std::min(best, shown.v);
                         f.yText = FullDigits(f.y);
                         search.Add(std::move(f));
                     }
@@ -922,7 +961,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
         while (!undefined && count < kMaxPieces && !probe.Cancelled() && !pieces.empty() &&
                error > std::max(1e-16L * fabsl(value), LDBL_MIN)) {
             const Piece p = pieces.top();
-            const Real m = Between(p.a, p.b);
+            const Real m = Middle(p.a, p.b);
             if (!(m > p.a && m < p.b)) break; // as fine as the numbers go
             pieces.pop();
             const Piece l = Kronrod(probe, p.a, m, undefined);
