@@ -13,6 +13,7 @@
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
+#include "plot/AnalysisOverlay.h"
 #include "plot/AnalysisWindow.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
@@ -54,6 +55,8 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::restyleRequested, Form1, &RestyleCurve);
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
+    // New calculator digits: the trace's read-out follows at once.
+    QObject::connect(Form3, &QDialog::accepted, Form4->Analysis, &AnalysisOverlay::Refresh);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
     // F9 opens the parameters panel and F6 moves between the plot window, the navigator and

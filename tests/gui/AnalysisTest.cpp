@@ -20,6 +20,7 @@
 #include "core/PlotSession.h"
 #include "core/Trace.h"
 #include "core/ViewMath.h"
+#include "dialogs/Unit3.h"
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
@@ -178,6 +179,13 @@ private slots:
         const long double step = Overlay()->MarkerX() - before;
         QCOMPARE(double(step), 1.0 / Session.View.PixelsPerUnit);
         QCOMPARE(AnalysisPanel->XShown->text(), QStringLiteral("1.05"));
+        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.9"));
+        // The calculator's digits, as the precision dialog sets them.
+        Form3->ShowPrecision(4);
+        Form3->BitBtn1Click();
+        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.8975"));
+        Form3->ShowPrecision(2);
+        Form3->BitBtn1Click();
         QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.9"));
         Key(Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(Overlay()->MarkerColumn(), start.x() - 9);
