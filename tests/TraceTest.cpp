@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -172,4 +173,53 @@ TEST(Trace, TextsFillTheirPlacesOnce) {
         EXPECT_NE(TraceText(Language::English, word), TraceText(Language::Russian, word));
         EXPECT_NE(TraceText(Language::Russian, word), TraceText(Language::Ukrainian, word));
     }
+}
+
+TEST(Trace, JobsAnswerWithTheSearchesOfTheirQuestion) {
+    Parameters parameters{};
+    parameters[0] = {true, 2}; // A = 2
+    AnalysisJob roots{Question::Roots, "X^2-A", "", parameters, {-5, 5, 201}};
+    const AnalysisAnswer answer = Answer(roots, {});
+    CurveFunction f("X^2-A", parameters);
+    const AnalysisResult direct = FindRoots(f, roots.range);
+    ASSERT_EQ(answer.result.findings.size(), 2u);
+    ASSERT_EQ(direct.findings.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(FindingLine(Language::English, answer.result.findings[i]),
+                  FindingLine(Language::English, direct.findings[i]));
+    EXPECT_TRUE(answer.curve.empty());
+    // The area also gives the curve at every column for its tint, undefined where f is.
+    const AnalysisJob area{Question::Area, "Sqrt(X)", "", parameters, {-1, 1, 21}};
+    const AnalysisAnswer tinted = Answer(area, {});
+    ASSERT_EQ(tinted.curve.size(), 21u);
+    EXPECT_EQ(tinted.curve.front().first, -1.0L);
+    EXPECT_EQ(tinted.curve.back().first, 1.0L);
+    EXPECT_FALSE(tinted.curve[5].second.has_value()); // Sqrt(-0.5)
+    EXPECT_EQ(tinted.curve[20].second, std::optional<long double>(1.0L));
+    // Intersections take the other curve.
+    const AnalysisJob meet{Question::Intersections, "X", "2-X", parameters, {-5, 5, 201}};
+    const AnalysisAnswer met = Answer(meet, {});
+    ASSERT_EQ(met.result.findings.size(), 1u);
+    EXPECT_EQ(met.result.findings[0].kind, FindingKind::Intersection);
+    EXPECT_EQ(met.result.findings[0].x, 1.0L);
+    // A job stopped before it starts says so.
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(Answer(roots, stopped.get_token()).result.cancelled);
+    // The same job, and jobs that differ in any input.
+    EXPECT_TRUE(SameJob(roots, roots));
+    AnalysisJob other = roots;
+    other.parameters[0].ParamValue = 3;
+    EXPECT_FALSE(SameJob(roots, other));
+    other = roots;
+    other.range.columns = 202;
+    EXPECT_FALSE(SameJob(roots, other));
+    other = roots;
+    other.question = Question::Extrema;
+    EXPECT_FALSE(SameJob(roots, other));
+    // The value as drawn, at exactly X.
+    const Sample at = ValueOf("X^2-A", parameters, 1.5L);
+    EXPECT_EQ(at.error, 0);
+    EXPECT_EQ(at.value, 0.25L);
+    EXPECT_NE(ValueOf("Ln(X)", parameters, 0).error, 0);
 }
