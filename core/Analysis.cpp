@@ -1059,13 +1059,16 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
             }
             total += compensation;
             error += 2 * LDBL_EPSILON * absolute;
+            // An area beyond the number range has no value to show: refused, with nothing in
+            // the way to name but its size.
+            blocked = !std::isfinite(total) || !std::isfinite(error);
             Finding a =
                 Search::IntervalFinding(FindingKind::Area, range.from, FullDigits(range.from),
                                         range.to, FullDigits(range.to));
             a.y = sign * total;
             a.error = error;
             a.yText = ProvenDigits(a.y - error, a.y + error);
-            search.Add(std::move(a));
+            if (!blocked) search.Add(std::move(a));
         }
     } else if (!blocked) {
         Finding a = Search::IntervalFinding(FindingKind::Area, range.from, FullDigits(range.from),
