@@ -65,7 +65,7 @@ using Real = long double;
 constexpr int kSignificant = 19;         // the most digits an 80-bit number is written with
 constexpr int kMaxColumns = 1 << 20;     // more columns than any screen has
 constexpr int kMaxDepth = 10;            // a column is split into at most 1024 parts
-constexpr std::size_t kBisections = 400; // enough to reach adjacent numbers from any bracket
+constexpr std::size_t kBisections = 200; // adjacent numbers from any bracket take about 80
 constexpr Real kRootShrink = 1e-3L;      // |f| at a root's final bracket against its column's
 constexpr Real kPoleGrowth = 2;          // |f| grew this much while its bracket shrank: a pole
 constexpr Real kJumpShare = 0.25L;       // the share of a column's step left at adjacent numbers
@@ -631,6 +631,9 @@ public:
     AnalysisResult result;
     std::vector<Real> jumps;
     bool zeros = true; // an exact zero met at a step is reported (roots and intersections)
+    // Past the cap, nothing more is looked for; the area still looks for what would refuse it.
+    bool stopAtCap = true;
+    bool Done() { return probe_.Cancelled() || (stopAtCap && result.capped); }
 
 private:
     Probe& probe_;
@@ -676,7 +679,7 @@ std::vector<bool> Steps(Search& search, Probe& probe, const std::vector<Point>& 
         if (k + 1 >= n || !pts[k].p.defined || !pts[k + 1].p.defined) return -1;
         return fabsl(pts[k + 1].p.v - pts[k].p.v) / (pts[k + 1].x - pts[k].x);
     };
-    for (std::size_t k = 0; k + 1 < n && !probe.Cancelled(); ++k) {
+    for (std::size_t k = 0; k + 1 < n && !search.Done(); ++k) {
         const Point &a = pts[k], &b = pts[k + 1];
         if (!a.p.defined || !b.p.defined || a.p.v == b.p.v) continue;
         if (signChanges && Sign(a.p.v) * Sign(b.p.v) < 0) continue;
@@ -693,7 +696,7 @@ void Classify(Search& search, Probe& probe, const std::vector<Point>& pts, Real 
     const std::size_t n = pts.size();
     auto isZero = [](const Value& v) { return v.defined && v.v == 0; };
     const std::vector<bool> step = Steps(search, probe, pts, column, true);
-    for (std::size_t i = 0; i < n && !probe.Cancelled();) {
+    for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
             std::size_t j = i;
@@ -830,7 +833,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
     auto equal = [&](const Value& a, const Value& b) {
         return a.defined && b.defined && close(a.v, b.v);
     };
-    for (std::size_t i = 0; i < n && !probe.Cancelled();) {
+    for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
             std::size_t j = i;
@@ -979,6 +982,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, false);
     search.zeros = false;
+    search.stopAtCap = false;
     const Real column = (to - from) / columns;
     Classify(search, probe, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
