@@ -65,10 +65,11 @@ using Real = long double;
 constexpr int kSignificant = 19;         // the most digits an 80-bit number is written with
 constexpr int kMaxColumns = 1 << 20;     // more columns than any screen has
 constexpr int kMaxDepth = 10;            // a column is split into at most 1024 parts
-constexpr std::size_t kBisections = 400; // enough to reach adjacent numbers from any bracket
+constexpr std::size_t kBisections = 200; // adjacent numbers from any bracket take about 80
 constexpr Real kRootShrink = 1e-3L;      // |f| at a root's final bracket against its column's
 constexpr Real kPoleGrowth = 2;          // |f| grew this much while its bracket shrank: a pole
 constexpr Real kJumpShare = 0.25L;       // the share of a column's step left at adjacent numbers
+constexpr Real kRoundingSteps = 1e-12L;  // steps of a relative size below this are rounding
 constexpr Real kSteepness = 8;           // a column this much steeper than both neighbours
 
 int Sign(Real v) {
@@ -222,18 +223,33 @@ public:
     Sampler(Probe& probe, std::size_t budget) : probe_(probe), budget_(budget) {}
 
     std::vector<Point> Run(Real from, Real to, int columns) {
-        std::vector<Point> points;
-        points.reserve(std::size_t(columns) * 2 + 2);
+        // The columns first; then each column is split where it or the column beside it looks
+        // unresolved, so a smooth curve costs one evaluation per column, as its drawing does.
+        std::vector<Point> column;
+        column.reserve(std::size_t(columns) + 1);
         const Real span = to - from;
-        Point previous = probe_.PointAt(from);
-        points.push_back(previous);
+        column.push_back(probe_.PointAt(from));
         for (int i = 1; i <= columns && !probe_.Cancelled(); ++i) {
             const Real x = i == columns ? to : from + span * i / columns;
-            if (!(x > previous.x)) continue;
-            const Point next = probe_.PointAt(x);
-            Refine(points, previous, next, 0);
-            points.push_back(next);
-            previous = next;
+            if (x > column.back().x) column.push_back(probe_.PointAt(x));
+        }
+        const std::size_t n = column.size();
+        auto unresolved = [&](std::size_t i) { // the triple centred on column i
+            if (i == 0 || i + 1 >= n) return false;
+            const Point &a = column[i - 1], &m = column[i], &b = column[i + 1];
+            return a.p.defined && m.p.defined && b.p.defined && Unresolved(a, m, b);
+        };
+        std::vector<Point> points;
+        points.reserve(n * 2);
+        points.push_back(column[0]);
+        for (std::size_t i = 0; i + 1 < n && !probe_.Cancelled(); ++i) {
+            const Point &a = column[i], &b = column[i + 1];
+            // Ends of one sign with nothing between: a column of its own says nothing more
+            // than the triples around it, unless they swing or an end is undefined.
+            const bool look = a.p.defined != b.p.defined || unresolved(i) || unresolved(i + 1) ||
+                              n <= 2 || (a.p.defined && b.p.defined && (i == 0 || i + 2 == n));
+            if (look) Refine(points, a, b, 0);
+            points.push_back(b);
         }
         return points;
     }
@@ -250,19 +266,42 @@ private:
         if (!(m > a.x && m < b.x)) return;
         --budget_;
         const Point pm = probe_.PointAt(m);
-        bool split = false;
+        bool left = false, right = false;
         if (a.p.defined && b.p.defined && pm.p.defined) {
-            const Real bend = fabsl(pm.p.v - (a.p.v / 2 + b.p.v / 2));
-            const Real low = std::min({fabsl(a.p.v), fabsl(b.p.v), fabsl(pm.p.v)});
-            split = bend > 0 && low < 2 * bend;
+            left = right = Unresolved(a, pm, b);
+        } else if (a.p.defined != b.p.defined) {
+            // Towards the edge of the domain, so that what lies just inside it is sampled too
+            // (Sin(1/X) beside 1/X's gap).
+            const bool towardsA = pm.p.defined != a.p.defined;
+            left = towardsA;
+            right = !towardsA;
         }
-        if (split && depth + 1 >= kMaxDepth) {
-            deepest = true;
-            split = false;
+        if ((left || right) && depth + 1 >= kMaxDepth) {
+            deepest |= a.p.defined && b.p.defined;
+            left = right = false;
         }
-        if (split) Refine(points, a, pm, depth + 1);
+        if (left) Refine(points, a, pm, depth + 1);
         points.push_back(pm);
-        if (split) Refine(points, pm, b, depth + 1);
+        if (right) Refine(points, pm, b, depth + 1);
+    }
+
+    // Whether three defined samples may hide roots between them: the curve bends by more than
+    // an eighth of its size there (it swings), or the parabola through them comes back towards
+    // zero by more than its bend between them (a pair of roots in one column).
+    static bool Unresolved(const Point& a, const Point& m, const Point& b) {
+        const Real bend = fabsl(m.p.v - (a.p.v / 2 + b.p.v / 2));
+        const Real top = std::max({fabsl(a.p.v), fabsl(b.p.v), fabsl(m.p.v)});
+        if (bend > top / 8) return true;
+        const int s = Sign(m.p.v);
+        if (s == 0 || Sign(a.p.v) != s || Sign(b.p.v) != s) return false;
+        const Real ya = s * a.p.v, ym = s * m.p.v, yb = s * b.p.v;
+        const Real d1 = (ym - ya) / (m.x - a.x), d2 = (yb - ym) / (b.x - m.x);
+        const Real curvature = (d2 - d1) / (b.x - a.x);
+        if (!(curvature > 0)) return false;
+        const Real slope = d1 + curvature * (m.x - a.x); // at m
+        const Real vertexX = m.x - slope / (2 * curvature);
+        if (!(vertexX > a.x && vertexX < b.x)) return false;
+        return ym - slope * slope / (4 * curvature) < bend;
     }
 
     Probe& probe_;
@@ -526,7 +565,11 @@ public:
             }
             (fabsl(pm.p.v - a.p.v) >= fabsl(b.p.v - pm.p.v) ? b : a) = pm;
         }
-        if (fabsl(b.p.v - a.p.v) < initial * kJumpShare) return false;
+        // A step of a few units of the last place is rounding (Exp(X)-2 far left), not a jump.
+        const Real step = fabsl(b.p.v - a.p.v);
+        if (step < initial * kJumpShare ||
+            step <= kRoundingSteps * std::max(fabsl(a.p.v), fabsl(b.p.v)))
+            return false;
         Add(PointFinding(FindingKind::Jump, b.x, ProvenDigits(a.x, b.x)));
         jumps.push_back(b.x);
         // An exact 0 at the step (Frac(X) at whole numbers) is a root too.
@@ -588,6 +631,9 @@ public:
     AnalysisResult result;
     std::vector<Real> jumps;
     bool zeros = true; // an exact zero met at a step is reported (roots and intersections)
+    // Past the cap, nothing more is looked for; the area still looks for what would refuse it.
+    bool stopAtCap = true;
+    bool Done() { return probe_.Cancelled() || (stopAtCap && result.capped); }
 
 private:
     Probe& probe_;
@@ -633,7 +679,7 @@ std::vector<bool> Steps(Search& search, Probe& probe, const std::vector<Point>& 
         if (k + 1 >= n || !pts[k].p.defined || !pts[k + 1].p.defined) return -1;
         return fabsl(pts[k + 1].p.v - pts[k].p.v) / (pts[k + 1].x - pts[k].x);
     };
-    for (std::size_t k = 0; k + 1 < n && !probe.Cancelled(); ++k) {
+    for (std::size_t k = 0; k + 1 < n && !search.Done(); ++k) {
         const Point &a = pts[k], &b = pts[k + 1];
         if (!a.p.defined || !b.p.defined || a.p.v == b.p.v) continue;
         if (signChanges && Sign(a.p.v) * Sign(b.p.v) < 0) continue;
@@ -650,7 +696,7 @@ void Classify(Search& search, Probe& probe, const std::vector<Point>& pts, Real 
     const std::size_t n = pts.size();
     auto isZero = [](const Value& v) { return v.defined && v.v == 0; };
     const std::vector<bool> step = Steps(search, probe, pts, column, true);
-    for (std::size_t i = 0; i < n && !probe.Cancelled();) {
+    for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
             std::size_t j = i;
@@ -779,10 +825,15 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
     const std::size_t n = pts.size();
     // Steps first: an extremum beside a step is the step's, not the curve's.
     const std::vector<bool> step = Steps(search, probe, pts, column, false);
-    auto equal = [](const Value& a, const Value& b) {
-        return a.defined && b.defined && a.v == b.v;
+    // Equal within a few units of the last place: Exp(X)-2 far left is -2, whatever its
+    // rounding does.
+    auto close = [](Real a, Real b) {
+        return fabsl(a - b) <= 8 * LDBL_EPSILON * std::max(fabsl(a), fabsl(b));
     };
-    for (std::size_t i = 0; i < n && !probe.Cancelled();) {
+    auto equal = [&](const Value& a, const Value& b) {
+        return a.defined && b.defined && close(a.v, b.v);
+    };
+    for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
             std::size_t j = i;
@@ -799,7 +850,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
             ++j;
         if (j >= i + 2) {
             const Real c = p.p.v;
-            auto same = [c](const Value& v) { return v.defined && v.v == c; };
+            auto same = [&](const Value& v) { return v.defined && close(v.v, c); };
             Real a = pts[i].x, b = pts[j].x;
             std::string aText = FullDigits(a), bText = FullDigits(b);
             if (i > 0) {
@@ -866,6 +917,7 @@ namespace {
 
 struct Piece {
     Real a, b, value, error;
+    Real absolute; // the integral of |f|, the scale of the rounding
     bool operator<(const Piece& o) const { return error < o.error; }
 };
 
@@ -883,7 +935,7 @@ Piece Kronrod(Probe& probe, Real a, Real b, std::optional<Point>& undefined) {
         const Value v = probe.At(xs[k]);
         if (!v.defined) {
             if (!undefined) undefined = Point{xs[k], v};
-            return {a, b, 0, 0};
+            return {a, b, 0, 0, 0};
         }
         f[k] = v.v;
     }
@@ -908,7 +960,7 @@ Piece Kronrod(Probe& probe, Real a, Real b, std::optional<Point>& undefined) {
     if (spread != 0 && error != 0)
         error = spread * std::min(1.0L, powl(200 * error / spread, 1.5L));
     error = std::max(error, 50 * LDBL_EPSILON * absolute);
-    return {a, b, kronrod * half, error};
+    return {a, b, kronrod * half, error, absolute};
 }
 
 constexpr std::size_t kMaxPieces = 4000;
@@ -930,6 +982,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, false);
     search.zeros = false;
+    search.stopAtCap = false;
     const Real column = (to - from) / columns;
     Classify(search, probe, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
@@ -949,17 +1002,18 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         std::priority_queue<Piece> pieces;
-        Real value = 0, error = 0;
+        Real value = 0, error = 0, absolute = 0;
         std::optional<Point> undefined;
         for (std::size_t k = 0; k + 1 < cuts.size() && !undefined; ++k) {
             const Piece p = Kronrod(probe, cuts[k], cuts[k + 1], undefined);
             value += p.value;
             error += p.error;
+            absolute += p.absolute;
             pieces.push(p);
         }
         std::size_t count = pieces.size();
         while (!undefined && count < kMaxPieces && !probe.Cancelled() && !pieces.empty() &&
-               error > std::max(1e-16L * fabsl(value), LDBL_MIN)) {
+               error > std::max(1e-16L * std::max(fabsl(value), absolute), LDBL_MIN)) {
             const Piece p = pieces.top();
             const Real m = Middle(p.a, p.b);
             if (!(m > p.a && m < p.b)) break; // as fine as the numbers go
@@ -969,6 +1023,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
             if (undefined) break;
             value += l.value + r.value - p.value;
             error += l.error + r.error - p.error;
+            absolute += l.absolute + r.absolute - p.absolute;
             pieces.push(l);
             pieces.push(r);
             count += 1;
@@ -994,22 +1049,30 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
             search.UndefinedStretch(left, *undefined, right, column);
             blocked = true;
         } else if (!probe.Cancelled()) {
-            // Summed piece by piece, then as one: the sum's own rounding counts as well.
-            Real total = 0;
+            // The pieces summed again with compensation (Neumaier), so that the sum's own
+            // rounding stays at a few units of the last place of the area of |f|.
+            Real total = 0, compensation = 0;
             error = 0;
             while (!pieces.empty()) {
-                total += pieces.top().value;
+                const Real v = pieces.top().value;
+                const Real t = total + v;
+                compensation += fabsl(total) >= fabsl(v) ? (total - t) + v : (v - t) + total;
+                total = t;
                 error += pieces.top().error;
                 pieces.pop();
             }
-            error += 4 * LDBL_EPSILON * fabsl(total) * Real(count);
+            total += compensation;
+            error += 2 * LDBL_EPSILON * absolute;
+            // An area beyond the number range has no value to show: refused, with nothing in
+            // the way to name but its size.
+            blocked = !std::isfinite(total) || !std::isfinite(error);
             Finding a =
                 Search::IntervalFinding(FindingKind::Area, range.from, FullDigits(range.from),
                                         range.to, FullDigits(range.to));
             a.y = sign * total;
             a.error = error;
             a.yText = ProvenDigits(a.y - error, a.y + error);
-            search.Add(std::move(a));
+            if (!blocked) search.Add(std::move(a));
         }
     } else if (!blocked) {
         Finding a = Search::IntervalFinding(FindingKind::Area, range.from, FullDigits(range.from),

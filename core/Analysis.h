@@ -60,8 +60,10 @@ struct Finding {
     FindingKind kind;
     long double x = 0;
     long double xEnd = 0;
-    long double y = 0;     // the value at x (extrema, intersections, roots: 0) or the area
-    std::string xText;     // x with the digits its bracket proves
+    long double y = 0; // the value at x (extrema, intersections, roots: 0) or the area
+    // x with the digits its bracket proves: the most significant digits (at most 19) on which
+    // the bracket's ends agree once rounded, trailing zeros dropped as the calculator drops them
+    std::string xText;
     std::string xEndText;  // intervals only
     std::string yText;     // empty where there is no value (poles, gaps)
     long double error = 0; // the area's error estimate
@@ -76,13 +78,15 @@ struct AnalysisRange {
 };
 
 struct AnalysisResult {
-    std::vector<Finding> findings; // by x
+    std::vector<Finding> findings; // by x (an area's own finding last, after its steps)
     bool cancelled = false;        // the stop token was set; the findings are partial
-    // The area was refused: the poles, gaps or jumps that stand in its way are the findings.
+    // The area was refused: the poles, gaps and ends of the domain that stand in its way are
+    // the findings (none when the area itself leaves the number range).
     bool refused = false;
     // Somewhere a column was split as finely as the search allows (1/1024 of it) while the
-    // curve still bent towards zero: roots closer together than that may be missing (Sin(1/X)
-    // very near 0). Touching roots also take the search that deep.
+    // curve still swung: roots closer together than that may be missing (Sin(1/X) very near
+    // 0). Touching roots also take the search that deep. Beside an edge of the domain the
+    // search also goes 1/1024 of a column deep, without setting this.
     bool deepest = false;
     // More than kMaxFindings were found; the first ones by x are kept.
     bool capped = false;
@@ -90,7 +94,12 @@ struct AnalysisResult {
 
 inline constexpr std::size_t kMaxFindings = 1000;
 
-// All searches return within bounded time and stop soon after `stop` is requested.
+// All searches return within bounded time (at most about 32 evaluations per column besides the
+// bisections of what they find) and stop soon after `stop` is requested. Each puts the
+// engine's floating-point settings in place itself. Roots and intersections also report the
+// poles, jumps, undefined stretches and ends of the domain they meet; extrema report plateaus
+// and jumps, and skip an extremum beside a jump or an undefined X. The area reports the jumps
+// it was split at and then its value, with `error` its bound and yText its proven digits.
 AnalysisResult FindRoots(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
 AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
 AnalysisResult FindIntersections(CurveFunction& f, CurveFunction& g, const AnalysisRange& range,
@@ -99,8 +108,11 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
 
 // A finding's word in `language` ("root", "pole at about", ...).
 std::string_view FindingWord(Language language, FindingKind kind);
-// One line of results, tab-separated: the word, x (and xEnd), and y where there is one. The
-// results panel copies it and plotvane-calc prints it, so both show the same digits.
+// One line of results, tab-separated: the word, xText, xEndText for an interval, yText where
+// there is one, and for an area "±" and its error bound to two digits:
+//   "root\t1.414213562373095049\t0", "pole at about\t1", "zero on\t0\t1",
+//   "area\t0\t3\t9\t±5.1e-17".
+// The results panel copies it and plotvane-calc prints it, so both show the same digits.
 std::string FindingLine(Language language, const Finding& finding);
 
 // The value at a typed X, with `digits` places as the calculator rounds its results, or the
