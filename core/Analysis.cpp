@@ -671,7 +671,7 @@ bool MayReachZero(const Point& a, const Point& b, const Point& c) {
 // The pairs of samples with a step between them: a pair much steeper than the pairs beside it,
 // whose change stays as its bracket shrinks (Int, Frac). Pairs of opposite signs are left to
 // the sign change's search when `signChanges` says it runs.
-std::vector<bool> Steps(Search& search, Probe& probe, const std::vector<Point>& pts, Real column,
+std::vector<bool> Steps(Search& search, const std::vector<Point>& pts, Real column,
                         bool signChanges) {
     const std::size_t n = pts.size();
     std::vector<bool> step(n, false); // pair k, k + 1
@@ -691,11 +691,11 @@ std::vector<bool> Steps(Search& search, Probe& probe, const std::vector<Point>& 
 
 // Everything along the samples that roots, intersections and the area need: undefined
 // stretches, zeros, sign changes, steps; touching points when `touch`.
-void Classify(Search& search, Probe& probe, const std::vector<Point>& pts, Real column, bool touch,
+void Classify(Search& search, const std::vector<Point>& pts, Real column, bool touch,
               bool difference) {
     const std::size_t n = pts.size();
     auto isZero = [](const Value& v) { return v.defined && v.v == 0; };
-    const std::vector<bool> step = Steps(search, probe, pts, column, true);
+    const std::vector<bool> step = Steps(search, pts, column, true);
     for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
@@ -794,7 +794,7 @@ AnalysisResult FindZeros(CurveFunction& f, CurveFunction* g, const AnalysisRange
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, g != nullptr);
     search.result.deepest = sampler.deepest;
-    Classify(search, probe, pts, (to - from) / columns, true, g != nullptr);
+    Classify(search, pts, (to - from) / columns, true, g != nullptr);
     Finish(search.result, probe);
     return std::move(search.result);
 }
@@ -824,7 +824,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
     const Real column = (to - from) / columns;
     const std::size_t n = pts.size();
     // Steps first: an extremum beside a step is the step's, not the curve's.
-    const std::vector<bool> step = Steps(search, probe, pts, column, false);
+    const std::vector<bool> step = Steps(search, pts, column, false);
     // Equal within a few units of the last place: Exp(X)-2 far left is -2, whatever its
     // rounding does.
     auto close = [](Real a, Real b) {
@@ -984,7 +984,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     search.zeros = false;
     search.stopAtCap = false;
     const Real column = (to - from) / columns;
-    Classify(search, probe, pts, column, false, false);
+    Classify(search, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
     std::vector<Finding> obstacles;
     bool blocked = false;
