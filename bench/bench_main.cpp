@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/Analysis.h"
 #include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
@@ -235,5 +236,63 @@ void BM_EvaluateMixTexts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_EvaluateMixTexts);
+
+// --- The curve analysis -------------------------------------------------------------------
+//
+// Ten curves on a full-HD window (1920 columns, 20 pixels per unit): their roots, extrema and
+// areas, each against the floor of one redraw's samples of the same curves.
+
+const char* const kAnalysisCurves[] = {
+    "X",        "SIN(X)",  "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)",
+    "TG(X)",    "1/(X-1)", "INT(X)",      "FRAC(X)-0.5",
+    "SIN(1/X)", "EXP(X)-2"};
+constexpr AnalysisRange kAnalysisRange{-kColumns / 2 / kPixelsPerUnit,
+                                       kColumns / 2 / kPixelsPerUnit, kColumns};
+
+void BM_AnalysisRedrawSamples(benchmark::State& state) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const auto parameters = MixParameters();
+    std::vector<funct1> functions;
+    for (const char* c : kAnalysisCurves) {
+        funct1 f;
+        f.FunctionText = c;
+        f.FirstColumn = 0;
+        f.LastColumn = kColumns - 1;
+        functions.push_back(f);
+    }
+    for (auto _ : state) {
+        const RedrawSamples samples(functions, parameters, std::int32_t(kPixelsPerUnit),
+                                    kColumns / 2);
+        benchmark::DoNotOptimize(samples.At(0, 0));
+    }
+}
+BENCHMARK(BM_AnalysisRedrawSamples)->Unit(benchmark::kMillisecond);
+
+template <typename Search> void RunAnalysis(benchmark::State& state, Search search) {
+    const auto parameters = MixParameters();
+    std::vector<CurveFunction> curves;
+    for (const char* c : kAnalysisCurves)
+        curves.emplace_back(c, parameters);
+    std::size_t findings = 0;
+    for (auto _ : state)
+        for (CurveFunction& f : curves)
+            findings += search(f).findings.size();
+    state.counters["findings"] = double(findings) / double(state.iterations());
+}
+
+void BM_Roots(benchmark::State& state) {
+    RunAnalysis(state, [](CurveFunction& f) { return FindRoots(f, kAnalysisRange); });
+}
+BENCHMARK(BM_Roots)->Unit(benchmark::kMillisecond);
+
+void BM_Extrema(benchmark::State& state) {
+    RunAnalysis(state, [](CurveFunction& f) { return FindExtrema(f, kAnalysisRange); });
+}
+BENCHMARK(BM_Extrema)->Unit(benchmark::kMillisecond);
+
+void BM_Area(benchmark::State& state) {
+    RunAnalysis(state, [](CurveFunction& f) { return FindArea(f, kAnalysisRange); });
+}
+BENCHMARK(BM_Area)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -222,6 +222,23 @@ constexpr InterfaceText kTexts[] = {
     {"TableWindow", "CurveList", TextKind::Tooltip, "Функції, значення яких показує таблиця", {"The functions the table shows", "Функции, значения которых показывает таблица", "Функції, значення яких показує таблиця"}},
     {"TableWindow", "ButtonCopy", TextKind::Tooltip, "Копіювати таблицю як текст, розділений табуляціями", {"Copy the table as tab-separated text", "Копировать таблицу как текст, разделённый табуляциями", "Копіювати таблицю як текст, розділений табуляціями"}},
     {"TableWindow", "ButtonSave", TextKind::Tooltip, "Зберегти таблицю у файл CSV", {"Save the table as a CSV file", "Сохранить таблицу в файл CSV", "Зберегти таблицю у файл CSV"}},
+    // Asking the plot: the plot window's questions and the results panel.
+    {"Form4", "N6", TextKind::Caption, "Корені", {"Roots", "Корни", "Корені"}},
+    {"Form4", "N7", TextKind::Caption, "Мінімуми і максимуми", {"Minima and maxima", "Минимумы и максимумы", "Мінімуми і максимуми"}},
+    {"Form4", "N8", TextKind::Caption, "Перетини з (I)", {"Intersections with (I)", "Пересечения с (I)", "Перетини з (I)"}},
+    {"Form4", "N9", TextKind::Caption, "Площа під кривою", {"Area under the curve", "Площадь под кривой", "Площа під кривою"}},
+    {"AnalysisWindow", "", TextKind::Title, "Аналіз кривої", {"Curve analysis", "Анализ кривой", "Аналіз кривої"}},
+    {"AnalysisWindow", "LabelCurve", TextKind::Caption, "Крива:", {"Curve:", "Кривая:", "Крива:"}},
+    {"AnalysisWindow", "LabelX", TextKind::Caption, "X:", {"X:", "X:", "X:"}},
+    {"AnalysisWindow", "LabelValue", TextKind::Caption, "Значення:", {"Value:", "Значение:", "Значення:"}},
+    {"AnalysisWindow", "LabelAt", TextKind::Caption, "При X =", {"At X =", "При X =", "При X ="}},
+    {"AnalysisWindow", "ButtonCopy", TextKind::Caption, "Копіювати", {"Copy", "Копировать", "Копіювати"}},
+    {"AnalysisWindow", "XShown", TextKind::Tooltip, "X стовпця позначки з цифрами калькулятора; значення взято при ньому без округлення", {"The marker's column's X with the calculator's digits; the value is taken at it unrounded", "X столбца отметки с цифрами калькулятора; значение взято при нём без округления", "X стовпця позначки з цифрами калькулятора; значення взято при ньому без округлення"}},
+    {"AnalysisWindow", "ValueShown", TextKind::Tooltip, "Параметри як на графіку (округлені до 10 знаків), X не округлений", {"Parameters as drawn (rounded to 10 places), X unrounded", "Параметры как на графике (округлены до 10 знаков), X не округлён", "Параметри як на графіку (округлені до 10 знаків), X не округлений"}},
+    {"AnalysisWindow", "EditAt", TextKind::Tooltip, "Введіть X і натисніть Enter: значення спійманої кривої саме при цьому X", {"Type an X and press Enter: the caught curve's value at exactly that X", "Введите X и нажмите Enter: значение пойманной кривой ровно при этом X", "Введіть X і натисніть Enter: значення спійманої кривої саме при цьому X"}},
+    {"AnalysisWindow", "ButtonCopy", TextKind::Tooltip, "Копіювати вибрані рядки (усі, якщо не вибрано жодного) з усіма доведеними цифрами", {"Copy the chosen lines (all when none is chosen) with every proven digit", "Копировать выбранные строки (все, если не выбрано ни одной) со всеми доказанными цифрами", "Копіювати вибрані рядки (усі, якщо не вибрано жодного) з усіма доведеними цифрами"}},
+    {"AnalysisWindow", "EditAt", TextKind::Name, "Значення при X", {"Value at X", "Значение при X", "Значення при X"}},
+    {"AnalysisWindow", "Results", TextKind::Name, "Знайдене", {"Findings", "Найденное", "Знайдене"}},
     {"Form7", "Label1", TextKind::Caption, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form7", "Label2", TextKind::Caption, "Науковий керівник:", {"Scientific leader:", "Научный руководитель:", "Науковий керівник:"}},
     {"Form7", "Label4", TextKind::Caption, "Програміст:", {"Programmer:", "Программист:", "Програміст:"}},
@@ -271,6 +288,26 @@ constexpr InterfaceText kTexts[] = {
 };
 // clang-format on
 
+// The curve analysis' findings, in the order of FindingKind (core/Analysis.h).
+// clang-format off
+constexpr std::array<FindingWordRow, kFindingWordCount> kFindingWords = {{
+    {"root", "корень", "корінь"},
+    {"touching root", "касательный корень", "дотичний корінь"},
+    {"zero on", "ноль на", "нуль на"},
+    {"pole at about", "полюс около", "полюс біля"},
+    {"jump at", "скачок в", "стрибок у"},
+    {"undefined on", "не определена на", "не визначена на"},
+    {"end of domain at", "граница области определения в", "межа області визначення в"},
+    {"minimum", "минимум", "мінімум"},
+    {"maximum", "максимум", "максимум"},
+    {"constant on", "постоянна на", "стала на"},
+    {"intersection", "пересечение", "перетин"},
+    {"touching point", "точка касания", "точка дотику"},
+    {"the curves coincide on", "кривые совпадают на", "криві збігаються на"},
+    {"area", "площадь", "площа"},
+}};
+// clang-format on
+
 } // namespace
 
 std::span<const InterfaceText> InterfaceTexts() {
@@ -310,4 +347,8 @@ Language LanguageFromEnvironment() {
         return LanguageFromCode(value).value_or(Language::English);
     }
     return Language::English;
+}
+
+std::span<const FindingWordRow> FindingWords() {
+    return kFindingWords;
 }

@@ -72,3 +72,9 @@ struct InterfaceText {
 };
 
 std::span<const InterfaceText> InterfaceTexts();
+
+// The words of the curve analysis for what it found (core/Analysis.h), in the order of
+// FindingKind there: English, Russian, Ukrainian.
+inline constexpr std::size_t kFindingWordCount = 14;
+using FindingWordRow = std::array<std::string_view, 3>;
+std::span<const FindingWordRow> FindingWords();

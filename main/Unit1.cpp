@@ -25,6 +25,7 @@
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
 #include "main/Windows.h"
+#include "plot/AnalysisWindow.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -414,6 +415,7 @@ void TForm1::ApplyLanguage(int languageCode) {
     Form4->SetLanguage(language);
     Form8->SetLanguage(language);
     if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
+    if (AnalysisPanel) AnalysisPanel->SetLanguage(language);
     SetMessages(language);
 }
 

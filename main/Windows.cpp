@@ -13,6 +13,8 @@
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
+#include "plot/AnalysisOverlay.h"
+#include "plot/AnalysisWindow.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -21,7 +23,7 @@
 
 void CycleToolWindows() {
     std::vector<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8, AnalysisPanel})
         if (w->isVisible()) open.push_back(w);
     if (open.empty()) return;
     QWidget* active = QApplication::activeWindow();
@@ -32,6 +34,7 @@ void CycleToolWindows() {
     next->setFocus(Qt::TabFocusReason);
 }
 TableWindow* ValueTableWindow = nullptr;
+AnalysisWindow* AnalysisPanel = nullptr;
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
@@ -43,6 +46,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
+    AnalysisPanel = new AnalysisWindow(Form4->Analysis, Form4);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);
@@ -51,6 +55,8 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::restyleRequested, Form1, &RestyleCurve);
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
+    // New calculator digits: the trace's read-out follows at once.
+    QObject::connect(Form3, &QDialog::accepted, Form4->Analysis, &AnalysisOverlay::Refresh);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
     // F9 opens the parameters panel and F6 moves between the plot window, the navigator and
@@ -77,6 +83,7 @@ void CreateWindows() {
     plotPageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SavePlotAs);
     plotPageKey(QKeySequence(Qt::CTRL | Qt::Key_O), &OpenPlotFrom);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
+        AnalysisPanel->hide();
         Form1->show();
         Form1->raise();
         Form1->activateWindow();

@@ -24,6 +24,7 @@
 #include "core/PlotSession.h"
 #include "core/ValueTable.h"
 #include "plot/PlotFile.h"
+#include "ui/CaptionFit.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
@@ -32,26 +33,6 @@ namespace {
 
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// Gives a label or button the width of its longest caption in any language (and the start-up
-// one), so that a change of language never moves the layout and every caption stays whole.
-void KeepWidestCaption(QWidget* window, QWidget* control) {
-    auto* label = qobject_cast<QLabel*>(control);
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    int widest = 0;
-    for (const InterfaceText& t : InterfaceTexts()) {
-        if (t.kind != TextKind::Caption || Q(t.window) != window->objectName() ||
-            Q(t.control) != control->objectName())
-            continue;
-        for (std::string_view text :
-             {t.startup, t.byLanguage[0], t.byLanguage[1], t.byLanguage[2]}) {
-            if (label) label->setText(Q(text));
-            if (button) button->setText(Q(text));
-            widest = std::max(widest, control->sizeHint().width());
-        }
-    }
-    control->setFixedWidth(widest);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "core/PlotDriver.h"
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
+#include "plot/AnalysisOverlay.h"
 #include "plot/PlotFile.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
@@ -43,26 +44,38 @@ void PlotImage::paintEvent(QPaintEvent*) {
     const int phase = window_->canvas_.Phase();
     if (phase == 0) {
         painter.drawImage(QPoint(0, 0), image_);
-        return;
+    } else {
+        const qreal ratio = image_.devicePixelRatio();
+        const int w = image_.width(), h = image_.height();
+        painter.drawImage(QPointF(0, 0), image_, QRectF(phase, 0, w - phase, h));
+        painter.drawImage(QPointF((w - phase) / ratio, 0), image_, QRectF(0, 0, phase, h));
     }
-    const qreal ratio = image_.devicePixelRatio();
-    const int w = image_.width(), h = image_.height();
-    painter.drawImage(QPointF(0, 0), image_, QRectF(phase, 0, w - phase, h));
-    painter.drawImage(QPointF((w - phase) / ratio, 0), image_, QRectF(0, 0, phase, h));
+    window_->Analysis->Paint(painter); // over the picture, never into it
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) window_->StartDrag(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        moved_ = false;
+        window_->StartDrag(event->position().toPoint());
+    }
     QWidget::mousePressEvent(event);
 }
 
 void PlotImage::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) window_->DragTo(event->position().toPoint());
+    if (event->buttons() & Qt::LeftButton) {
+        moved_ |= event->position().toPoint() != pressedAt_;
+        window_->DragTo(event->position().toPoint());
+    } else {
+        window_->Analysis->FollowColumn(event->position().toPoint().x());
+    }
     emit pointerMoved();
 }
 
 void PlotImage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) window_->EndDrag();
+    if (event->button() != Qt::LeftButton) return;
+    window_->EndDrag();
+    if (!moved_) window_->ClickAt(event->position().toPoint());
 }
 
 void PlotImage::wheelEvent(QWheelEvent* event) {
@@ -71,6 +84,7 @@ void PlotImage::wheelEvent(QWheelEvent* event) {
 }
 
 void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
+    window_->PrepareMenu(event->pos());
     window_->PopupMenu1->popup(event->globalPos());
 }
 
@@ -108,6 +122,9 @@ TForm4::TForm4(QWidget* parent)
     frameTimer_ = new QTimer(this);
     frameTimer_->setSingleShot(true);
     connect(frameTimer_, &QTimer::timeout, this, [this] { RedrawAll(); });
+    Analysis = new AnalysisOverlay(Image1, this);
+    connect(Analysis, &AnalysisOverlay::changed, Image1, qOverload<>(&QWidget::update));
+    connect(this, &TForm4::redrawn, Analysis, &AnalysisOverlay::Refresh);
     BuildMenu();
     ApplyTexts(this, std::nullopt);
     SetLanguage(kStartupLanguage);
@@ -135,6 +152,7 @@ void TForm4::BuildMenu() {
               [](TForm4* w) { emit w->savePlotRequested(); });
     N5 = item("N5", QKeySequence(Qt::CTRL | Qt::Key_O),
               [](TForm4* w) { emit w->openPlotRequested(); });
+    BuildAnalysisMenu();
 }
 
 void TForm4::SetLanguage(Language language) {
@@ -203,6 +221,7 @@ void TForm4::Present() {
 }
 
 RedrawReport TForm4::RedrawAll() {
+    QMetaObject::invokeMethod(this, &TForm4::redrawn, Qt::QueuedConnection);
     frameTimer_->stop();
     sinceRedraw_.start();
     // Whatever was drawn before an overflow ended the redraw is still shown.
@@ -268,6 +287,8 @@ void TForm4::ResetView() {
 }
 
 void TForm4::Dismiss() {
+    Analysis->LetGo();
+    Analysis->ClearFindings();
     ViewReset(Session.View, width(), height());
     hide();
 }
@@ -286,6 +307,7 @@ void TForm4::EndDrag() {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
+    if (AnalysisKey(event)) return;
     const QPoint centre(width() / 2, height() / 2);
     switch (event->key()) {
     case Qt::Key_Up:

@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/Languages.h"
 #include "core/PlotDriver.h"
@@ -13,6 +15,7 @@
 #include "core/Workers.h"
 #include "plot/ImageCanvas.h"
 
+class AnalysisOverlay;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -43,6 +46,8 @@ private:
     QImage& image_;
     TForm4* window_;
     double pinchUnits_ = 0;
+    QPoint pressedAt_; // a press without movement is a click, which catches or lets go
+    bool moved_ = false;
 };
 
 class TForm4 : public QWidget {
@@ -58,6 +63,12 @@ public:
     QAction* N3;          // Reset view (Home)
     QAction* N4;          // Save plot... (Ctrl+Shift+S)
     QAction* N5;          // Open plot... (Ctrl+O)
+    // Questions asked of the caught curve, or of the curve under the pointer.
+    QAction* N6;               // Roots (R)
+    QAction* N7;               // Minima and maxima (M)
+    QMenu* PopupMenu2;         // Intersections with (I): the other shown curves
+    QAction* N9;               // Area (A)
+    AnalysisOverlay* Analysis; // the trace and the findings, drawn over the picture
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -108,6 +119,8 @@ signals:
     // The plot file commands, which the main window carries out.
     void savePlotRequested();
     void openPlotRequested();
+    // After every redraw (delivered once the redraw has returned).
+    void redrawn();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -123,6 +136,14 @@ private:
     void EndDrag();
     void FitImage(qreal ratio);
     void WatchScreen(QScreen* screen);
+    // Asking the plot: a click, the context menu and the keys of the trace.
+    void BuildAnalysisMenu();
+    void ClickAt(QPoint pixel);
+    void PrepareMenu(QPoint pixel);
+    bool AnalysisKey(QKeyEvent* event);
+    std::optional<std::size_t> AnalysisTarget();
+    void AskAbout(int question);
+    std::optional<std::size_t> menuTarget_;
 
     QImage image_;
     ImageCanvas canvas_;

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "Shell.h"
+#include "core/Analysis.h"
+#include "core/Languages.h"
 
 namespace {
 
@@ -248,6 +250,99 @@ TEST(CliTable, UsageErrors) {
                       {"--table", "A*X", "0", "1", "1", "--param", "J", "1"},
                       {"--table", "A*X", "0", "1", "1", "--param", "A", "1,5"},
                       {"--table", "A*X", "0", "1", "1", "--param", "A"}}) {
+        const CliRun r = Calc(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Usage: plotvane-calc"), std::string::npos);
+    }
+}
+
+// The analysis options: one finding per line, tab-separated, the digits the search proves.
+TEST(CliAnalysis, FindingsOneAPerLine) {
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--roots", "X^2-2", "-5", "5"},
+         "root\t-1.414213562373095049\t0\nroot\t1.414213562373095049\t0\n"},
+        {{"--roots", "1/(X-1)", "-5", "5"}, "pole at about\t1\n"},
+        {{"--roots", "(X-1)^2", "-5", "5"}, "touching root\t1\t0\n"},
+        {{"--roots", "Sqrt(X)", "-1", "4"}, "end of domain at\t0\nroot\t0\t0\n"},
+        {{"--roots", "X^2+1", "-5", "5"}, ""}, // none: an answer too
+        {{"--extrema", "-X^2", "-2", "2"}, "minimum\t0\t0\n"},
+        {{"--intersect", "Sin(X)", "SIN(X)", "-3", "3"}, "the curves coincide on\t-3\t3\n"},
+        {{"-l", "uk", "--roots", "Int(X)", "0.5", "1.5", "--columns", "10"},
+         "нуль на\t0.5\t1\nстрибок у\t1\n"},
+        {{"--roots", "A*X^2+B", "0", "5", "--param", "A", "1", "--param", "b", "-4"},
+         "root\t2\t0\n"},
+        {{"--value", "1/X", "3", "-p", "5"}, "0.33333\n"},
+        {{"--value", "X^2", "-1.5"}, "2.25\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Calc(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    const CliRun area = Calc({"--area", "X^2", "0", "3"});
+    EXPECT_EQ(area.status, 0);
+    EXPECT_EQ(area.out.rfind("area\t0\t3\t9\t±", 0), 0u) << area.out;
+}
+
+// The plot window's results panel shows FindingLine of the same search: the same digits.
+TEST(CliAnalysis, SameLinesAsTheCore) {
+    Parameters parameters{};
+    parameters[ParameterIndex('A')] = {true, 0.5L};
+    CurveFunction f("Tg(X)-A", parameters);
+    std::string lines;
+    for (const Finding& finding : FindRoots(f, {-4, 4, 640}).findings)
+        lines += FindingLine(Language::English, finding) + "\n";
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(
+        Calc({"--roots", "Tg(X)-A", "-4", "4", "--columns", "640", "--param", "A", "0.5"}).out,
+        lines);
+}
+
+// Nothing could be computed: exit status 1 and why, on standard error.
+TEST(CliAnalysis, NothingComputed) {
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string out, err;
+    } cases[] = {
+        {{"--value", "1/X", "0"}, "", "Error: division by zero"},
+        {{"-l", "ru", "--value", "Sqrt(X)", "-1"},
+         "",
+         "Недопустимое значение или синтаксическая ошибка"},
+        {{"--value", "X", "1,5"},
+         "",
+         "Not a number: \"1,5\". Write digits with a point, such as -2.5"},
+        {{"--roots", "X", "0", "1.5x"},
+         "",
+         "Not a number: \"1.5x\". Write digits with a point, such as -2.5"},
+        {{"--roots", "(X", "0", "1"}, "", "Error: scarcity brackets"},
+        {{"--intersect", "X", "2X", "0", "1"}, "", "Inadmissible meaning or syntax error"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Calc(c.args);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "plotvane-calc: " + c.err + "\n");
+    }
+    // A refused area names what stands in its way.
+    const CliRun pole = Calc({"--area", "1/X", "-1", "1"});
+    EXPECT_EQ(pole.status, 1);
+    EXPECT_EQ(pole.out, "pole at about\t0\n");
+}
+
+TEST(CliAnalysis, UsageErrors) {
+    for (auto args : {std::initializer_list<std::string>{"--roots", "X", "0"},
+                      {"--intersect", "X", "0", "1"},
+                      {"--value", "X"},
+                      {"--roots", "X", "0", "1", "2+2"},
+                      {"--roots", "X", "0", "1", "--area", "X", "0", "1"},
+                      {"--roots", "X", "0", "1", "--columns", "0"},
+                      {"--columns", "10", "2+2"},
+                      {"--table", "X", "0", "1", "1", "--roots", "X", "0", "1"}}) {
         const CliRun r = Calc(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

@@ -2,11 +2,15 @@
 //
 //   plotvane-calc [-p DIGITS] [-l uk|ru|en] [EXPRESSION...]
 //   plotvane-calc [-p DIGITS] [-l uk|ru|en] --table F FROM TO STEP [--param L VALUE]...
+//   plotvane-calc [-l uk|ru|en] [--columns N] --roots|--extrema|--area F FROM TO [--param ...]
+//   plotvane-calc [-l uk|ru|en] [--columns N] --intersect F G FROM TO [--param L VALUE]...
+//   plotvane-calc [-p DIGITS] [-l uk|ru|en] --value F X [--param L VALUE]...
 //
 // Evaluates each argument, or each line of standard input when there is none, and prints one
 // result per line. A failure prints an empty line (so results stay in step with the inputs) and
 // the message on standard error. Exit status: 0 all evaluated, 1 any failed, 2 usage error.
-// With --table, prints the table window's rows for F: X and F(X) tab-separated.
+// With --table, prints the table window's rows for F: X and F(X) tab-separated. The analysis
+// options print what the plot window's analysis finds, one finding per line (FindingLine).
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Analysis.h"
 #include "core/Calculator.h"
 #include "core/CommandLine.h"
 #include "core/Languages.h"
 #include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
 #include "core/ValueTable.h"
+#include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -37,6 +43,11 @@ constexpr int kMaxPrecision = 20;
 constexpr std::string_view kUsage =
     "Usage: plotvane-calc [-p DIGITS] [-l uk|ru|en] [--] [EXPRESSION...]\n"
     "       plotvane-calc [-p DIGITS] [-l uk|ru|en] --table F FROM TO STEP [--param L VALUE]...\n"
+    "       plotvane-calc [-l uk|ru|en] [--columns N] --roots|--extrema|--area F FROM TO\n"
+    "                     [--param L VALUE]...\n"
+    "       plotvane-calc [-l uk|ru|en] [--columns N] --intersect F G FROM TO\n"
+    "                     [--param L VALUE]...\n"
+    "       plotvane-calc [-p DIGITS] [-l uk|ru|en] --value F X [--param L VALUE]...\n"
     "Evaluate each EXPRESSION, or each line of standard input when none is given,\n"
     "and print each result rounded to DIGITS places after the point (0 to 20, default 2).\n"
     "\n"
@@ -47,15 +58,28 @@ constexpr std::string_view kUsage =
     "                          tab-separated, one row per line, for X = FROM, FROM + STEP, ...\n"
     "                          up to TO (decimals such as -2.5; at most 10001 rows); a value\n"
     "                          that is undefined is written as its message\n"
-    "  --param L VALUE         with --table: the parameter L (A to K, no J) at VALUE; one that\n"
-    "                          F uses and no --param gives is 0, as in the window\n"
+    "  --param L VALUE         with --table and the analysis: the parameter L (A to K, no J)\n"
+    "                          at VALUE; one that F uses and no --param gives is 0, as in\n"
+    "                          the window\n"
+    "  --roots F FROM TO       the roots of F on [FROM, TO], and the poles, jumps and\n"
+    "                          undefined stretches met there, one per line: a word, X (an\n"
+    "                          interval's two ends) and the value, tab-separated, every number\n"
+    "                          with only the digits the search proves\n"
+    "  --extrema F FROM TO     the local minima and maxima of F (and where F is constant)\n"
+    "  --intersect F G FROM TO where the curves F and G meet (X and F's value there)\n"
+    "  --area F FROM TO        the signed area under F from FROM to TO and its error bound;\n"
+    "                          refused (exit status 1) across a pole or an undefined stretch\n"
+    "  --value F X             F at exactly X, with DIGITS places, or why it is undefined\n"
+    "  --columns N             the columns the search first samples (1 to 100000, default\n"
+    "                          1000), as the plot window's pixel columns\n"
     "  -h, --help              show this help\n"
     "  --version               print the version\n"
     "  --                      end of options (for an expression that starts with '-' and a\n"
     "                          letter)\n"
     "\n"
-    "Exit status: 0 when every expression was evaluated (or the table printed), 1 when any\n"
-    "failed (or F, FROM, TO or STEP was refused), 2 on a usage error.\n";
+    "Exit status: 0 when every expression was evaluated (or the table printed, or the search\n"
+    "ran: finding nothing is an answer), 1 when any failed (or a function or number was\n"
+    "refused, the value is undefined, the area refused), 2 on a usage error.\n";
 
 // Standard output and standard error, each in a buffer of its own, written out at the same
 // points: when a buffer is full, when no more input is waiting, and at the end. Messages are
@@ -204,6 +228,96 @@ bool PrintTable(Output& output, const TableRequest& t, int precision, Language l
     return true;
 }
 
+// What an analysis option asks for.
+struct AnalysisRequest {
+    std::string_view option;              // "--roots", "--extrema", ...
+    std::vector<std::string_view> values; // the functions, then the numbers
+};
+
+constexpr int kDefaultColumns = 1000;
+constexpr int kMaxColumns = 100000;
+
+// A function as the plot page accepts it, its parameters made present; false (with the message
+// given) when it is refused.
+bool ReadFunction(Output& output, std::string_view text, Parameters& parameters,
+                  Language language) {
+    PlotFunctionCheck check;
+    try {
+        check = CheckPlotFunction(text);
+    } catch (const ArithmeticOverflow& e) {
+        output.Message(e.what());
+        return false;
+    }
+    if (!check.accepted) {
+        output.Message(MessageText(language, *check.message));
+        return false;
+    }
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        parameters[k].Present |= check.parameters[k];
+    return true;
+}
+
+// A number read strictly, as the table reads From and To; false (with the message) otherwise.
+bool ReadNumber(Output& output, std::string_view text, long double& value, Language language) {
+    if (!IsTableNumber(text)) {
+        std::string message(MessageText(language, Message::TableNotNumber));
+        const std::size_t at = message.find("%1");
+        if (at != std::string::npos) message.replace(at, 2, Shown(text));
+        output.Message(message);
+        return false;
+    }
+    value = ParseNumberText(text);
+    return true;
+}
+
+// Runs one analysis and prints its findings; false when nothing could be computed.
+bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters parameters,
+                   int columns, int precision, Language language) {
+    const bool intersect = request.option == "--intersect";
+    const std::size_t functions = intersect ? 2 : 1;
+    for (std::size_t k = 0; k < functions; ++k)
+        if (!ReadFunction(output, request.values[k], parameters, language)) return false;
+    std::vector<long double> numbers;
+    for (std::size_t k = functions; k < request.values.size(); ++k) {
+        long double v = 0;
+        if (!ReadNumber(output, request.values[k], v, language)) return false;
+        numbers.push_back(v);
+    }
+    CurveFunction f(request.values[0], parameters);
+    if (request.option == "--value") {
+        Sample sample;
+        {
+            const DefaultFloatEnvironment floatEnvironment;
+            sample = f.At(numbers[0]);
+        }
+        const std::string text = ValueText(language, sample, precision);
+        if (sample.error != 0 || sample.overflow) {
+            output.Message(text);
+            return false;
+        }
+        output.Answer(text);
+        return true;
+    }
+    const AnalysisRange range{numbers[0], numbers[1], columns};
+    AnalysisResult result;
+    if (intersect) {
+        CurveFunction g(request.values[1], parameters);
+        result = FindIntersections(f, g, range);
+    } else if (request.option == "--roots") {
+        result = FindRoots(f, range);
+    } else if (request.option == "--extrema") {
+        result = FindExtrema(f, range);
+    } else {
+        result = FindArea(f, range);
+    }
+    for (const Finding& finding : result.findings)
+        output.Answer(FindingLine(language, finding));
+    if (result.capped)
+        output.Message("more than " + std::to_string(kMaxFindings) + " findings: the first " +
+                       std::to_string(kMaxFindings) + " are shown");
+    return !result.refused;
+}
+
 // True when a read from standard input would not wait: more lines are already buffered or
 // on their way. Output is written only when it is false (or a buffer is full), so a batch is
 // written in blocks while a person or a co-process reading line by line still gets every answer
@@ -236,6 +350,9 @@ int main(int argc, char** argv) {
     std::optional<TableRequest> table;
     Parameters parameters{};
     bool parameterGiven = false;
+    std::optional<AnalysisRequest> analysis;
+    int columns = kDefaultColumns;
+    bool columnsGiven = false;
 
     // Options first; the first expression ends them.
     ArgumentReader arguments(argc, argv);
@@ -256,6 +373,28 @@ int main(int argc, char** argv) {
             const auto values = arguments.Values(4);
             if (!values) return UsageError("--table needs F, FROM, TO and STEP");
             table = TableRequest{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+            continue;
+        }
+        if (arg->text == "--roots" || arg->text == "--extrema" || arg->text == "--area" ||
+            arg->text == "--intersect" || arg->text == "--value") {
+            const int count = arg->text == "--intersect" ? 4 : arg->text == "--value" ? 2 : 3;
+            const auto values = arguments.Values(count);
+            if (!values)
+                return UsageError(std::string(arg->text) + (count == 4 ? " needs F, G, FROM and TO"
+                                                            : count == 2
+                                                                ? " needs F and X"
+                                                                : " needs F, FROM and TO"));
+            if (analysis) return UsageError("one question at a time");
+            analysis = AnalysisRequest{arg->text, *values};
+            continue;
+        }
+        if (arg->text == "--columns") {
+            const auto value = arguments.Values(1);
+            if (!value) return UsageError("--columns needs N");
+            const auto n = ReadWholeArgument(value->front(), 1, kMaxColumns);
+            if (!n) return UsageError("N must be a whole number from 1 to 100000");
+            columns = int(*n);
+            columnsGiven = true;
             continue;
         }
         if (arg->text == "--param") {
@@ -281,10 +420,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (parameterGiven && !table) return UsageError("--param is for --table");
-    if (table && !expressions.empty()) return UsageError("--table takes no EXPRESSION");
+    if (parameterGiven && !table && !analysis)
+        return UsageError("--param is for --table and the analysis");
+    if (columnsGiven && !analysis) return UsageError("--columns is for the analysis");
+    if (table && analysis) return UsageError("one question at a time");
+    if ((table || analysis) && !expressions.empty())
+        return UsageError(std::string(table ? "--table" : analysis->option) +
+                          " takes no EXPRESSION");
 
     const Language lang = language.value_or(LanguageFromEnvironment());
+    if (analysis)
+        return FinishOutput(
+            output, PrintAnalysis(output, *analysis, parameters, columns, precision, lang) ? 0 : 1);
     if (table) {
         table->parameters = parameters;
         return FinishOutput(output, PrintTable(output, *table, precision, lang) ? 0 : 1);

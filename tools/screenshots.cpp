@@ -1,18 +1,23 @@
 // Renders the windows to PNG files, headless, for the README and for looking at a change:
 //   plotvane-screenshots DIRECTORY [en|ru|uk]
 // With a language, the windows are switched to it first, as the language menu does.
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <string>
 
+#include "core/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/AnalysisOverlay.h"
+#include "plot/AnalysisWindow.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -81,5 +86,17 @@ int main(int argc, char** argv) {
     ValueTableWindow->CurveList->item(0)->setCheckState(Qt::Checked);
     ValueTableWindow->Compute();
     ok &= Save(ValueTableWindow, dir, "table-window.png");
+    ValueTableWindow->hide();
+    // The roots of A*X^2+B asked from the plot, with Sin(X) caught at X = 1.
+    Form4->Analysis->Ask(Question::Roots, 1);
+    QElapsedTimer waited; // the search runs on a thread of its own
+    waited.start();
+    while (Form4->Analysis->Busy() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const PlotView& view = Session.View;
+    Form4->Analysis->CatchAt(
+        QPoint(view.OriginX + view.PixelsPerUnit, view.OriginY - int(0.84 * view.PixelsPerUnit)));
+    ok &= Save(Form4, dir, "plot-window-roots.png");
+    ok &= Save(AnalysisPanel, dir, "analysis-panel.png");
     return ok ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QVariant>
 
+#include "core/Languages.h"
+
 namespace {
 
 constexpr char kRoom[] = "plotvaneCaptionRoom";
@@ -62,4 +64,23 @@ void FitCaption(QWidget* control) {
     const QVariant right = control->property(kRightEdge);
     label->adjustSize();
     if (right.isValid()) label->move(right.toInt() - label->width(), label->y());
+}
+
+void KeepWidestCaption(QWidget* window, QWidget* control) {
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    auto* label = qobject_cast<QLabel*>(control);
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    int widest = 0;
+    for (const InterfaceText& t : InterfaceTexts()) {
+        if (t.kind != TextKind::Caption || q(t.window) != window->objectName() ||
+            q(t.control) != control->objectName())
+            continue;
+        for (std::string_view text :
+             {t.startup, t.byLanguage[0], t.byLanguage[1], t.byLanguage[2]}) {
+            if (label) label->setText(q(text));
+            if (button) button->setText(q(text));
+            widest = std::max(widest, control->sizeHint().width());
+        }
+    }
+    control->setFixedWidth(widest);
 }

@@ -15,3 +15,8 @@ void SetCaptionRoomEndingAt(QWidget* control, int rightEdge, int room);
 
 // Fits the control to its current caption; ApplyTexts calls it for every caption it sets.
 void FitCaption(QWidget* control);
+
+// Gives a label or button of `window` the width of its longest caption in any language (and the
+// start-up one), so that a change of language never moves the layout and every caption stays
+// whole.
+void KeepWidestCaption(QWidget* window, QWidget* control);

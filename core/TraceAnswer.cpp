@@ -1,0 +1,59 @@
+// The searches a job asks for, apart from the trace's geometry so that the geometry's tests
+// need no engine.
+#include <algorithm>
+
+#include "core/Trace.h"
+#include "engine/FloatEnvironment.h"
+
+bool SameJob(const AnalysisJob& a, const AnalysisJob& b) {
+    auto sameParameters = [](const Parameters& p, const Parameters& q) {
+        return std::equal(p.begin(), p.end(), q.begin(), [](const auto& r, const auto& s) {
+            return r.Present == s.Present && r.ParamValue == s.ParamValue;
+        });
+    };
+    return a.question == b.question && a.function == b.function && a.other == b.other &&
+           sameParameters(a.parameters, b.parameters) && a.range.from == b.range.from &&
+           a.range.to == b.range.to && a.range.columns == b.range.columns;
+}
+
+AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop) {
+    // The searches put the settings in place themselves; the program's compilation and the
+    // tint's samples need them too.
+    const DefaultFloatEnvironment floatEnvironment;
+    AnalysisAnswer answer;
+    CurveFunction f(job.function, job.parameters);
+    switch (job.question) {
+    case Question::Roots:
+        answer.result = FindRoots(f, job.range, stop);
+        break;
+    case Question::Extrema:
+        answer.result = FindExtrema(f, job.range, stop);
+        break;
+    case Question::Intersections: {
+        CurveFunction g(job.other, job.parameters);
+        answer.result = FindIntersections(f, g, job.range, stop);
+        break;
+    }
+    case Question::Area: {
+        answer.result = FindArea(f, job.range, stop);
+        const int columns = std::max(job.range.columns, 2);
+        answer.curve.reserve(std::size_t(columns));
+        for (int i = 0; i < columns && !stop.stop_requested(); ++i) {
+            const long double x =
+                job.range.from + (job.range.to - job.range.from) * i / (columns - 1);
+            const Sample s = f.At(x);
+            answer.curve.emplace_back(
+                x, s.overflow || s.error != 0 ? std::nullopt : std::optional<long double>(s.value));
+        }
+        break;
+    }
+    }
+    if (stop.stop_requested()) answer.result.cancelled = true;
+    return answer;
+}
+
+Sample ValueOf(std::string_view function, const Parameters& parameters, long double x) {
+    const DefaultFloatEnvironment floatEnvironment;
+    CurveFunction f(function, parameters);
+    return f.At(x);
+}

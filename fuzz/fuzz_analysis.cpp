@@ -1,0 +1,102 @@
+// The curve analysis on arbitrary functions, parameters and ranges: every search returns (the
+// run's timeout catches one that would not), its findings lie in the range, in order, within the
+// cap, with texts; a root's bracket holds a sign change of a defined f; an area that is not
+// refused is one finite number with an error bound.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "FuzzReader.h"
+#include "core/Analysis.h"
+#include "engine/FloatEnvironment.h"
+
+namespace {
+
+long double RangeEnd(Reader& in) {
+    const long double scale = powl(10, in.Take<std::int8_t>() % 13);
+    return in.Take<std::int32_t>() / 1024.0L * scale;
+}
+
+bool Defined(const Sample& s) {
+    return s.error == 0 && !s.overflow;
+}
+
+int Sign(long double v) {
+    return (v > 0) - (v < 0);
+}
+
+void CheckFindings(const AnalysisResult& r, long double from, long double to) {
+    FUZZ_CHECK(r.findings.size() <= kMaxFindings, "%zu findings", r.findings.size());
+    for (std::size_t k = 0; k < r.findings.size(); ++k) {
+        const Finding& f = r.findings[k];
+        FUZZ_CHECK(!f.xText.empty(), "finding %zu without its X", k);
+        if (f.kind == FindingKind::Area) continue;
+        FUZZ_CHECK(f.x >= from && f.xEnd <= to && f.x <= f.xEnd, "finding %zu at [%Lg, %Lg]", k,
+                   f.x, f.xEnd);
+        if (k > 0 && r.findings[k - 1].kind != FindingKind::Area)
+            FUZZ_CHECK(r.findings[k - 1].x <= f.x, "finding %zu out of order", k);
+    }
+}
+
+// A root is where f is 0, or one end of a bracket of adjacent numbers across which the defined
+// f changes sign.
+void CheckRoots(CurveFunction& f, const AnalysisResult& r) {
+    if (!f.ExactX()) return; // the text path's brackets are its 10-place texts'
+    for (const Finding& root : r.findings) {
+        if (root.kind != FindingKind::Root) continue;
+        const Sample at = f.At(root.x);
+        FUZZ_CHECK(Defined(at), "a root at %Lg where f is undefined", root.x);
+        if (at.value == 0) continue;
+        bool crossed = false;
+        for (long double towards : {-HUGE_VALL, HUGE_VALL}) {
+            const Sample beside = f.At(nextafterl(root.x, towards));
+            crossed |= Defined(beside) && Sign(beside.value) != Sign(at.value);
+        }
+        FUZZ_CHECK(crossed, "a root at %Lg without a sign change beside it", root.x);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Reader in{data, size};
+    const auto questions = in.Take<std::uint8_t>();
+    const int columns = 1 + int(in.Take<std::uint16_t>() % 600);
+    Parameters parameters{};
+    const auto present = in.Take<std::uint16_t>();
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+        parameters[i].Present = present >> i & 1;
+        parameters[i].ParamValue = in.Take<std::int32_t>() / 64.0L;
+    }
+    const long double from = RangeEnd(in), to = RangeEnd(in);
+    const std::string text = in.Text(64), other = in.Text(32);
+    const long double low = std::fmin(from, to), high = std::fmax(from, to);
+
+    const DefaultFloatEnvironment floatEnvironment;
+    CurveFunction f(text, parameters);
+    const AnalysisRange range{from, to, columns};
+    if (questions & 1) {
+        const AnalysisResult r = FindRoots(f, range);
+        CheckFindings(r, low, high);
+        CheckRoots(f, r);
+    }
+    if (questions & 2) CheckFindings(FindExtrema(f, range), low, high);
+    if (questions & 4) {
+        CurveFunction g(other, parameters);
+        CheckFindings(FindIntersections(f, g, range), low, high);
+    }
+    if (questions & 8) {
+        const AnalysisResult r = FindArea(f, range);
+        CheckFindings(r, low, high);
+        std::size_t areas = 0;
+        for (const Finding& a : r.findings) {
+            if (a.kind != FindingKind::Area) continue;
+            ++areas;
+            FUZZ_CHECK(std::isfinite(a.y) && a.error >= 0, "area %Lg with error %Lg", a.y, a.error);
+        }
+        FUZZ_CHECK(areas == (r.refused ? 0u : 1u), "%zu areas, refused %d", areas, r.refused);
+    }
+    return 0;
+}

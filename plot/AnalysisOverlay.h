@@ -1,0 +1,117 @@
+// What the plot window draws over its picture when the plot is asked about a curve: the trace
+// marker on the caught curve, the findings as labelled dots and the area as a tinted region.
+// It runs the searches on a thread of their own and asks again after every redraw, so that the
+// findings follow the parameters; the redraw never waits for them. The picture stays the plain
+// plot (saved images and copies are unchanged).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "core/Languages.h"
+#include "core/Trace.h"
+
+class QPainter;
+class QWidget;
+
+class AnalysisOverlay : public QObject {
+    Q_OBJECT
+public:
+    // `image`: the widget the overlay is drawn on; its width is the image's columns.
+    AnalysisOverlay(QWidget* image, QObject* parent = nullptr);
+    ~AnalysisOverlay() override;
+
+    // The trace. A click at `pixel` catches the curve drawn nearest to it (within a few
+    // pixels) with the marker at the click's column; false when no curve is near.
+    bool CatchAt(QPoint pixel);
+    // The curve drawn near `pixel`, without catching it.
+    std::optional<std::size_t> CurveNear(QPoint pixel) const;
+    void LetGo();
+    std::optional<std::size_t> Caught() const { return caught_; }
+    int MarkerColumn() const { return column_; }
+    long double MarkerX() const;
+    void FollowColumn(int column);  // the pointer's column while the curve is caught
+    void Step(int columns);         // Left and Right
+    void CycleCurve(int direction); // Up and Down
+    // The caught curve's value at exactly `x` (parameters as drawn).
+    Sample ValueAt(long double x) const;
+    // The read-out: the caught curve's text, the marker's X and the value there.
+    QString CurveText() const;
+    QString XReadOut() const;
+    QString ValueReadOut() const;
+
+    // Asks `question` about `curve` (and `other`, for intersections): the findings arrive later.
+    void Ask(Question question, std::size_t curve, std::optional<std::size_t> other = {});
+    // Forgets the question and its findings.
+    void ClearFindings();
+    bool Asked() const { return asked_.has_value(); }
+    bool Busy() const { return busy_; }
+    const AnalysisResult& Result() const { return result_; }
+    QString QuestionText() const;
+    QString SearchedRangeText() const;
+    const SearchRange& Searched() const { return searched_; }
+
+    void SetLanguage(Language language);
+    Language TextLanguage() const { return language_; }
+
+    void Paint(QPainter& painter) const;
+
+public slots:
+    // After a redraw: the marker follows the curves as now drawn, and the question is asked
+    // again when its curves, parameters or range changed.
+    void Refresh();
+
+signals:
+    void changed();        // the overlay needs painting
+    void traceChanged();   // a curve was caught or let go, or the marker moved
+    void resultsChanged(); // a question was asked, or its findings arrived
+    void findingsArrived();
+    // A curve was caught, or the first findings of a new question arrived: the panel opens.
+    void panelWanted();
+
+private:
+    struct AskedQuestion {
+        Question question;
+        std::size_t curve;
+        std::optional<std::size_t> other;
+        std::string curveText;
+        std::string otherText;
+    };
+    struct Running {
+        std::jthread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    int ImageWidth() const;
+    void UpdateMarker();
+    void Start(AnalysisJob job);
+    void Deliver(std::uint64_t generation, AnalysisAnswer answer);
+    bool StillListed(const AskedQuestion& asked) const;
+
+    QWidget* image_;
+    Language language_ = kStartupLanguage;
+    // The trace.
+    std::optional<std::size_t> caught_;
+    std::string caughtText_;
+    int column_ = 0;
+    Sample marker_;
+    // The question and what came of it.
+    std::optional<AskedQuestion> asked_;
+    std::optional<AnalysisJob> job_; // the last job started
+    SearchRange searched_{{0, 0, 2}, SearchedRange::VisibleWindow};
+    AnalysisResult result_;
+    std::vector<std::pair<long double, std::optional<long double>>> tint_;
+    bool busy_ = false;
+    bool announce_ = false; // the next findings are the first of their question
+    std::uint64_t generation_ = 0;
+    Running current_;
+    std::vector<Running> stopping_; // stale searches winding down
+};
