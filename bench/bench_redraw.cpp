@@ -72,36 +72,6 @@ void BM_RedrawThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawThreads)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// A slider step with 10 curves: the value text, the parameter, then the whole redraw.
-void BM_SliderStep10(benchmark::State& state) {
-    Scene scene(10);
-    std::string box = "0";
-    int position = 0;
-    for (auto _ : state) {
-        const ParameterChange change = StepParameter(box, position + 1, position, 0.1);
-        ++position;
-        box = change.box;
-        scene.parameters[0].ParamValue = change.value;
-        scene.Redraw();
-    }
-}
-BENCHMARK(BM_SliderStep10)->Unit(benchmark::kMillisecond);
-
-// A step of a drag with 10 curves: the origin moves, then the whole redraw (on both cores, as
-// the plot window does it).
-void BM_PanStep10(benchmark::State& state) {
-    Scene scene(10);
-    Workers workers;
-    int step = 0;
-    for (auto _ : state) {
-        scene.view.OriginX = 960 + (step % 40) - 20;
-        scene.view.OriginY = 540 + (step % 30) - 15;
-        ++step;
-        scene.Redraw(&workers);
-    }
-}
-BENCHMARK(BM_PanStep10)->Unit(benchmark::kMillisecond);
-
 // --- Full redraws against kept ones, the same scene in the same run -------------------------
 // N = 0: 1366 x 768; 1: 1920 x 1080; 2: 1920 x 1080 at pixel ratio 2 (3840 x 2160 device
 // pixels). "Full" is the plain redraw over a cleared image, "Kept" the plot window's, which
