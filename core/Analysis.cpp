@@ -403,6 +403,8 @@ public:
         : probe_(probe), from_(from), to_(to), difference_(difference) {}
 
     void Add(Finding f) {
+        obstacle |= f.kind == FindingKind::Pole || f.kind == FindingKind::Gap ||
+                    f.kind == FindingKind::DomainEnd;
         if (result.findings.size() >= kMaxFindings) {
             result.capped = true;
             // The area is the answer: it takes the place of the last of the steps found.
@@ -633,7 +635,12 @@ public:
     bool zeros = true; // an exact zero met at a step is reported (roots and intersections)
     // Past the cap, nothing more is looked for; the area still looks for what would refuse it.
     bool stopAtCap = true;
-    bool Done() { return probe_.Cancelled() || (stopAtCap && result.capped); }
+    // The area stops at the first pole, gap or end of the domain: one is enough to refuse it.
+    bool stopAtObstacle = false;
+    bool obstacle = false;
+    bool Done() {
+        return probe_.Cancelled() || (stopAtCap && result.capped) || (stopAtObstacle && obstacle);
+    }
 
 private:
     Probe& probe_;
@@ -991,6 +998,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     Search search(probe, from, to, false);
     search.zeros = false;
     search.stopAtCap = false;
+    search.stopAtObstacle = true;
     const Real column = (to - from) / columns;
     Classify(search, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
