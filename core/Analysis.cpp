@@ -403,6 +403,8 @@ public:
         : probe_(probe), from_(from), to_(to), difference_(difference) {}
 
     void Add(Finding f) {
+        obstacle |= f.kind == FindingKind::Pole || f.kind == FindingKind::Gap ||
+                    f.kind == FindingKind::DomainEnd;
         if (result.findings.size() >= kMaxFindings) {
             result.capped = true;
             // The area is the answer: it takes the place of the last of the steps found.
@@ -633,7 +635,12 @@ public:
     bool zeros = true; // an exact zero met at a step is reported (roots and intersections)
     // Past the cap, nothing more is looked for; the area still looks for what would refuse it.
     bool stopAtCap = true;
-    bool Done() { return probe_.Cancelled() || (stopAtCap && result.capped); }
+    // The area stops at the first pole, gap or end of the domain: one is enough to refuse it.
+    bool stopAtObstacle = false;
+    bool obstacle = false;
+    bool Done() {
+        return probe_.Cancelled() || (stopAtCap && result.capped) || (stopAtObstacle && obstacle);
+    }
 
 private:
     Probe& probe_;
@@ -960,6 +967,14 @@ Piece Kronrod(Probe& probe, Real a, Real b, std::optional<Point>& undefined) {
     if (spread != 0 && error != 0)
         error = spread * std::min(1.0L, powl(200 * error / spread, 1.5L));
     error = std::max(error, 50 * LDBL_EPSILON * absolute);
+    // The nodes themselves are rounded to the numbers near X, so each value is f a little off
+    // its node: up to the variation of f across the piece times that rounding (Frac(1000*X)
+    // far from 0 loses its last digits so).
+    constexpr int kOrder[15] = {0, 2, 4, 6, 8, 10, 12, 14, 13, 11, 9, 7, 5, 3, 1};
+    Real variation = 0;
+    for (int k = 0; k + 1 < 15; ++k)
+        variation += fabsl(f[kOrder[k + 1]] - f[kOrder[k]]);
+    error += LDBL_EPSILON * std::max(fabsl(a), fabsl(b)) * variation;
     return {a, b, kronrod * half, error, absolute};
 }
 
@@ -983,6 +998,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     Search search(probe, from, to, false);
     search.zeros = false;
     search.stopAtCap = false;
+    search.stopAtObstacle = true;
     const Real column = (to - from) / columns;
     Classify(search, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
@@ -1011,8 +1027,8 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
             absolute += p.absolute;
             pieces.push(p);
         }
-        std::size_t count = pieces.size();
-        while (!undefined && count < kMaxPieces && !probe.Cancelled() && !pieces.empty() &&
+        std::size_t splits = 0; // beyond the pieces between the steps
+        while (!undefined && splits < kMaxPieces && !probe.Cancelled() && !pieces.empty() &&
                error > std::max(1e-16L * std::max(fabsl(value), absolute), LDBL_MIN)) {
             const Piece p = pieces.top();
             const Real m = Middle(p.a, p.b);
@@ -1026,7 +1042,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
             absolute += l.absolute + r.absolute - p.absolute;
             pieces.push(l);
             pieces.push(r);
-            count += 1;
+            ++splits;
         }
         if (undefined) {
             // A stretch the samples stepped over: find it from the nearest defined samples.

@@ -200,6 +200,13 @@ TEST(Analysis, KnownAnswers) {
          {{Kind::Intersection, kMinusThreeQuartersPi, 18, nullptr, kMinusHalfSqrt2, 18},
           {Kind::Intersection, kQuarterPi, 18, nullptr, kHalfSqrt2, 18},
           {Kind::Intersection, kFiveQuartersPi, 18, nullptr, kMinusHalfSqrt2, 18}}},
+        // The curves touch without crossing: Sin(X) meets 1 at pi/2.
+        {Q::Intersections,
+         "Sin(X)",
+         "1",
+         0,
+         3,
+         {{Kind::TouchingIntersection, kHalfPi, 8, nullptr, "1"}}},
         // A sign binds tighter than a power: -X^2 is (-X)^2, an upward parabola.
         {Q::Extrema, "-X^2", nullptr, -2, 2, {{Kind::Minimum, "0", 1, nullptr, "0"}}},
         {Q::Roots, "-X^2", nullptr, -2, 2, {{Kind::TouchingRoot, "0", 1}}},
