@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AnalysisCurves.h"
 #include "core/Analysis.h"
 #include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
@@ -242,10 +243,6 @@ BENCHMARK(BM_EvaluateMixTexts);
 // Ten curves on a full-HD window (1920 columns, 20 pixels per unit): their roots, extrema and
 // areas, each against the floor of one redraw's samples of the same curves.
 
-const char* const kAnalysisCurves[] = {
-    "X",        "SIN(X)",  "A*X^2+B*X+C", "SQRT(ABS(X))*COS(3*X)+LN(X^2+1)",
-    "TG(X)",    "1/(X-1)", "INT(X)",      "FRAC(X)-0.5",
-    "SIN(1/X)", "EXP(X)-2"};
 constexpr AnalysisRange kAnalysisRange{-kColumns / 2 / kPixelsPerUnit,
                                        kColumns / 2 / kPixelsPerUnit, kColumns};
 

@@ -1,7 +1,9 @@
 // Redraws of the plot image: what a navigator click, a slider step or a step of a drag costs,
 // the plain full redraw next to the plot window's kept one.
 #include <array>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QGuiApplication>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include "bench/AnalysisCurves.h"
+#include "core/Analysis.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"
@@ -221,6 +225,48 @@ void BM_Curves200_Slider(benchmark::State& state) {
     SliderSteps(state, kScreens[1], 200, false);
 }
 BENCHMARK(BM_Curves200_Slider)->Unit(benchmark::kMillisecond);
+
+// The analysis's curves drawn whole at 1920 x 1080 (20 pixels a unit, both cores): what their
+// roots' search (BM_Roots) is measured against.
+void BM_AnalysisCurvesRedraw(benchmark::State& state) {
+    SizedScene scene(kScreens[1], 0);
+    for (const char* text : kAnalysisCurves) {
+        funct1 f;
+        f.FunctionText = text;
+        f.PenWidth = 1;
+        f.DrawLines = true;
+        scene.functions.push_back(f);
+    }
+    for (auto _ : state)
+        scene.Full();
+}
+BENCHMARK(BM_AnalysisCurvesRedraw)->Unit(benchmark::kMillisecond);
+
+// A slider step while the ten curves' roots are searched again and again behind it, as the
+// results panel searches after every redraw: the redraw should not notice.
+void BM_SliderStep10_WithRoots(benchmark::State& state) {
+    SizedScene scene(kScreens[state.range(0)], 10);
+    const Parameters asked = scene.parameters; // the search's own copy, as the panel's job has
+    std::jthread search([&](std::stop_token stop) {
+        BehindRedraws();
+        std::vector<CurveFunction> curves;
+        for (const funct1& f : scene.functions)
+            curves.emplace_back(f.FunctionText, asked);
+        while (!stop.stop_requested())
+            for (CurveFunction& f : curves)
+                FindRoots(f, {-48, 48, 1920}, stop);
+    });
+    std::string box = "0";
+    int position = 0;
+    for (auto _ : state) {
+        const ParameterChange change = StepParameter(box, position + 1, position, 0.1);
+        ++position;
+        box = change.box;
+        scene.parameters[0].ParamValue = change.value;
+        scene.Kept();
+    }
+}
+BENCHMARK(BM_SliderStep10_WithRoots)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What the paint event adds to each frame: the picture onto the window's backing store, in one
 // piece or, after a scroll, in two.

@@ -4,6 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <queue>
 #include <utility>
 
@@ -80,22 +83,33 @@ bool Defined(const Sample& s) {
     return s.error == 0 && !s.overflow;
 }
 
-// The magnitude's place among the extended numbers: exponent and mantissa as one integer, so
-// that the middle of two places halves the numbers between them, across any number of binades.
+// The magnitude's place among the extended numbers: the exponent field and the mantissa
+// without its explicit leading bit, as one integer, so that the middle of two places halves
+// the numbers between them across any number of binades (subnormals, whose field is 0 and
+// whose leading bit is clear, continue the order below). Read from the bits: this is the
+// bisection's inner step.
 __extension__ typedef __int128 Place;
-constexpr int kExponentBias = 16448; // below the least exponent of a subnormal
+static_assert(std::numeric_limits<Real>::digits == 64, "the x87 extended format");
+constexpr std::uint64_t kLeadingBit = 1ULL << 63;
 Place PlaceOf(Real magnitude) {
-    if (magnitude == 0) return 0;
-    int exponent = 0;
-    const Real mantissa = frexpl(magnitude, &exponent); // in [0.5, 1)
-    const auto bits = static_cast<unsigned long long>(ldexpl(mantissa, 64));
-    return (Place(exponent + kExponentBias) << 63) + Place(bits - (1ULL << 63));
+    unsigned char bytes[sizeof(Real)] = {};
+    std::memcpy(bytes, &magnitude, sizeof(Real));
+    std::uint64_t mantissa = 0;
+    std::uint16_t exponent = 0;
+    std::memcpy(&mantissa, bytes, 8);
+    std::memcpy(&exponent, bytes + 8, 2);
+    return (Place(exponent & 0x7FFF) << 63) + Place(mantissa & ~kLeadingBit);
 }
 Real MagnitudeAt(Place place) {
-    if (place == 0) return 0;
-    const int exponent = int(place >> 63) - kExponentBias;
-    const auto bits = static_cast<unsigned long long>(place & ((Place(1) << 63) - 1));
-    return ldexpl(static_cast<Real>(bits + (1ULL << 63)), exponent - 64);
+    const auto exponent = static_cast<std::uint16_t>(place >> 63);
+    const auto mantissa =
+        static_cast<std::uint64_t>(place & Place(~kLeadingBit)) | (exponent != 0 ? kLeadingBit : 0);
+    unsigned char bytes[sizeof(Real)] = {};
+    std::memcpy(bytes, &mantissa, 8);
+    std::memcpy(bytes + 8, &exponent, 2);
+    Real magnitude;
+    std::memcpy(&magnitude, bytes, sizeof(Real));
+    return magnitude;
 }
 
 // A point between a and b for bisection: 0 first when they lie on either side of it (so a root
@@ -107,6 +121,78 @@ Real Between(Real a, Real b) {
     const Place pa = PlaceOf(fabsl(a)), pb = PlaceOf(fabsl(b));
     return sign * MagnitudeAt(pa + (pb - pa) / 2);
 }
+
+// The number with the fewest significant digits strictly between a and b, if one is found
+// quickly: whole numbers and short decimals are where Int and Frac step and where many roots
+// lie (0, 0.5), and probing there first meets them at once.
+std::optional<Real> ShortestBetween(Real a, Real b) {
+    const Real lo = std::min(a, b), hi = std::max(a, b);
+    if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) return std::nullopt;
+    if (lo < 0 && hi > 0) return Real(0);
+    // From the place of the larger end's leading digit down, a power of ten at a time.
+    Real unit = std::pow(Real(10), std::floor(std::log10(std::max(fabsl(lo), fabsl(hi)))));
+    for (int tries = 0; tries < 24; ++tries, unit /= 10) {
+        if (!(unit > 0) || !std::isfinite(unit)) return std::nullopt;
+        const Real c = std::ceil(lo / unit) * unit;
+        if (c > lo && c < hi) return c;
+    }
+    return std::nullopt;
+}
+
+// The points a bracket is narrowed at: first the shortest decimal inside it and the number
+// beside it (a step at a whole number or an exact root is then met in two evaluations); for a
+// sign change, regula falsi with the Illinois halving while it keeps cutting the bracket down
+// (a smooth root in a few steps); else, and when that stalls at a pole or a jump, the middle
+// place, which reaches adjacent numbers within about 80 steps from any bracket. The bracket
+// stays proven whichever point is taken: only where the next point lies changes.
+class Narrowing {
+public:
+    Narrowing(Real a, Real b, bool secant) : secant_(secant), width_(fabsl(b - a)) {
+        if (const std::optional<Real> c = ShortestBetween(a, b)) {
+            shortest_ = *c;
+            hasShortest_ = true;
+        }
+    }
+
+    // The next point strictly inside (a, b), given the weights of regula falsi at the ends; a
+    // or b itself when they are adjacent.
+    Real Next(Real a, Real fa, Real b, Real fb) {
+        const Real lo = std::min(a, b), hi = std::max(a, b);
+        auto inside = [&](Real m) { return m > lo && m < hi; };
+        if (hasShortest_) {
+            hasShortest_ = false;
+            if (inside(shortest_)) {
+                besideShortest_ = true;
+                return shortest_;
+            }
+        }
+        if (besideShortest_) {
+            // The number just beside the short one, towards the end it did not replace.
+            besideShortest_ = false;
+            const Real c = shortest_;
+            const Real m = c == a ? nextafterl(c, b) : c == b ? nextafterl(c, a) : lo;
+            if (inside(m)) return m;
+        }
+        if (secant_) {
+            if (++steps_ % 4 == 0) {
+                // Four steps that did not cut the bracket to an eighth: not a smooth root.
+                if (fabsl(b - a) > width_ / 8) secant_ = false;
+                width_ = fabsl(b - a);
+            }
+            const Real m = (a * fb - b * fa) / (fb - fa);
+            if (secant_ && inside(m)) return m;
+        }
+        return Between(a, b);
+    }
+
+private:
+    Real shortest_ = 0;
+    bool hasShortest_ = false;
+    bool besideShortest_ = false;
+    bool secant_;
+    Real width_;
+    int steps_ = 0;
+};
 
 // The arithmetic middle, for sampling and for the area's pieces.
 Real Middle(Real a, Real b) {
@@ -234,11 +320,13 @@ public:
             if (x > column.back().x) column.push_back(probe_.PointAt(x));
         }
         const std::size_t n = column.size();
-        auto unresolved = [&](std::size_t i) { // the triple centred on column i
-            if (i == 0 || i + 1 >= n) return false;
+        // Whether the triple centred on each column looks unresolved, each asked once.
+        std::vector<char> triple(n, 0);
+        for (std::size_t i = 1; i + 1 < n; ++i) {
             const Point &a = column[i - 1], &m = column[i], &b = column[i + 1];
-            return a.p.defined && m.p.defined && b.p.defined && Unresolved(a, m, b);
-        };
+            triple[i] = a.p.defined && m.p.defined && b.p.defined && Unresolved(a, m, b);
+        }
+        auto unresolved = [&](std::size_t i) { return i < n && triple[i] != 0; };
         std::vector<Point> points;
         points.reserve(n * 2);
         points.push_back(column[0]);
@@ -514,8 +602,11 @@ public:
     void SignChange(::Point a, ::Point b, Real column) {
         const ::Point left = a, right = b;
         const Real initial = std::max(fabsl(a.p.v), fabsl(b.p.v));
+        Narrowing narrowing(a.x, b.x, true);
+        Real fa = a.p.v, fb = b.p.v; // regula falsi's weights, halved at an end kept twice
+        int kept = 0;                // -1: a was kept last time, 1: b
         for (std::size_t i = 0; i < kBisections && !probe_.Cancelled(); ++i) {
-            const Real m = Between(a.x, b.x);
+            const Real m = narrowing.Next(a.x, fa, b.x, fb);
             if (m == a.x || m == b.x) break;
             const ::Point pm = probe_.PointAt(m);
             if (!pm.p.defined) {
@@ -535,7 +626,17 @@ public:
                 }
                 return;
             }
-            (Sign(pm.p.v) == Sign(a.p.v) ? a : b) = pm;
+            if (Sign(pm.p.v) == Sign(a.p.v)) {
+                a = pm;
+                fa = pm.p.v;
+                if (kept == 1) fb /= 2;
+                kept = 1;
+            } else {
+                b = pm;
+                fb = pm.p.v;
+                if (kept == -1) fa /= 2;
+                kept = -1;
+            }
         }
         const Real final = std::max(fabsl(a.p.v), fabsl(b.p.v));
         const Real x = fabsl(a.p.v) <= fabsl(b.p.v) ? a.x : b.x;
@@ -557,8 +658,9 @@ public:
     bool Step(::Point a, ::Point b, Real column) {
         const ::Point left = a, right = b;
         const Real initial = fabsl(b.p.v - a.p.v);
+        Narrowing narrowing(a.x, b.x, false);
         for (std::size_t i = 0; i < kBisections && !probe_.Cancelled(); ++i) {
-            const Real m = Between(a.x, b.x);
+            const Real m = narrowing.Next(a.x, 0, b.x, 0);
             if (m == a.x || m == b.x) break;
             const ::Point pm = probe_.PointAt(m);
             if (!pm.p.defined) {

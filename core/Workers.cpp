@@ -1,5 +1,10 @@
 #include "core/Workers.h"
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 unsigned Workers::DefaultHelpers() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 1 ? cores - 1 : 0;
@@ -67,4 +72,13 @@ void Workers::Run(const std::function<void(unsigned)>& part) {
     }
     for (const std::exception_ptr& e : errors_)
         if (e) std::rethrow_exception(e);
+}
+
+void BehindRedraws() {
+#if defined(__linux__)
+    // The idle class runs only on a core nothing else wants, and gives way at once when a
+    // redraw's thread wakes. The other threads keep their class.
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+#endif
 }

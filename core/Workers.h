@@ -37,3 +37,7 @@ private:
     unsigned pending_ = 0; // helpers still at this round's work
     bool stop_ = false;
 };
+
+// Puts the calling thread behind the redraw's threads (a lower scheduling priority where the
+// system has one per thread): a search that follows the picture must not slow the picture down.
+void BehindRedraws();

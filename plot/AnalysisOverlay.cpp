@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/PlotSession.h"
+#include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
 
 namespace {
@@ -232,6 +233,7 @@ void AnalysisOverlay::Start(AnalysisJob job) {
     current_.done = done;
     current_.thread =
         std::jthread([this, job = std::move(job), generation, done](std::stop_token stop) {
+            BehindRedraws();
             auto answer = std::make_shared<AnalysisAnswer>();
             try {
                 *answer = Answer(job, stop);
