@@ -1,6 +1,7 @@
 #include "core/PlotDriver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/KeptSamples.h"
@@ -106,15 +107,14 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
 
 namespace {
 
-// A sample where the curve is drawn: its pixel row (rounded, and moved to -10 above the image
-// and H + 2 below it), or the end of the curve when the value or its row leaves the extended
-// range.
+// A column of a curve as it is drawn.
 struct Point {
     int column;
     long double value;
     int row;
     bool valid;
     bool overflow;
+    bool poleBefore; // from the cached rows: a pole between the column before and this one
 };
 
 // A row already brought into [-10, height + 2] to the nearest pixel, halves to even: the same
@@ -126,19 +126,51 @@ inline int RoundRow(long double row) {
     return int(static_cast<double>((row + kShift) - kShift));
 }
 
-template <class Samples>
-inline Point PointAt(const Samples& samples, std::size_t curve, int column, long double originY,
-                     long double scale, long double height) {
-    const Sample& s = samples.At(curve, column);
-    if (s.overflow) return {column, 0, 0, false, true};
+// A sample where the curve is drawn: its pixel row (rounded, and moved to -10 above the image
+// and H + 2 below it), or the end of the curve when the value or its row leaves the extended
+// range.
+inline Point MakePoint(const Sample& s, int column, long double originY, long double scale,
+                       long double height) {
+    if (s.overflow) return {column, 0, 0, false, true, false};
     const long double row = originY - s.value * scale;
-    if (!std::isfinite(row)) return {column, 0, 0, false, true};
-    return {column, s.value,
-            RoundRow(row < 0        ? -10
-                     : row > height ? height + 2
-                                    : row),
-            s.error == 0, false};
+    if (!std::isfinite(row)) return {column, 0, 0, false, true, false};
+    return {column,       s.value, RoundRow(row < 0 ? -10 : row > height ? height + 2 : row),
+            s.error == 0, false,   false};
 }
+
+// A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
+inline bool PoleBetween(long double before, long double after, long double scale) {
+    return SignOf(before) * SignOf(after) < 0 && AbsDifference(after, before) > scale;
+}
+
+// The points of a redraw's samples, computed as they are walked.
+// The points of a kept curve, from its rows.
+struct KeptPoints {
+    const DrawnRows& rows;
+    std::int64_t originX;
+    Point At(int column) const {
+        const DrawnRows::Row& d = rows.ring[std::uint64_t(column - originX) & rows.mask];
+        return {column,
+                0,
+                d.row,
+                (d.flags & DrawnRows::kValid) != 0,
+                (d.flags & DrawnRows::kEnds) != 0,
+                (d.flags & DrawnRows::kPoleBefore) != 0};
+    }
+    bool Pole(const Point&, const Point& after) const { return after.poleBefore; }
+};
+
+template <class Samples> struct SampledPoints {
+    const Samples& samples;
+    std::size_t curve;
+    long double originY, scale, height;
+    Point At(int column) const {
+        return MakePoint(samples.At(curve, column), column, originY, scale, height);
+    }
+    bool Pole(const Point& before, const Point& after) const {
+        return PoleBetween(before.value, after.value, scale);
+    }
+};
 
 // The columns [from, to) whose pixels a drawing needs.
 struct ColumnRange {
@@ -146,25 +178,22 @@ struct ColumnRange {
 };
 constexpr ColumnRange kAllColumns{INT32_MIN, INT32_MAX};
 
-// One curve, column by column over its span, from its samples; what was drawn before an
+// One curve, column by column over its span, from its points; what was drawn before an
 // overflow stays. Only the segments that reach into `draw` are drawn (the walk starts just
 // before it, which needs a curve without overflows); the outcome is the whole span's only when
 // all columns are drawn. Without a canvas, nothing is drawn.
-template <class Samples>
-CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& view, const funct1& f,
-                       const Samples& samples, std::size_t curve, ColumnRange draw = kAllColumns) {
+template <class Points>
+CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const funct1& f, const Points& points,
+                       ColumnRange draw = kAllColumns) {
     // How far a segment's pixels reach beside its columns: half a pen, and a dot's corner.
     const std::int64_t reach = std::int64_t(f.PenWidth) + 2;
     const int first = int(std::max<std::int64_t>(f.FirstColumn, draw.from - reach - 1));
     const int last = int(std::min<std::int64_t>(f.LastColumn, draw.to + reach));
-    const long double h = height;
-    const long double scale = view.PixelsPerUnit;
     const int lastRow = height - 1, lastColumn = width - 1;
     CurveOutcome outcome;
     if (first != f.FirstColumn && first > f.LastColumn) return outcome; // nothing reaches in
     if (canvas != nullptr) canvas->SetPen(f.CurveColor, f.PenWidth);
-    const long double originY = view.OriginY;
-    Point previous = PointAt(samples, curve, first, originY, scale, h);
+    Point previous = points.At(first);
     if (previous.overflow) { // taken even when the span is empty
         outcome.complete = false;
         return outcome;
@@ -172,8 +201,8 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& vi
     // From the span's start, the first pass takes the first column again: the same text gives
     // the same sample (and a dot). From inside the span, the walk goes on from `first`.
     for (int column = first == f.FirstColumn ? first : first + 1; column <= last; ++column) {
-        const Point current =
-            column == first ? previous : PointAt(samples, curve, column, originY, scale, h);
+        const bool again = column == first;
+        const Point current = again ? previous : points.At(column);
         if (current.overflow) {
             outcome.complete = false;
             return outcome;
@@ -181,9 +210,7 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const PlotView& vi
         // The row as drawn: the clamped rows above and below the image are off it.
         outcome.inView |= current.valid && column >= 0 && column <= lastColumn &&
                           current.row >= 0 && current.row <= lastRow;
-        // A jump across the x axis by more than PixelsPerUnit units is a pole, not a curve.
-        const bool pole = SignOf(previous.value) * SignOf(current.value) < 0 &&
-                          AbsDifference(current.value, previous.value) > scale;
+        const bool pole = !again && points.Pole(previous, current);
         if (canvas != nullptr && previous.valid && !pole && current.valid) {
             if (f.DrawLines) {
                 canvas->MoveTo(previous.column, previous.row);
@@ -222,7 +249,11 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
         if (functions[i].Hidden) continue;
         // One curve out of range must not cost the others.
         Record(report, i,
-               DrawCurve(&canvas, canvas.Width(), canvas.Height(), view, functions[i], samples, i));
+               DrawCurve(&canvas, canvas.Width(), canvas.Height(), functions[i],
+                         SampledPoints<RedrawSamples>{samples, i,
+                                                      static_cast<long double>(view.OriginY),
+                                                      static_cast<long double>(view.PixelsPerUnit),
+                                                      static_cast<long double>(canvas.Height())}));
     }
     return report;
 }
@@ -311,7 +342,7 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         const CurveOutcome outcome =
-            DrawCurve(&canvas, w, h, view, functions[i], *samples_, i,
+            DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX},
                       only ? ColumnRange{only->from, only->to} : kAllColumns);
         if (report != nullptr) Record(*report, i, outcome);
     }
@@ -345,7 +376,8 @@ bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
         outcomes_[p].assign(functions.size(), CurveOutcome{});
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
-                outcomes_[p][i] = DrawCurve(bands_[p].get(), w, h, view, functions[i], *samples_, i,
+                outcomes_[p][i] = DrawCurve(bands_[p].get(), w, h, functions[i],
+                                            KeptPoints{rows_[i], view.OriginX},
                                             {bandColumns_[p].from, bandColumns_[p].to});
     });
     for (std::size_t i = 0; i < functions.size(); ++i) {
@@ -368,6 +400,7 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     for (funct1& f : functions)
         ComputeSpan(f, view, w, interval);
     samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
+    UpdateRows(functions, view, h, workers);
     canvas.Hold();
     struct Release {
         Canvas& canvas;
@@ -380,7 +413,8 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
-                Record(report, i, DrawCurve(nullptr, w, h, view, functions[i], *samples_, i));
+                Record(report, i,
+                       DrawCurve(nullptr, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}));
         scrolled_ = report.overflowedCurves == 0 && canvas.ScrollColumns(dx);
         if (!scrolled_) report = RedrawReport{};
     }
@@ -412,4 +446,68 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     shown_.from.assign(interval.from);
     shown_.to.assign(interval.to);
     return report;
+}
+
+void KeptPlot::UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
+                          Workers* workers) {
+    rows_.resize(functions.size());
+    const long double originY = view.OriginY, scale = view.PixelsPerUnit, h = height;
+    auto curve = [&](std::size_t i) {
+        const funct1& f = functions[i];
+        if (f.Hidden) return;
+        DrawnRows& r = rows_[i];
+        const std::int64_t from = std::int64_t(f.FirstColumn) - view.OriginX;
+        const std::int64_t to = std::int64_t(std::max(f.FirstColumn, f.LastColumn)) - view.OriginX;
+        const auto count = std::uint64_t(to - from + 1);
+        // Rows stay while the samples, the scale, OriginY and the height do; a pan across keeps
+        // them as it keeps the samples.
+        if (!samples_->Kept(i) || r.originY != view.OriginY || r.height != height ||
+            r.pixelsPerUnit != view.PixelsPerUnit || r.ring.size() < count) {
+            if (r.ring.size() < count) {
+                r.ring.assign(std::bit_ceil(count), DrawnRows::Row{});
+                r.mask = r.ring.size() - 1;
+            }
+            r.originY = view.OriginY;
+            r.height = height;
+            r.pixelsPerUnit = view.PixelsPerUnit;
+            r.from = 1;
+            r.to = 0;
+        }
+        auto make = [&](std::int64_t k) {
+            const Sample& s = samples_->At(i, int(k + view.OriginX));
+            const Point p = MakePoint(s, 0, originY, scale, h);
+            std::uint8_t flags =
+                (p.valid ? DrawnRows::kValid : 0) | (p.overflow ? DrawnRows::kEnds : 0);
+            if (k > from && !p.overflow) {
+                const Sample& before = samples_->At(i, int(k - 1 + view.OriginX));
+                if (!before.overflow && PoleBetween(before.value, s.value, scale))
+                    flags |= DrawnRows::kPoleBefore;
+            }
+            r.ring[std::uint64_t(k) & r.mask] = {p.row, flags};
+        };
+        const std::int64_t keepFrom = std::max(from, r.from), keepTo = std::min(to, r.to);
+        if (keepFrom > keepTo) {
+            for (std::int64_t k = from; k <= to; ++k)
+                make(k);
+        } else {
+            for (std::int64_t k = from; k < keepFrom; ++k)
+                make(k);
+            make(keepFrom); // beside a new neighbour, or the span's start now
+            for (std::int64_t k = keepTo + 1; k <= to; ++k)
+                make(k);
+        }
+        r.from = from;
+        r.to = to;
+    };
+    const std::size_t n = functions.size();
+    const unsigned parts = workers != nullptr && n >= 4 ? workers->Parts() : 1;
+    auto part = [&](unsigned p) {
+        const DefaultFloatEnvironment floatEnvironment; // rows round to nearest on every thread
+        for (std::size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
+            curve(i);
+    };
+    if (parts > 1)
+        workers->Run(part);
+    else
+        part(0);
 }

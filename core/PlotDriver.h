@@ -66,6 +66,22 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
                         const Parameters& parameters, IntervalTexts interval,
                         Workers* workers = nullptr);
 
+// A kept curve's samples as drawn at one OriginY, scale and height: each column's row and
+// whether it is defined, ends the curve, or lies across a pole from the column before. Indexed
+// like the samples, by the column's distance from the origin, in a ring.
+struct DrawnRows {
+    enum : std::uint8_t { kValid = 1, kEnds = 2, kPoleBefore = 4 };
+    struct Row {
+        std::int32_t row = 0;
+        std::uint8_t flags = 0;
+    };
+    std::vector<Row> ring;
+    std::uint64_t mask = 0;
+    std::int32_t originY = 0, pixelsPerUnit = 0;
+    int height = -1;
+    std::int64_t from = 1, to = 0; // the distances held
+};
+
 // Redraws that keep what they can from the last one: the samples of every curve whose inputs
 // did not change (KeptSamples), and, when only OriginX moved and the canvas can scroll, the
 // picture itself: it moves, and only the strip that came into view is drawn. Each picture is
@@ -115,7 +131,12 @@ private:
                            std::span<const funct1> functions, RedrawReport& report,
                            Workers& workers);
 
+    // The shown curves' rows for this view, kept as the samples are.
+    void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
+                    Workers* workers);
+
     std::unique_ptr<KeptSamples> samples_;
+    std::vector<DrawnRows> rows_;
     struct Shown {
         bool valid = false;
         PlotView view{};
