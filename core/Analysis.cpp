@@ -800,8 +800,8 @@ std::vector<bool> Steps(Search& search, const std::vector<Point>& pts, Real colu
 
 // Everything along the samples that roots, intersections and the area need: undefined
 // stretches, zeros, sign changes, steps; touching points when `touch`.
-void Classify(Search& search, const std::vector<Point>& pts, Real column, bool touch,
-              bool difference) {
+void ClassifyColumns(Search& search, const std::vector<Point>& pts, Real column, bool touch,
+                     bool difference) {
     const std::size_t n = pts.size();
     auto isZero = [](const Value& v) { return v.defined && v.v == 0; };
     const std::vector<bool> step = Steps(search, pts, column, true);
@@ -870,7 +870,7 @@ void Classify(Search& search, const std::vector<Point>& pts, Real column, bool t
     }
 }
 
-void Finish(AnalysisResult& result, Probe& probe) {
+void Tidy(AnalysisResult& result, Probe& probe) {
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.x < b.x; });
     // A zero met at the edge of a zero stretch belongs to the stretch.
@@ -903,8 +903,8 @@ AnalysisResult FindZeros(CurveFunction& f, CurveFunction* g, const AnalysisRange
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, g != nullptr);
     search.result.deepest = sampler.deepest;
-    Classify(search, pts, (to - from) / columns, true, g != nullptr);
-    Finish(search.result, probe);
+    ClassifyColumns(search, pts, (to - from) / columns, true, g != nullptr);
+    Tidy(search.result, probe);
     return std::move(search.result);
 }
 
@@ -1018,7 +1018,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
         }
         ++i;
     }
-    Finish(search.result, probe);
+    Tidy(search.result, probe);
     return std::move(search.result);
 }
 
@@ -1102,7 +1102,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
     search.stopAtCap = false;
     search.stopAtObstacle = true;
     const Real column = (to - from) / columns;
-    Classify(search, pts, column, false, false);
+    ClassifyColumns(search, pts, column, false, false);
     // Only what stands in the way stays: undefined stretches refuse the area, steps split it.
     std::vector<Finding> obstacles;
     bool blocked = false;
@@ -1199,7 +1199,7 @@ AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_
         search.Add(std::move(a));
     }
     search.result.refused = blocked;
-    Finish(search.result, probe);
+    Tidy(search.result, probe);
     // The area last, after the steps it was split at.
     std::stable_partition(search.result.findings.begin(), search.result.findings.end(),
                           [](const Finding& f) { return f.kind != FindingKind::Area; });

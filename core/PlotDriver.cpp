@@ -225,7 +225,7 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const funct1& f, c
     return outcome;
 }
 
-void Record(RedrawReport& report, std::size_t curve, const CurveOutcome& outcome) {
+void Tally(RedrawReport& report, std::size_t curve, const CurveOutcome& outcome) {
     if (!outcome.complete) {
         ++report.overflowedCurves;
         report.lastOverflowed = curve;
@@ -248,12 +248,12 @@ RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> 
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         // One curve out of range must not cost the others.
-        Record(report, i,
-               DrawCurve(&canvas, canvas.Width(), canvas.Height(), functions[i],
-                         SampledPoints<RedrawSamples>{samples, i,
-                                                      static_cast<long double>(view.OriginY),
-                                                      static_cast<long double>(view.PixelsPerUnit),
-                                                      static_cast<long double>(canvas.Height())}));
+        Tally(report, i,
+              DrawCurve(&canvas, canvas.Width(), canvas.Height(), functions[i],
+                        SampledPoints<RedrawSamples>{samples, i,
+                                                     static_cast<long double>(view.OriginY),
+                                                     static_cast<long double>(view.PixelsPerUnit),
+                                                     static_cast<long double>(canvas.Height())}));
     }
     return report;
 }
@@ -344,7 +344,7 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
         const CurveOutcome outcome =
             DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX},
                       only ? ColumnRange{only->from, only->to} : kAllColumns);
-        if (report != nullptr) Record(*report, i, outcome);
+        if (report != nullptr) Tally(*report, i, outcome);
     }
     if (only) canvas.Unclip();
 }
@@ -387,7 +387,7 @@ bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
             if (!outcomes_[p][i].complete) return false;
             outcome.inView |= outcomes_[p][i].inView;
         }
-        Record(report, i, outcome);
+        Tally(report, i, outcome);
     }
     return true;
 }
@@ -413,8 +413,8 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
-                Record(report, i,
-                       DrawCurve(nullptr, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}));
+                Tally(report, i,
+                      DrawCurve(nullptr, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}));
         scrolled_ = report.overflowedCurves == 0 && canvas.ScrollColumns(dx);
         if (!scrolled_) report = RedrawReport{};
     }
