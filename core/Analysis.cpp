@@ -336,41 +336,63 @@ public:
             // than the triples around it, unless they swing or an end is undefined.
             const bool look = a.p.defined != b.p.defined || unresolved(i) || unresolved(i + 1) ||
                               n <= 2 || (a.p.defined && b.p.defined && (i == 0 || i + 2 == n));
-            if (look) Refine(points, a, b, 0);
+            if (look) Refine(points, a, b, 0, true);
             points.push_back(b);
         }
         return points;
     }
 
     bool deepest = false;
+    // Where a column was split as finely as allowed while the curve still swung; `beyond`
+    // when the budget ran out or there were more places than are kept.
+    std::vector<Real> deepAt;
+    bool beyond = false;
 
 private:
-    void Refine(std::vector<Point>& points, const Point& a, const Point& b, int depth) {
+    static constexpr std::size_t kDeepPlaces = 4096;
+
+    // `doubted`: the level above looked unresolved. One resolved look is not enough to stop
+    // there: three samples of a fast swing can fall on a line by chance, so the halves are
+    // looked at once more.
+    void Refine(std::vector<Point>& points, const Point& a, const Point& b, int depth,
+                bool doubted) {
         if (budget_ == 0) {
-            deepest = true;
+            deepest = beyond = true;
             return;
         }
         const Real m = Middle(a.x, b.x);
         if (!(m > a.x && m < b.x)) return;
         --budget_;
         const Point pm = probe_.PointAt(m);
-        bool left = false, right = false;
+        bool left = false, right = false, unresolved = false;
+        bool doubtLeft = false, doubtRight = false;
         if (a.p.defined && b.p.defined && pm.p.defined) {
-            left = right = Unresolved(a, pm, b);
+            unresolved = Unresolved(a, pm, b);
+            left = right = unresolved || doubted;
+            doubtLeft = doubtRight = unresolved;
         } else if (a.p.defined != b.p.defined) {
             // Towards the edge of the domain, so that what lies just inside it is sampled too
-            // (Sin(1/X) beside 1/X's gap).
+            // (Sin(1/X) beside 1/X's gap); and the half defined at both ends is looked at as any
+            // column is, since the curve may swing there.
             const bool towardsA = pm.p.defined != a.p.defined;
-            left = towardsA;
-            right = !towardsA;
+            left = towardsA || pm.p.defined;
+            right = !towardsA || pm.p.defined;
+            doubtLeft = left && !towardsA;
+            doubtRight = right && towardsA;
         }
         if ((left || right) && depth + 1 >= kMaxDepth) {
-            deepest |= a.p.defined && b.p.defined;
+            if (unresolved) {
+                deepest = true;
+                if (deepAt.size() < kDeepPlaces)
+                    deepAt.push_back(m);
+                else
+                    beyond = true;
+            }
             left = right = false;
         }
-        if (left) Refine(points, a, pm, depth + 1);
+        if (left) Refine(points, a, pm, depth + 1, doubtLeft);
         points.push_back(pm);
-        if (right) Refine(points, pm, b, depth + 1);
+        if (right) Refine(points, pm, b, depth + 1, doubtRight);
     }
 
     // Whether three defined samples may hide roots between them: the curve bends by more than
@@ -892,6 +914,26 @@ void Tidy(AnalysisResult& result, Probe& probe) {
     result.cancelled = probe.Cancelled();
 }
 
+// Whether a place where the sampling went as deep as it may lies away from every finding that
+// explains it: a touching point, a step, a pole, a gap, an end of the domain or a stretch. Those
+// are where a curve bends without limit as one closes in (the deep splits close in on them), not
+// where roots may hide; a column
+// that still swung away from them (Sin(1/X) near 0) may hide roots closer than the search went.
+bool SwingsUnexplained(const Sampler& sampler, const AnalysisResult& result, Real column) {
+    if (sampler.beyond) return true;
+    for (const Real x : sampler.deepAt) {
+        const bool explained =
+            std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
+                const bool special =
+                    f.kind != FindingKind::Root && f.kind != FindingKind::Intersection;
+                return special && x >= std::min(f.x, f.xEnd) - column / 128 &&
+                       x <= std::max(f.x, f.xEnd) + column / 128;
+            });
+        if (!explained) return true;
+    }
+    return false;
+}
+
 AnalysisResult FindZeros(CurveFunction& f, CurveFunction* g, const AnalysisRange& range,
                          std::stop_token stop) {
     const DefaultFloatEnvironment floatEnvironment;
@@ -902,9 +944,10 @@ AnalysisResult FindZeros(CurveFunction& f, CurveFunction* g, const AnalysisRange
     Sampler sampler(probe, Budget(columns));
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, g != nullptr);
-    search.result.deepest = sampler.deepest;
-    ClassifyColumns(search, pts, (to - from) / columns, true, g != nullptr);
+    const Real column = (to - from) / columns;
+    ClassifyColumns(search, pts, column, true, g != nullptr);
     Tidy(search.result, probe);
+    search.result.deepest = sampler.deepest && SwingsUnexplained(sampler, search.result, column);
     return std::move(search.result);
 }
 
@@ -928,8 +971,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
     Sampler sampler(probe, Budget(columns));
     const std::vector<Point> pts = sampler.Run(from, to, columns);
     Search search(probe, from, to, false);
-    search.zeros = false;
-    search.result.deepest = sampler.deepest;
+    search.zeros = false; // the note about close roots belongs to the roots' search
     const Real column = (to - from) / columns;
     const std::size_t n = pts.size();
     // Steps first: an extremum beside a step is the step's, not the curve's.

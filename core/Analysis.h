@@ -83,10 +83,10 @@ struct AnalysisResult {
     // The area was refused: the poles, gaps and ends of the domain that stand in its way are
     // the findings (none when the area itself leaves the number range).
     bool refused = false;
-    // Somewhere a column was split as finely as the search allows (1/1024 of it) while the
-    // curve still swung: roots closer together than that may be missing (Sin(1/X) very near
-    // 0). Touching roots also take the search that deep. Beside an edge of the domain the
-    // search also goes 1/1024 of a column deep, without setting this.
+    // Roots and intersections: somewhere a column was split as finely as the search allows
+    // (1/1024 of it) while the curve still swung, away from the touching points, steps, poles,
+    // gaps and ends of the domain that make a curve bend there: roots closer together than
+    // that may be missing (Sin(1/X) very near 0). Never set by the other searches.
     bool deepest = false;
     // More than kMaxFindings were found; the first ones by x are kept.
     bool capped = false;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 enum class Language { English = 1, Russian = 2, Ukrainian = 3 };
@@ -37,6 +38,28 @@ enum class Message {
     TableSaveFailed, // "%1" is the reason
 };
 
+// The words of the plot's questions (the trace and the results panel, and plotvane-calc's
+// notes) that are not a control's caption.
+enum class TraceWord {
+    NothingCaught,    // the read-out before a curve is caught
+    Computing,        // a search is running
+    NothingFound,     // the search found nothing
+    Refused,          // the area was refused; the findings say why
+    SearchedVisible,  // "%1", "%2": the range's ends
+    SearchedInterval, //
+    RootsOf,          // "%1": the curve's text
+    ExtremaOf,        //
+    IntersectionsOf,  // "%1", "%2": the two curves' texts
+    AreaOf,           // "%1"
+    NotANumber,       // "%1": the text typed
+    OutOfRange,       //
+    Deepest,          // the search went as fine as it may and close roots may be missing
+    Capped,           // only the first findings are listed
+};
+std::string_view TraceText(Language language, TraceWord word);
+// The text with "%1" and "%2" replaced.
+std::string TraceText(Language language, TraceWord word, std::string_view first,
+                      std::string_view second = {});
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;
 

@@ -50,25 +50,6 @@ Interval IntervalOf(IntervalTexts interval) {
     return {std::min(a, b), std::max(a, b)};
 }
 
-// clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 14> kWords = {{
-    {"Click a curve on the plot to trace it", "Щёлкните кривую на графике, чтобы следить за ней", "Клацніть криву на графіку, щоб стежити за нею"},
-    {"Computing...", "Вычисление...", "Обчислення..."},
-    {"Nothing found", "Ничего не найдено", "Нічого не знайдено"},
-    {"The area is refused: the curve is not defined throughout", "Площадь не вычислена: кривая определена не везде", "Площу не обчислено: крива визначена не всюди"},
-    {"Searched: X from %1 to %2 (visible window)", "Поиск: X от %1 до %2 (видимое окно)", "Пошук: X від %1 до %2 (видиме вікно)"},
-    {"Searched: X from %1 to %2 (the curve's interval)", "Поиск: X от %1 до %2 (промежуток кривой)", "Пошук: X від %1 до %2 (проміжок кривої)"},
-    {"Roots of %1", "Корни %1", "Корені %1"},
-    {"Minima and maxima of %1", "Минимумы и максимумы %1", "Мінімуми і максимуми %1"},
-    {"Intersections of %1 and %2", "Пересечения %1 и %2", "Перетини %1 і %2"},
-    {"Area under %1", "Площадь под %1", "Площа під %1"},
-    {"Not a number: \"%1\". Write digits with a point, such as 1.5", "Не число: «%1». Пишите цифры с точкой, например 1.5", "Не число: «%1». Пишіть цифри з крапкою, наприклад 1.5"},
-    {"The number is out of range", "Число вне допустимого диапазона", "Число поза допустимим діапазоном"},
-    {"Roots closer together than 1/1024 of a pixel column may be missing", "Корни ближе друг к другу, чем 1/1024 столбца пикселей, могут быть пропущены", "Корені, ближчі один до одного, ніж 1/1024 стовпця пікселів, можуть бути пропущені"},
-    {"Only the first findings are listed", "Показаны только первые найденные", "Показано лише перші знайдені"},
-}};
-// clang-format on
-
 } // namespace
 
 bool IsShownCurve(const funct1& f, int imageWidth) {
@@ -168,27 +149,6 @@ TypedX ReadTypedX(Language language, std::string_view text) {
 
 std::string XText(long double x, int digits) {
     return TrimNumberText(FormatFixed(x, 0, digits));
-}
-
-std::string_view TraceText(Language language, TraceWord word) {
-    return kWords[std::size_t(word)][std::size_t(language) - 1];
-}
-
-std::string TraceText(Language language, TraceWord word, std::string_view first,
-                      std::string_view second) {
-    // One pass, so that a "%2" inside the first text stays as typed.
-    const std::string_view pattern = TraceText(language, word);
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            text += pattern[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
 }
 
 std::string SearchedText(Language language, const SearchRange& searched) {

@@ -74,27 +74,6 @@ TypedX ReadTypedX(Language language, std::string_view text);
 // X as the read-out shows it: the calculator's digits after the point, trailing zeros dropped.
 std::string XText(long double x, int digits);
 
-// The results panel's words that are not a control's caption.
-enum class TraceWord {
-    NothingCaught,    // the read-out before a curve is caught
-    Computing,        // a search is running
-    NothingFound,     // the search found nothing
-    Refused,          // the area was refused; the findings say why
-    SearchedVisible,  // "%1", "%2": the range's ends
-    SearchedInterval, //
-    RootsOf,          // "%1": the curve's text
-    ExtremaOf,        //
-    IntersectionsOf,  // "%1", "%2": the two curves' texts
-    AreaOf,           // "%1"
-    NotANumber,       // "%1": the text typed
-    OutOfRange,       //
-    Deepest,          // the search went as fine as it may and close roots may be missing
-    Capped,           // only the first findings are listed
-};
-std::string_view TraceText(Language language, TraceWord word);
-// The text with "%1" and "%2" replaced.
-std::string TraceText(Language language, TraceWord word, std::string_view first,
-                      std::string_view second = {});
 // "Searched: X from a to b (visible window)" for a range.
 std::string SearchedText(Language language, const SearchRange& searched);
 

@@ -326,6 +326,36 @@ TEST(Analysis, NoRootLostBetweenColumns) {
     }
 }
 
+// Closer to 0 the roots come closer than the search may split a column. Whatever is missed
+// there is said: each root 1/(k pi) in the range is found, or the result says that close roots
+// may be missing. Where nothing swings, nothing is said.
+TEST(Analysis, RootsMissedOnlyWhereTheResultSaysSo) {
+    const long double pi = 3.1415926535897932384626433832795L;
+    const struct {
+        long double from, to;
+        int columns;
+    } ranges[] = {{0.001L, 1, 1000}, {0.0001L, 0.01L, 10}, {-1, 1, 1000}, {0.002L, 0.5L, 300}};
+    for (const auto& range : ranges) {
+        CurveFunction f("Sin(1/X)", {});
+        const AnalysisResult r = FindRoots(f, {range.from, range.to, range.columns});
+        std::size_t missed = 0;
+        for (long double k = 1;; ++k) {
+            const long double root = 1 / (k * pi);
+            if (root < std::max(range.from, 1e-4L)) break;
+            if (root > range.to) continue;
+            missed += std::none_of(r.findings.begin(), r.findings.end(), [&](const Finding& x) {
+                return x.kind == Kind::Root && fabsl(x.x / root - 1) < 1e-15L;
+            });
+        }
+        EXPECT_TRUE(missed == 0 || r.deepest || r.capped)
+            << range.from << " " << range.to << ": " << missed << " missed";
+    }
+    for (const char* quiet : {"(X-1)^2", "Int(X)", "Sqrt(X)", "Tg(X)", "Frac(X)-0.5", "1/(X-1)"}) {
+        CurveFunction f(quiet, {});
+        EXPECT_FALSE(FindRoots(f, {-3, 3, 600}).deepest) << quiet;
+    }
+}
+
 // The compiled path at the drawing's own columns gives the drawing's samples bit for bit.
 TEST(Analysis, ValuesAreTheDrawingsSamples) {
     const DefaultFloatEnvironment floatEnvironment;

@@ -289,6 +289,18 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
     EXPECT_EQ(area.out.rfind("area\t0\t3\t9\t±", 0), 0u) << area.out;
 }
 
+// The results panel's notes reach standard error in the user's language; the findings stay
+// on standard output.
+TEST(CliAnalysis, NotesInTheUsersLanguage) {
+    const CliRun deep =
+        Calc({"-l", "uk", "--roots", "Sin(1/X)", "0.0001", "0.01", "--columns", "10"});
+    EXPECT_EQ(deep.status, 0);
+    EXPECT_EQ(deep.out.rfind("корінь\t", 0), 0u) << deep.out;
+    EXPECT_EQ(deep.err, "plotvane-calc: " +
+                            std::string(TraceText(Language::Ukrainian, TraceWord::Deepest)) + "\n");
+    EXPECT_EQ(Calc({"--roots", "X^2-2", "-5", "5"}).err, ""); // nothing to note
+}
+
 // The plot window's results panel shows FindingLine of the same search: the same digits.
 TEST(CliAnalysis, SameLinesAsTheCore) {
     Parameters parameters{};

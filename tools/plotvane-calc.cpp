@@ -312,9 +312,9 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
     }
     for (const Finding& finding : result.findings)
         output.Answer(FindingLine(language, finding));
-    if (result.capped)
-        output.Message("more than " + std::to_string(kMaxFindings) + " findings: the first " +
-                       std::to_string(kMaxFindings) + " are shown");
+    // The panel's notes, in the same words.
+    if (result.deepest) output.Message(std::string(TraceText(language, TraceWord::Deepest)));
+    if (result.capped) output.Message(std::string(TraceText(language, TraceWord::Capped)));
     return !result.refused;
 }
 
