@@ -131,17 +131,31 @@ struct SizedScene {
     void Draw(bool full) { full ? Full() : Kept(); }
 };
 
-void SliderSteps(benchmark::State& state, const Screen& screen, int curves, bool full) {
-    SizedScene scene(screen, curves);
+// Each iteration: the gesture's next step, then the redraw.
+template <class Move> void Steps(benchmark::State& state, SizedScene& scene, bool full, Move move) {
+    int step = 0;
+    for (auto _ : state) {
+        move(step++);
+        scene.Draw(full);
+    }
+}
+
+// A's slider one step further each time, its box and value as the panel sets them.
+struct Slider {
     std::string box = "0";
     int position = 0;
-    for (auto _ : state) {
+    void Step(Parameters& parameters) {
         const ParameterChange change = StepParameter(box, position + 1, position, 0.1);
         ++position;
         box = change.box;
-        scene.parameters[0].ParamValue = change.value;
-        scene.Draw(full);
+        parameters[0].ParamValue = change.value;
     }
+};
+
+void SliderSteps(benchmark::State& state, const Screen& screen, int curves, bool full) {
+    SizedScene scene(screen, curves);
+    Slider slider;
+    Steps(state, scene, full, [&](int) { slider.Step(scene.parameters); });
 }
 void BM_SliderStep10_Full(benchmark::State& state) {
     SliderSteps(state, kScreens[state.range(0)], 10, true);
@@ -155,13 +169,10 @@ BENCHMARK(BM_SliderStep10_Kept)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
 // A drag in both directions: every step moves the origin across and up or down.
 void PanSteps(benchmark::State& state, const Screen& screen, int curves, bool full) {
     SizedScene scene(screen, curves);
-    int step = 0;
-    for (auto _ : state) {
+    Steps(state, scene, full, [&](int step) {
         scene.view.OriginX = screen.width / 2 + (step % 40) - 20;
         scene.view.OriginY = screen.height / 2 + (step % 30) - 15;
-        ++step;
-        scene.Draw(full);
-    }
+    });
 }
 void BM_PanStep10_Full(benchmark::State& state) {
     PanSteps(state, kScreens[state.range(0)], 10, true);
@@ -176,12 +187,9 @@ BENCHMARK(BM_PanStep10_Kept)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void HorizontalDrag(benchmark::State& state, bool full) {
     const Screen& screen = kScreens[state.range(0)];
     SizedScene scene(screen, 10);
-    int step = 0;
-    for (auto _ : state) {
+    Steps(state, scene, full, [&](int step) {
         scene.view.OriginX = screen.width / 2 + 3 * ((step % 40) < 20 ? step % 20 : 20 - step % 20);
-        ++step;
-        scene.Draw(full);
-    }
+    });
 }
 void BM_HDrag10_Full(benchmark::State& state) {
     HorizontalDrag(state, true);
@@ -194,22 +202,16 @@ BENCHMARK(BM_HDrag10_Kept)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 200 curves at 1920 x 1080. A whole redraw, the plain one against the kept one when nothing
 // can be kept (the scale changes every time).
-void BM_Curves200_Plain(benchmark::State& state) {
+void Rescales200(benchmark::State& state, bool full) {
     SizedScene scene(kScreens[1], 200);
-    int step = 0;
-    for (auto _ : state) {
-        scene.view.PixelsPerUnit = 20 + step++ % 2;
-        scene.Full();
-    }
+    Steps(state, scene, full, [&](int step) { scene.view.PixelsPerUnit = 20 + step % 2; });
+}
+void BM_Curves200_Plain(benchmark::State& state) {
+    Rescales200(state, true);
 }
 BENCHMARK(BM_Curves200_Plain)->Unit(benchmark::kMillisecond);
 void BM_Curves200_Full(benchmark::State& state) {
-    SizedScene scene(kScreens[1], 200);
-    int step = 0;
-    for (auto _ : state) {
-        scene.view.PixelsPerUnit = 20 + step++ % 2;
-        scene.Kept();
-    }
+    Rescales200(state, false);
 }
 BENCHMARK(BM_Curves200_Full)->Unit(benchmark::kMillisecond);
 void BM_Curves200_Pan(benchmark::State& state) {
@@ -256,15 +258,8 @@ void BM_SliderStep10_WithRoots(benchmark::State& state) {
             for (CurveFunction& f : curves)
                 FindRoots(f, {-48, 48, 1920}, stop);
     });
-    std::string box = "0";
-    int position = 0;
-    for (auto _ : state) {
-        const ParameterChange change = StepParameter(box, position + 1, position, 0.1);
-        ++position;
-        box = change.box;
-        scene.parameters[0].ParamValue = change.value;
-        scene.Kept();
-    }
+    Slider slider;
+    Steps(state, scene, false, [&](int) { slider.Step(scene.parameters); });
 }
 BENCHMARK(BM_SliderStep10_WithRoots)->Arg(1)->Unit(benchmark::kMillisecond);
 

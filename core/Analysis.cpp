@@ -802,6 +802,26 @@ bool MayReachZero(const Point& a, const Point& b, const Point& c) {
 // The pairs of samples with a step between them: a pair much steeper than the pairs beside it,
 // whose change stays as its bracket shrinks (Int, Frac). Pairs of opposite signs are left to
 // the sign change's search when `signChanges` says it runs.
+// The samples i..j, where `inside` holds, as an interval finding whose ends are refined to
+// where it stops holding (a stretch at the range's end keeps that end).
+template <typename P>
+Finding StretchFinding(Search& search, const std::vector<Point>& pts, std::size_t i, std::size_t j,
+                       FindingKind kind, P inside) {
+    Real a = pts[i].x, b = pts[j].x;
+    std::string aText = FullDigits(a), bText = FullDigits(b);
+    if (i > 0) {
+        const auto [in, out] = search.Boundary(pts[i], pts[i - 1], inside);
+        a = in.x;
+        aText = ProvenDigits(out.x, in.x);
+    }
+    if (j + 1 < pts.size()) {
+        const auto [in, out] = search.Boundary(pts[j], pts[j + 1], inside);
+        b = in.x;
+        bText = ProvenDigits(in.x, out.x);
+    }
+    return Search::IntervalFinding(kind, a, aText, b, bText);
+}
+
 std::vector<bool> Steps(Search& search, const std::vector<Point>& pts, Real column,
                         bool signChanges) {
     const std::size_t n = pts.size();
@@ -820,6 +840,19 @@ std::vector<bool> Steps(Search& search, const std::vector<Point>& pts, Real colu
     return step;
 }
 
+// The undefined samples from i on, told to the search with their defined neighbours; the index
+// after them.
+std::size_t UndefinedRun(Search& search, const std::vector<Point>& pts, std::size_t i,
+                         Real column) {
+    const std::size_t n = pts.size();
+    std::size_t j = i;
+    while (j + 1 < n && !pts[j + 1].p.defined)
+        ++j;
+    search.UndefinedStretch(i > 0 ? &pts[i - 1] : nullptr, pts[i],
+                            j + 1 < n ? &pts[j + 1] : nullptr, column);
+    return j + 1;
+}
+
 // Everything along the samples that roots, intersections and the area need: undefined
 // stretches, zeros, sign changes, steps; touching points when `touch`.
 void ClassifyColumns(Search& search, const std::vector<Point>& pts, Real column, bool touch,
@@ -830,12 +863,7 @@ void ClassifyColumns(Search& search, const std::vector<Point>& pts, Real column,
     for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
-            std::size_t j = i;
-            while (j + 1 < n && !pts[j + 1].p.defined)
-                ++j;
-            search.UndefinedStretch(i > 0 ? &pts[i - 1] : nullptr, p,
-                                    j + 1 < n ? &pts[j + 1] : nullptr, column);
-            i = j + 1;
+            i = UndefinedRun(search, pts, i, column);
             continue;
         }
         if (p.p.v == 0) {
@@ -844,21 +872,9 @@ void ClassifyColumns(Search& search, const std::vector<Point>& pts, Real column,
                 ++j;
             if (j > i) {
                 // Zero on a stretch: its ends where f stops being exactly 0.
-                Real a = pts[i].x, b = pts[j].x;
-                std::string aText = FullDigits(a), bText = FullDigits(b);
-                if (i > 0) {
-                    const auto [in, out] = search.Boundary(pts[i], pts[i - 1], isZero);
-                    a = in.x;
-                    aText = ProvenDigits(out.x, in.x);
-                }
-                if (j + 1 < n) {
-                    const auto [in, out] = search.Boundary(pts[j], pts[j + 1], isZero);
-                    b = in.x;
-                    bText = ProvenDigits(in.x, out.x);
-                }
-                search.Add(Search::IntervalFinding(difference ? FindingKind::Coincide
-                                                              : FindingKind::ZeroInterval,
-                                                   a, aText, b, bText));
+                search.Add(StretchFinding(
+                    search, pts, i, j,
+                    difference ? FindingKind::Coincide : FindingKind::ZeroInterval, isZero));
             } else {
                 // One exact zero: crossed or touched there.
                 const bool besideStep = (i > 0 && step[i - 1]) || step[i];
@@ -987,12 +1003,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
     for (std::size_t i = 0; i < n && !search.Done();) {
         const Point& p = pts[i];
         if (!p.p.defined) {
-            std::size_t j = i;
-            while (j + 1 < n && !pts[j + 1].p.defined)
-                ++j;
-            search.UndefinedStretch(i > 0 ? &pts[i - 1] : nullptr, p,
-                                    j + 1 < n ? &pts[j + 1] : nullptr, column);
-            i = j + 1;
+            i = UndefinedRun(search, pts, i, column);
             continue;
         }
         // Constant on a stretch of at least three samples: a plateau, its ends refined.
@@ -1002,19 +1013,7 @@ AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::st
         if (j >= i + 2) {
             const Real c = p.p.v;
             auto same = [&](const Value& v) { return v.defined && close(v.v, c); };
-            Real a = pts[i].x, b = pts[j].x;
-            std::string aText = FullDigits(a), bText = FullDigits(b);
-            if (i > 0) {
-                const auto [in, out] = search.Boundary(pts[i], pts[i - 1], same);
-                a = in.x;
-                aText = ProvenDigits(out.x, in.x);
-            }
-            if (j + 1 < n) {
-                const auto [in, out] = search.Boundary(pts[j], pts[j + 1], same);
-                b = in.x;
-                bText = ProvenDigits(in.x, out.x);
-            }
-            Finding f = Search::IntervalFinding(FindingKind::Plateau, a, aText, b, bText);
+            Finding f = StretchFinding(search, pts, i, j, FindingKind::Plateau, same);
             f.y = c;
             f.yText = FullDigits(c);
             search.Add(std::move(f));

@@ -64,11 +64,14 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
     computed_ = 0;
     originX_ = originX;
     curves_.resize(functions.size());
+    // Each shown curve's texts, made once: their key decides what is kept, and the curves to
+    // compute are compiled from them.
+    std::vector<std::optional<SampleText>> texts(functions.size());
     for (std::size_t i = 0; i < functions.size(); ++i) {
         curves_[i].needs = 0;
         if (functions[i].Hidden) continue;
-        Plan(i, functions[i], SampleText(functions[i].FunctionText, parameters).Key(),
-             pixelsPerUnit);
+        texts[i].emplace(functions[i].FunctionText, parameters);
+        Plan(i, functions[i], texts[i]->Key(), pixelsPerUnit);
     }
     // The columns to compute, as runs that do not overlap.
     runs_.clear();
@@ -96,7 +99,7 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
 
     const unsigned parts = workers != nullptr && samples >= kThreadedSamples ? workers->Parts() : 1;
     try {
-        Compile(functions, parameters, parts);
+        Compile(texts, parts);
         std::vector<std::size_t> computed(parts, 0);
         auto part = [&](unsigned p) {
             const DefaultFloatEnvironment floatEnvironment; // each thread has its own settings
@@ -115,8 +118,7 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
     }
 }
 
-void KeptSamples::Compile(std::span<const funct1> functions, const Parameters& parameters,
-                          unsigned parts) {
+void KeptSamples::Compile(std::span<const std::optional<SampleText>> texts, unsigned parts) {
     auto inBatch = [this](const std::string& key) {
         return std::find(batchKeys_.begin(), batchKeys_.end(), key) != batchKeys_.end();
     };
@@ -132,8 +134,7 @@ void KeptSamples::Compile(std::span<const funct1> functions, const Parameters& p
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             if (curves_[i].needs == 0 || inBatch(curves_[i].key)) continue;
             batchKeys_.push_back(curves_[i].key);
-            batchPrograms_.push_back(
-                SampleText(functions[i].FunctionText, parameters).AddTo(batches_[0]));
+            batchPrograms_.push_back(texts[i]->AddTo(batches_[0]));
         }
     }
     if (batches_.size() < parts) batches_.resize(parts, batches_[0]); // copies once complete

@@ -68,7 +68,8 @@ private:
         std::int64_t from, to; // columns
     };
     void Plan(std::size_t index, const funct1& f, std::string key, std::int32_t pixelsPerUnit);
-    void Compile(std::span<const funct1> functions, const Parameters& parameters, unsigned parts);
+    // The programs of the curves to compute, from their texts.
+    void Compile(std::span<const std::optional<SampleText>> texts, unsigned parts);
     std::size_t ComputePart(std::size_t begin, std::size_t end, std::span<const funct1> functions,
                             const Parameters& parameters, std::int32_t pixelsPerUnit,
                             ExpressionBatch& batch, std::vector<std::optional<SampleText>>& texts);

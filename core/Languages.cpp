@@ -376,10 +376,8 @@ std::string_view TraceText(Language language, TraceWord word) {
     return kTraceWords[std::size_t(word)][std::size_t(language) - 1];
 }
 
-std::string TraceText(Language language, TraceWord word, std::string_view first,
-                      std::string_view second) {
+std::string FilledText(std::string_view pattern, std::string_view first, std::string_view second) {
     // One pass, so that a "%2" inside the first text stays as typed.
-    const std::string_view pattern = TraceText(language, word);
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() &&
@@ -391,4 +389,9 @@ std::string TraceText(Language language, TraceWord word, std::string_view first,
         }
     }
     return text;
+}
+
+std::string TraceText(Language language, TraceWord word, std::string_view first,
+                      std::string_view second) {
+    return FilledText(TraceText(language, word), first, second);
 }

@@ -64,6 +64,9 @@ std::string TraceText(Language language, TraceWord word, std::string_view first,
 constexpr Language kStartupLanguage = Language::Ukrainian;
 
 std::string_view MessageText(Language language, Message message);
+// A text with "%1" and "%2" replaced by `first` and `second`, in one pass.
+std::string FilledText(std::string_view pattern, std::string_view first,
+                       std::string_view second = {});
 
 // A failed file operation's reason in `language`, where `systemText` (what the system or a
 // library says, which holds the C library's text for the error number) is one of the reasons a

@@ -294,15 +294,9 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
 }
 
 std::string ProblemText(Language language, const PlotFileProblem& problem) {
-    std::string text(MessageText(language, problem.message));
-    auto put = [&text](std::string_view mark, std::string_view with) {
-        if (const std::size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), with);
-    };
     const std::string why = problem.functionMessage
                                 ? std::string(MessageText(language, *problem.functionMessage))
                                 : std::string(ArithmeticOverflow().what());
-    put("%2", problem.message == Message::PlotFileFunction ? why : std::string());
-    put("%1", problem.detail);
-    return text;
+    return FilledText(MessageText(language, problem.message), problem.detail,
+                      problem.message == Message::PlotFileFunction ? why : std::string());
 }

@@ -210,10 +210,7 @@ TableXs TableXTexts(std::string_view from, std::string_view to, std::string_view
 
 std::string TableXsMessage(const TableXs& xs, Language language) {
     if (!xs.message) return {};
-    std::string text(MessageText(language, *xs.message));
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, xs.quoted);
-    return text;
+    return FilledText(MessageText(language, *xs.message), xs.quoted);
 }
 
 std::vector<TableCell> TableColumn(std::string_view function, const Parameters& parameters,

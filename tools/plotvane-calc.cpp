@@ -260,10 +260,7 @@ bool ReadFunction(Output& output, std::string_view text, Parameters& parameters,
 // A number read strictly, as the table reads From and To; false (with the message) otherwise.
 bool ReadNumber(Output& output, std::string_view text, long double& value, Language language) {
     if (!IsTableNumber(text)) {
-        std::string message(MessageText(language, Message::TableNotNumber));
-        const std::size_t at = message.find("%1");
-        if (at != std::string::npos) message.replace(at, 2, Shown(text));
-        output.Message(message);
+        output.Message(FilledText(MessageText(language, Message::TableNotNumber), Shown(text)));
         return false;
     }
     value = ParseNumberText(text);
