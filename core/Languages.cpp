@@ -84,12 +84,17 @@ constexpr MessageTable kUkrainian = {
     "Не вдалося зберегти таблицю: %1",
 };
 
-// The reasons a save commonly fails for, with the system's own English words first.
+// The reasons a save or an open commonly fails for, with the system's own English words first
+// (strerror's, or the file reader's own where it has no error number).
 struct SystemReason {
-    int errorNumber;
+    int errorNumber;                      // 0: the English text is the reader's own
     std::array<std::string_view, 3> text; // English, Russian, Ukrainian
 };
 constexpr SystemReason kSystemReasons[] = {
+    {0, {"Not a regular file", "Это не обычный файл", "Це не звичайний файл"}},
+    {ENXIO,
+     {"No such device or address", "Нет такого устройства или адреса",
+      "Немає такого пристрою або адреси"}},
     {ENOSPC,
      {"No space left on device", "На устройстве не осталось места",
       "На пристрої не залишилося місця"}},
@@ -343,7 +348,8 @@ std::string_view MessageText(Language language, Message message) {
 std::optional<std::string_view> SystemReasonText(Language language, std::string_view systemText) {
     auto same = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
     for (const SystemReason& r : kSystemReasons) {
-        const std::string_view words = std::strerror(r.errorNumber);
+        const std::string_view words =
+            r.errorNumber != 0 ? std::string_view(std::strerror(r.errorNumber)) : r.text[0];
         if (std::search(systemText.begin(), systemText.end(), words.begin(), words.end(), same) !=
             systemText.end())
             return r.text[std::size_t(language) - 1];

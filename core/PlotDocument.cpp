@@ -52,6 +52,41 @@ std::optional<long long> WholeOf(const Json& j) {
     return std::nullopt;
 }
 
+// Whether arrays and objects nest deeper than `limit` anywhere in `bytes`, brackets inside
+// strings not counted. Parsing and printing a value both walk its depth, so depth is bounded
+// before anything is built.
+bool NestsDeeperThan(std::string_view bytes, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The first `limit` characters of a UTF-8 text, with an ellipsis when it was longer.
+std::string Shortened(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue; // a continuation
+        if (characters++ == limit)
+            return std::string(text.substr(0, i)) + "\xE2\x80\xA6"; // an ellipsis
+    }
+    return std::string(text);
+}
+
 std::string Path(const std::string& where, const char* key) {
     return where.empty() ? std::string(key) : where + "." + key;
 }
@@ -237,6 +272,10 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         reading.problem = PlotFileProblem{Message::PlotFileTooLarge, {}, std::nullopt};
         return reading;
     }
+    if (NestsDeeperThan(bytes, kMaxPlotFileDepth)) {
+        reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
+        return reading;
+    }
     Json root;
     try {
         root = Json::parse(bytes);
@@ -297,6 +336,8 @@ std::string ProblemText(Language language, const PlotFileProblem& problem) {
     const std::string why = problem.functionMessage
                                 ? std::string(MessageText(language, *problem.functionMessage))
                                 : std::string(ArithmeticOverflow().what());
-    return FilledText(MessageText(language, problem.message), problem.detail,
+    // A quoted detail is never longer than a line of the message box.
+    return FilledText(MessageText(language, problem.message),
+                      Shortened(problem.detail, kMaxDetailCharacters),
                       problem.message == Message::PlotFileFunction ? why : std::string());
 }

@@ -19,6 +19,11 @@ inline constexpr std::string_view kPlotFormat = "plotvane-plot";
 inline constexpr int kPlotFormatVersion = 1;
 // Far beyond any real plot (200 functions of a few hundred characters); a reader never takes more.
 inline constexpr std::size_t kMaxPlotFileBytes = 4 << 20;
+// A plot file nests three levels (the functions' list, a function); a few more are allowed for
+// fields to come, anything deeper is refused before it is parsed.
+inline constexpr std::size_t kMaxPlotFileDepth = 8;
+// A detail quoted in a message (a refused text, a version) is cut to this many characters.
+inline constexpr std::size_t kMaxDetailCharacters = 40;
 
 struct PlotDocument {
     struct Function {

@@ -1,8 +1,6 @@
 #include "main/PlotFileCommands.h"
 
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QString>
 
 #include "core/PlotDocument.h"
@@ -39,21 +37,13 @@ bool SavePlotFile(const QString& path) {
 }
 
 bool OpenPlotFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isFile() && file.size() > qint64(kMaxPlotFileBytes)) {
-        ShowMessage(Text(MessageText(Form1->CurrentLanguage(), Message::PlotFileTooLarge)));
+    // Never blocks: a pipe with no writer is refused before it is read.
+    const SmallFile file = ReadSmallFile(path, qint64(kMaxPlotFileBytes));
+    if (!file.reason.isEmpty()) {
+        Tell(Message::PlotOpenFailed, file.reason);
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        Tell(Message::PlotOpenFailed, file.errorString());
-        return false;
-    }
-    // One byte past the limit tells a file that is too large, also one that grows or a pipe.
-    const QByteArray bytes = file.read(qint64(kMaxPlotFileBytes) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        Tell(Message::PlotOpenFailed, file.errorString());
-        return false;
-    }
+    const QByteArray& bytes = file.bytes;
     const PlotDocumentReading reading =
         ReadPlotDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!reading.document) {

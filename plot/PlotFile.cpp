@@ -1,11 +1,8 @@
 #include "plot/PlotFile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <cmath>
 #include <utility>
 
@@ -14,26 +11,6 @@
 
 bool IsSvgPath(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-}
-
-QString WriteWhole(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        // A pipe, a device or a link to one is written into: replacing it would take it away
-        // from whoever reads it.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-        if (file.write(bytes) != bytes.size()) return file.errorString();
-        file.close();
-        return file.error() == QFileDevice::NoError ? QString() : file.errorString();
-    }
-    // A regular file is replaced only by a complete one: the old file stays whole on failure.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
 }
 
 QString ReasonIn(Language language, const QString& reason) {
@@ -66,10 +43,10 @@ QByteArray PngBytes(const QImage& image) {
     return writer.write(marked) ? png : QByteArray();
 }
 
-QString WritePng(const QString& path, const QImage& image) {
+QString WritePng(const QString& path, const QImage& image, SpecialFile special) {
     const QByteArray png = PngBytes(image);
     if (png.isEmpty()) return QStringLiteral("PNG encoding failed");
-    return WriteWhole(path, png);
+    return WriteWhole(path, png, special);
 }
 
 QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
@@ -85,7 +62,8 @@ QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct
 
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
-                 Workers* workers, RedrawReport* report) {
+                 Workers* workers, RedrawReport* report, SpecialFile special) {
     return WriteWhole(
-        path, SvgBytes(width, height, view, functions, parameters, interval, workers, report));
+        path, SvgBytes(width, height, view, functions, parameters, interval, workers, report),
+        special);
 }

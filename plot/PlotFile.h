@@ -7,6 +7,7 @@
 
 #include "core/Languages.h"
 #include "core/PlotDriver.h"
+#include "image/WholeFile.h"
 
 class QImage;
 class Workers;
@@ -14,22 +15,21 @@ class Workers;
 // True for a name that ends in ".svg", in any case.
 bool IsSvgPath(const QString& path);
 
-// Each returns the empty string when the file was written, else the reason it was not.
-// `bytes` to `path` whole or not at all: a regular file (or a new one) is replaced only by a
-// complete file, a special file (a pipe, a device, a link to one) is written into, never
-// replaced.
-QString WriteWhole(const QString& path, const QByteArray& bytes);
+// Each writer returns the empty string when the file was written (whole, by WriteWhole), else
+// the reason it was not.
 // `reason` (a failed write's system text) in `language` where it is one of the common reasons.
 QString ReasonIn(Language language, const QString& reason);
 // `message` (whose "%1" is the reason) with `reason`, every word in `language`.
 QString FailureMessage(Language language, Message message, const QString& reason);
 // The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
 QByteArray PngBytes(const QImage& image);
-QString WritePng(const QString& path, const QImage& image);
+QString WritePng(const QString& path, const QImage& image,
+                 SpecialFile special = SpecialFile::RefuseWithoutReader);
 // The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
 QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval,
                     Workers* workers = nullptr, RedrawReport* report = nullptr);
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
-                 Workers* workers = nullptr, RedrawReport* report = nullptr);
+                 Workers* workers = nullptr, RedrawReport* report = nullptr,
+                 SpecialFile special = SpecialFile::RefuseWithoutReader);

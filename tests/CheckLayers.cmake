@@ -1,18 +1,20 @@
 # Fails when a file includes a layer above its own. The layers, lowest first:
 #   engine <- core <- ui <- plot, dialogs <- main
+# with image (the picture and its files, Qt Gui only) beside ui, under plot;
 # and engine and core include no Qt header at all.
 # Run as: cmake -DSOURCE_DIR=... -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_engine engine)
 set(allowed_core engine core)
+set(allowed_image engine core image)
 set(allowed_ui engine core ui)
-set(allowed_plot engine core ui plot)
+set(allowed_plot engine core image ui plot)
 set(allowed_dialogs engine core ui dialogs)
-set(allowed_main engine core ui plot dialogs main)
-set(project_folders engine core ui plot dialogs main tools tests bench fuzz)
+set(allowed_main engine core image ui plot dialogs main)
+set(project_folders engine core image ui plot dialogs main tools tests bench fuzz)
 
 set(failures "")
-foreach(layer engine core ui plot dialogs main)
+foreach(layer engine core image ui plot dialogs main)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")

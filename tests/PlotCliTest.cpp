@@ -1,8 +1,10 @@
 // Runs the built plotvane-plot, and the window program's command line, as a user's shell would.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +140,56 @@ TEST(PlotCli, SpecialFilesAreWrittenIntoAndFailuresAreTold) {
     }
     std::remove(fifo.c_str());
     std::remove(got.c_str());
+}
+
+// A full disk (here a file size limit, which every child inherits) fails the save with the
+// system's reason and status 1, and the old files stay byte for byte.
+TEST(PlotCli, AFailedSaveKeepsTheOldFile) {
+    const std::string scene = Temporary("kept.plotvane"), png = Temporary("kept.png");
+    const std::string old(200, '#');
+    for (const std::string& path : {scene, png})
+        std::ofstream(path, std::ios::binary) << old;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN); // ignored across exec too
+    rlimit low = limit;
+    low.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const PlotRun saved = Plot({"--save-plot", scene, "Sin(X)@Red"});
+    const PlotRun drawn = Plot({"-o", png, "Sin(X)@Red"});
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(saved.err, "plotvane-plot: " + scene + ": File too large\n");
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_EQ(drawn.err, "plotvane-plot: " + png + ": File too large\n");
+    EXPECT_EQ(ReadFile(scene), old);
+    EXPECT_EQ(ReadFile(png), old);
+    std::remove(scene.c_str());
+    std::remove(png.c_str());
+}
+
+// A plot file that is a pipe with no writer, a device or nested without end is refused at once
+// with status 1, never waited on or recursed through.
+TEST(PlotCli, HostilePlotFilesAreRefused) {
+    const std::string fifo = Temporary("nowriter.plotvane"), deep = Temporary("deep.plotvane");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(deep) << "{\"format\": \"plotvane-plot\", \"version\": "
+                        << std::string(70000, '[') << std::string(70000, ']') << "}";
+    const struct {
+        std::string path, err;
+    } cases[] = {
+        {fifo, "plotvane-plot: " + fifo + ": Not a regular file\n"},
+        {"/dev/zero", "plotvane-plot: /dev/zero: Not a regular file\n"},
+        {deep, "plotvane-plot: " + deep + ": Not a plot file, or a damaged one: JSON\n"},
+    };
+    for (const auto& c : cases) {
+        const PlotRun r = Plot({"-o", Temporary("never.png"), "--plot", c.path});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_EQ(r.err, c.err) << c.path;
+    }
+    std::remove(fifo.c_str());
+    std::remove(deep.c_str());
 }
 
 // As in the window: a used parameter that --param does not give is 0, not a letter that draws

@@ -128,6 +128,35 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
             EXPECT_EQ(r.problem->detail, c.detail) << c.name;
         }
     }
+    // Nesting deeper than a plot file needs, at any field, is refused before it is parsed, so
+    // neither parsing nor the message recurses through it (70,000 levels once ended the stack).
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    for (const char* field :
+         {"\"version\": 1", "\"step\": \"1\"", "\"width\": 3", "\"precision\": 7"}) {
+        const std::string key = std::string(field).substr(0, std::string(field).find(':') + 1);
+        const PlotDocumentReading r = ReadPlotDocument(replaced(field, key + " " + deep));
+        ASSERT_TRUE(r.problem) << field;
+        EXPECT_EQ(r.problem->message, Message::PlotFileDamaged) << field;
+        EXPECT_LT(ProblemText(Language::English, *r.problem).size(), 200u) << field;
+    }
+    // A bracket inside a text is no nesting: a function text may hold any number of them.
+    const std::string brackets = "\"" + std::string(20, '(') + "X" + std::string(20, ')') + "\"";
+    EXPECT_TRUE(ReadPlotDocument(replaced("\"Sin(X)/X\"", brackets)).document);
+    // A huge detail (a version, a refused function) is quoted cut, with an ellipsis: the message
+    // box stays a line wide, whatever the file holds.
+    const std::string huge(3 << 20, '7');
+    for (const auto& [bytes, quoted] :
+         {std::pair{replaced("\"version\": 1", "\"version\": \"" + huge + "\""),
+                    "\"" + std::string(kMaxDetailCharacters - 1, '7')},
+          std::pair{replaced("\"Sin(X)/X\"", "\"Sin(X" + std::string(800000, '+') + "\""),
+                    "Sin(X" + std::string(kMaxDetailCharacters - 5, '+')}}) {
+        const PlotDocumentReading r = ReadPlotDocument(bytes);
+        ASSERT_TRUE(r.problem);
+        const std::string text = ProblemText(Language::Ukrainian, *r.problem);
+        EXPECT_NE(text.find(quoted + "\xE2\x80\xA6"), std::string::npos) << text.substr(0, 200);
+        EXPECT_LT(text.size(), 300u);
+    }
+
     // The refused function's message is the plot page's own, in the reader's language.
     const PlotDocumentReading refused = ReadPlotDocument(replaced("\"Sin(X)/X\"", "\"Sin(X\""));
     EXPECT_EQ(ProblemText(Language::English, *refused.problem),

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -277,12 +276,14 @@ std::optional<std::string> StartScene(const Request& r, PlotSession& session,
     boxes.fill("0");
     step = "1";
     if (!r.plotFile.empty()) {
-        std::ifstream in(r.plotFile, std::ios::binary);
-        std::string bytes(kMaxPlotFileBytes + 1, '\0');
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        if (in.bad() || (!in && !in.eof())) return Shown(r.plotFile) + ": " + std::strerror(errno);
-        bytes.resize(std::size_t(in.gcount()));
-        const PlotDocumentReading reading = ReadPlotDocument(bytes);
+        // Never blocks: a pipe or a device is refused before it is read.
+        const SmallFile file =
+            ReadSmallFile(QString::fromLocal8Bit(r.plotFile.c_str()), qint64(kMaxPlotFileBytes));
+        if (!file.reason.isEmpty())
+            return Shown(r.plotFile) + ": " +
+                   ReasonIn(LanguageFromEnvironment(), file.reason).toStdString();
+        const PlotDocumentReading reading = ReadPlotDocument(
+            std::string_view(file.bytes.constData(), std::size_t(file.bytes.size())));
         if (!reading.document)
             return Shown(r.plotFile) + ": " +
                    Shown(ProblemText(LanguageFromEnvironment(), *reading.problem));
@@ -326,7 +327,7 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
                         std::string_view(bytes.constData(), std::size_t(bytes.size())))
                    ? QString()
                    : QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
-    return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes);
+    return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes, SpecialFile::WaitForReader);
 }
 
 } // namespace
@@ -365,7 +366,8 @@ int main(int argc, char** argv) {
         const std::string document =
             WritePlotDocument(DocumentOf(session, request.width, request.height, boxes, step));
         const QString reason = WriteWhole(QString::fromLocal8Bit(request.savePlotFile.c_str()),
-                                          QByteArray(document.data(), qsizetype(document.size())));
+                                          QByteArray(document.data(), qsizetype(document.size())),
+                                          SpecialFile::WaitForReader);
         if (!reason.isEmpty()) {
             std::cerr << kProgram << ": " << Shown(request.savePlotFile) << ": "
                       << reason.toStdString() << '\n';

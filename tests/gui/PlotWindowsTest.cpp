@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,10 +18,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "engine/Unit2.h"
+#include "image/WholeFile.h"
 #include "main/Application.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
@@ -567,6 +572,62 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(run.readAllStandardError(), QByteArray());
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
+    }
+
+    // On a full disk (a file size limit here) every save from the window fails with the reason
+    // in the window's language and leaves the old file as it was; a pipe nobody writes and a
+    // file nested without end are refused with a message, the plot on screen untouched.
+    void failedSavesAndHostileOpensLoseNothing() {
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QTemporaryDir dir;
+        const QByteArray old(200, '#');
+        const QStringList paths{dir.filePath(QStringLiteral("scene.plotvane")),
+                                dir.filePath(QStringLiteral("plot.png")),
+                                dir.filePath(QStringLiteral("plot.svg"))};
+        for (const QString& path : paths)
+            QCOMPARE(WriteWhole(path, old), QString());
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = limit;
+        low.rlim_cur = 300;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        messages.clear();
+        const bool saved = SavePlotFile(paths[0]);
+        const bool png = Form4->SaveImage(paths[1]);
+        const bool svg = Form4->SaveImage(paths[2]);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(!saved && !png && !svg);
+        QCOMPARE(messages,
+                 (QStringList{QStringLiteral("Не вдалося зберегти графік: Файл завеликий"),
+                              QStringLiteral("Не вдалося зберегти зображення: Файл завеликий"),
+                              QStringLiteral("Не вдалося зберегти зображення: Файл завеликий")}));
+        for (const QString& path : paths) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+        const QImage shown = Form4->Picture().copy();
+        const QString fifo = dir.filePath(QStringLiteral("pipe.plotvane"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString deep = dir.filePath(QStringLiteral("deep.plotvane"));
+        QCOMPARE(WriteWhole(deep, "{\"format\": \"plotvane-plot\", \"version\": " +
+                                      QByteArray(70000, '[') + QByteArray(70000, ']') + "}"),
+                 QString());
+        messages.clear();
+        QVERIFY(!OpenPlotFile(fifo));
+        QVERIFY(!OpenPlotFile(deep));
+        QVERIFY(!OpenPlotFile(QStringLiteral("/dev/zero")));
+        QCOMPARE(messages,
+                 (QStringList{
+                     QStringLiteral("Не вдалося прочитати файл графіка: Це не звичайний файл"),
+                     QStringLiteral("Це не файл графіка або його пошкоджено: JSON"),
+                     QStringLiteral("Не вдалося прочитати файл графіка: Це не звичайний файл")}));
+        QCOMPARE(Form4->Picture(), shown);
+        QCOMPARE(int(Session.FunctionCount), 1);
     }
 
     // Remove, hide, edit and undo one curve from the navigator's list: the picture, the list
