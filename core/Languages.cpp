@@ -338,6 +338,14 @@ std::span<const InterfaceText> InterfaceTexts() {
     return kTexts;
 }
 
+std::optional<std::string_view> InterfaceTextIn(Language language, std::string_view window,
+                                                std::string_view control) {
+    for (const InterfaceText& t : kTexts)
+        if (t.window == window && t.control == control && t.kind == TextKind::Caption)
+            return t.In(language);
+    return std::nullopt;
+}
+
 std::string_view MessageText(Language language, Message message) {
     const MessageTable& table = language == Language::English   ? kEnglish
                                 : language == Language::Russian ? kRussian

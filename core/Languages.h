@@ -98,6 +98,10 @@ struct InterfaceText {
 };
 
 std::span<const InterfaceText> InterfaceTexts();
+// One control's text in `language`, for a window that needs another window's caption (a file
+// dialog titled after the menu item that opened it).
+std::optional<std::string_view> InterfaceTextIn(Language language, std::string_view window,
+                                                std::string_view control);
 
 // The words of the curve analysis for what it found (core/Analysis.h), in the order of
 // FindingKind there: English, Russian, Ukrainian.

@@ -224,6 +224,9 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.IntervalTo = d.intervalTo;
     for (std::size_t k = 0; k < kParameterCount; ++k)
         session.Parameters[k] = {d.parameters[k].present, d.parameters[k].value};
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        session.Boxes[k] = d.parameters[k].box;
+    session.StepText = d.step;
     session.ParameterStep = ReadParameterStep(d.step);
     ViewReset(session.View, width, height);
     session.View.PixelsPerUnit = d.pixelsPerUnit;

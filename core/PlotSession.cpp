@@ -39,6 +39,7 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
 void ClearFunctions(PlotSession& session) {
     session.FunctionCount = 0;
     session.Parameters = {};
+    session.Boxes = ZeroBoxes();
 }
 
 std::uint8_t PresentCount(const Parameters& parameters) {
@@ -93,34 +94,4 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
     funct1& f = Record(session, index);
     Fill(session, f, std::move(text), check, style.value_or(StyleOf(f)), imageWidth);
     return true;
-}
-
-void UndoStack::Push(PlotSnapshot snapshot) {
-    if (snapshots_.size() == kDepth) snapshots_.erase(snapshots_.begin());
-    snapshots_.push_back(std::move(snapshot));
-}
-
-std::optional<PlotSnapshot> UndoStack::Pop() {
-    if (snapshots_.empty()) return std::nullopt;
-    PlotSnapshot last = std::move(snapshots_.back());
-    snapshots_.pop_back();
-    return last;
-}
-
-PlotSnapshot SnapshotOf(const PlotSession& session,
-                        const std::array<std::string, kParameterCount>& boxes) {
-    PlotSnapshot s;
-    s.functions.assign(session.FunctionList.begin() + 1,
-                       session.FunctionList.begin() + session.FunctionCount + 1);
-    s.parameters = session.Parameters;
-    s.boxes = boxes;
-    return s;
-}
-
-void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
-    session.FunctionCount = std::uint8_t(snapshot.functions.size());
-    std::copy(snapshot.functions.begin(), snapshot.functions.end(),
-              session.FunctionList.begin() + 1);
-    session.Parameters = snapshot.parameters;
-    session.ParameterRowCount = PresentCount(session.Parameters);
 }

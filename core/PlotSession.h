@@ -15,13 +15,24 @@
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
 
+// The parameters panel's value boxes' texts, A..K.
+using ParameterBoxes = std::array<std::string, kParameterCount>;
+inline ParameterBoxes ZeroBoxes() {
+    ParameterBoxes boxes;
+    boxes.fill("0");
+    return boxes;
+}
+
 struct PlotSession {
     PlotView View; // the only place the scale and the origin live
     std::uint8_t ParameterRowCount = 0;
     std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
     std::uint8_t FunctionCount = 0;
     ::Parameters Parameters{};
-    double ParameterStep = 0;   // the parameters panel's step, as last read from its field
+    // The boxes showing the parameters, and the step field's text with its value as read.
+    ParameterBoxes Boxes = ZeroBoxes();
+    std::string StepText = "1";
+    double ParameterStep = 0;
     std::uint8_t Precision = 2; // digits after the point in calculator results, 0..20
     // The interval fields' texts, kept in step with the fields by the main window.
     std::string IntervalFrom = "-5";
@@ -47,7 +58,7 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
                                        const PlotFunctionCheck& check, const CurveStyle& style,
                                        bool onInterval, int imageWidth);
 
-// The clear command: no functions, every parameter absent at 0.
+// The clear command: no functions, every parameter absent at 0 and its box "0".
 void ClearFunctions(PlotSession& session);
 
 // One curve at a time (index into Functions()); each returns false for an index past the list.
@@ -60,27 +71,6 @@ CurveStyle StyleOf(const funct1& f);
 bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
                      const PlotFunctionCheck& check, std::optional<CurveStyle> style,
                      int imageWidth);
-
-// What undo brings back of the plot page: the curves, the parameters and the boxes showing
-// them. The newest few are kept.
-struct PlotSnapshot {
-    std::vector<funct1> functions;
-    ::Parameters parameters{};
-    std::array<std::string, kParameterCount> boxes;
-};
-class UndoStack {
-public:
-    static constexpr std::size_t kDepth = 20;
-    void Push(PlotSnapshot snapshot);
-    std::optional<PlotSnapshot> Pop();
-    bool Empty() const { return snapshots_.empty(); }
-
-private:
-    std::vector<PlotSnapshot> snapshots_;
-};
-PlotSnapshot SnapshotOf(const PlotSession& session,
-                        const std::array<std::string, kParameterCount>& boxes);
-void Restore(PlotSession& session, const PlotSnapshot& snapshot);
 
 // How many parameters are present: the parameters panel shows one row for each.
 std::uint8_t PresentCount(const Parameters& parameters);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
@@ -44,6 +45,10 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ApplyTexts(this, std::nullopt);
     setFixedSize(273, 73);
     FormCreate();
+    // A scene that brings its own digits (an open, its undo) shows them here.
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (changes.Has(PlotChange::Precision)) ShowPrecision(Session.Precision);
+    });
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -64,4 +69,5 @@ void TForm3::ShowPrecision(int digits) {
 void TForm3::BitBtn1Click() {
     Session.Precision = static_cast<std::uint8_t>(SpinEdit1->value());
     accept();
+    Model.Changed.Announce(PlotChange::Precision);
 }

@@ -2,35 +2,24 @@
 
 #include <QDialog>
 
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
-#include "main/Unit1.h"
-#include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
-#include "plot/Unit8.h"
 #include "ui/Placement.h"
-
-namespace {
-
-void Show() {
-    Form4->RedrawAll();
-    Form6->ListFunctions();
-}
-
-} // namespace
 
 void RemoveCurve(std::size_t curve) {
     if (curve >= Session.Functions().size()) return;
-    Form1->RememberForUndo();
+    Model.Remember(PlotChange::Curves);
     RemoveFunction(Session, curve);
-    Show();
+    Model.Changed.Announce(PlotChange::Curves);
 }
 
 void ToggleCurve(std::size_t curve) {
     if (curve >= Session.Functions().size()) return;
-    Form1->RememberForUndo();
+    Model.Remember(PlotChange::Curves);
     SetHidden(Session, curve, !Session.Functions()[curve].Hidden);
-    Show();
+    Model.Changed.Announce(PlotChange::Curves);
 }
 
 void RestyleCurve(std::size_t curve) {
@@ -43,15 +32,11 @@ void RestyleCurve(std::size_t curve) {
     const CurveStyle chosen = Form5->Style();
     Form5->ShowStyle(next);
     if (!accepted) return;
-    Form1->RememberForUndo();
+    Model.Remember(PlotChange::Curves);
     SetStyle(Session, curve, chosen);
-    Show();
+    Model.Changed.Announce(PlotChange::Curves);
 }
 
 void UndoPlotChange() {
-    const auto snapshot = Form1->PlotUndo.Pop();
-    if (!snapshot) return;
-    Restore(Session, *snapshot);
-    Form8->ShowSaved(Session.Parameters, snapshot->boxes, Form8->StepText());
-    Show();
+    Model.UndoLast();
 }

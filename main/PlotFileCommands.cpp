@@ -4,12 +4,11 @@
 #include <QString>
 
 #include "core/PlotDocument.h"
-#include "dialogs/Unit3.h"
+#include "core/PlotModel.h"
 #include "main/Unit1.h"
 #include "plot/PlotFile.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
-#include "plot/Unit8.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -20,6 +19,12 @@ QString Text(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A file dialog's title: the plot window's menu item that opened it, in the window's language.
+QString Caption(std::string_view item) {
+    const auto text = InterfaceTextIn(Form1->CurrentLanguage(), "Form4", item);
+    return Text(text.value_or(std::string_view())).remove(QLatin1Char('&'));
+}
+
 void Tell(Message message, const QString& reason) {
     ShowMessage(FailureMessage(Form1->CurrentLanguage(), message, reason));
 }
@@ -27,8 +32,8 @@ void Tell(Message message, const QString& reason) {
 } // namespace
 
 bool SavePlotFile(const QString& path) {
-    const PlotDocument document = DocumentOf(Session, Form4->ImageWidth(), Form4->height(),
-                                             Form8->BoxTexts(), Form8->StepText());
+    const PlotDocument document =
+        DocumentOf(Session, Form4->ImageWidth(), Form4->height(), Session.Boxes, Session.StepText);
     const std::string bytes = WritePlotDocument(document);
     const QString reason = WriteWhole(path, QByteArray(bytes.data(), qsizetype(bytes.size())));
     if (reason.isEmpty()) return true;
@@ -50,33 +55,25 @@ bool OpenPlotFile(const QString& path) {
         ShowMessage(Text(ProblemText(Form1->CurrentLanguage(), *reading.problem)));
         return false;
     }
-    const PlotDocument& d = *reading.document;
-    Form1->RememberForUndo(); // an open can be undone too
-    ApplyDocument(d, Session, Form4->ImageWidth(), Form4->height());
-    std::array<std::string, kParameterCount> boxes;
-    for (std::size_t k = 0; k < kParameterCount; ++k)
-        boxes[k] = d.parameters[k].box;
-    Form8->ShowSaved(Session.Parameters, boxes, d.step);
-    Form1->ShowInterval(QString::fromStdString(d.intervalFrom),
-                        QString::fromStdString(d.intervalTo));
-    Form3->ShowPrecision(d.precision);
-    Form6->ListFunctions();
-    Form4->RedrawAll();
+    // An open can be undone: everything it replaces comes back.
+    Model.Remember(PlotChanges::Everything());
+    ApplyDocument(*reading.document, Session, Form4->ImageWidth(), Form4->height());
+    Model.Changed.Announce(PlotChanges::Everything());
     Form4->show();
     Form6->show();
     return true;
 }
 
 void SavePlotAs() {
-    const QString path = QFileDialog::getSaveFileName(
-        Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
-        Form4->N4->text().remove(QLatin1Char('&')), QStringLiteral("plot.plotvane"), kFilter);
+    const QString path =
+        QFileDialog::getSaveFileName(Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
+                                     Caption("N4"), QStringLiteral("plot.plotvane"), kFilter);
     if (!path.isEmpty()) SavePlotFile(path);
 }
 
 void OpenPlotFrom() {
-    const QString path = QFileDialog::getOpenFileName(
-        Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
-        Form4->N5->text().remove(QLatin1Char('&')), QString(), kFilter);
+    const QString path =
+        QFileDialog::getOpenFileName(Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
+                                     Caption("N5"), QString(), kFilter);
     if (!path.isEmpty()) OpenPlotFile(path);
 }

@@ -20,6 +20,7 @@
 #include "core/Contact.h"
 #include "core/Keypad.h"
 #include "core/PlotDriver.h"
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
@@ -232,6 +233,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     FormCreate();
     Timer1->start();
+    // A scene that brings its own interval (an open, its undo) shows it in the fields.
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (!changes.Has(PlotChange::Interval)) return;
+        Edit4->setText(QString::fromStdString(Session.IntervalFrom));
+        Edit5->setText(QString::fromStdString(Session.IntervalTo));
+    });
 }
 
 void TForm1::FormCreate() {
@@ -499,22 +506,18 @@ void TForm1::ExecutePlot() {
         AddFunction(Session, typed.toStdString(), check, Form5->Style(), CheckBox1->isChecked(),
                     Form4->ImageWidth());
     if (!added) return RefusePlotFunction(Message::ListFull);
-    Form6->RememberText(typed);
+    Form6->ShowText(typed); // the list, refreshed by the change, keeps it shown
     ShowPlotAfter(*added);
 }
 
 void TForm1::ShowPlotAfter(std::size_t curve) {
-    Form8->ShowRows(Session.Parameters);
-    const RedrawReport report = Form4->RedrawAll();
+    Model.Changed.Announce(PlotChange::Curves | PlotChange::Presence);
     Form4->show();
     Form6->show();
     // The curve left the number range somewhere on screen: it is drawn up to there and listed;
     // say so once.
-    if (report.lastOverflowed == curve) ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
-}
-
-void TForm1::RememberForUndo() {
-    PlotUndo.Push(SnapshotOf(Session, Form8->BoxTexts()));
+    if (Form4->LastRedraw().lastOverflowed == curve)
+        ShowMessage(QString::fromUtf8(ArithmeticOverflow().what()));
 }
 
 void TForm1::BeginEdit(std::size_t curve) {
@@ -532,11 +535,10 @@ void TForm1::BeginEdit(std::size_t curve) {
 void TForm1::ReplaceEditedFunction(const QString& typed, const PlotFunctionCheck& check) {
     const std::size_t curve = *editing_;
     editing_.reset();
-    RememberForUndo();
+    Model.Remember(PlotChange::Curves);
     ReplaceFunction(Session, curve, typed.toStdString(), check,
                     styleChosen_ ? std::optional(Form5->Style()) : std::nullopt,
                     Form4->ImageWidth());
-    Form6->ListFunctions();
     ShowPlotAfter(curve);
 }
 
@@ -546,12 +548,10 @@ void TForm1::RefusePlotFunction(Message message) {
 }
 
 void TForm1::BitBtn4Click() {
-    RememberForUndo();
+    Model.Remember(PlotChange::Curves);
     editing_.reset();
     ClearFunctions(Session);
-    Form8->ResetValues();
-    Form6->ForgetTexts();
-    Form4->RedrawAll();
+    Model.Changed.Announce(PlotChange::Curves | PlotChange::Parameters);
     Edit3->setFocus();
 }
 
@@ -560,11 +560,6 @@ void TForm1::ShowEngineError(std::int32_t code) {
         ShowMessage(MessageField(*message));
     else
         EngineError = 0; // a code the plot page passes over is cleared
-}
-
-void TForm1::ShowInterval(const QString& from, const QString& to) {
-    Edit4->setText(from);
-    Edit5->setText(to);
 }
 
 void TForm1::BitBtn2Click() {

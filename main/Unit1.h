@@ -97,12 +97,6 @@ public:
     // Edit in the navigator: the curve's text in the function field; the next Execute replaces
     // that curve in place, keeping its style unless the style dialog is accepted meanwhile.
     void BeginEdit(std::size_t curve);
-    // The plot page's undo: what a removal, an edit or a clear changed comes back.
-    UndoStack PlotUndo;
-    // The plot page as it is now (curves, parameters and their boxes), for undo to bring back.
-    void RememberForUndo();
-    // An opened plot file's interval texts, shown in their fields.
-    void ShowInterval(const QString& from, const QString& to);
 
     // Up and Down in Edit1 step through the expressions executed in this run.
     History CalculatorHistory;

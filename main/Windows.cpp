@@ -46,7 +46,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
-    AnalysisPanel = new AnalysisWindow(Form4->Analysis, Form4);
+    AnalysisPanel = new AnalysisWindow(Form4->Overlay(), Form4);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);
@@ -55,8 +55,6 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::restyleRequested, Form1, &RestyleCurve);
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
-    // New calculator digits: the trace's read-out follows at once.
-    QObject::connect(Form3, &QDialog::accepted, Form4->Analysis, &AnalysisOverlay::Refresh);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
     // F9 opens the parameters panel and F6 moves between the plot window, the navigator and

@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
@@ -65,8 +66,12 @@ constexpr int kDotRadius = 4;
 
 } // namespace
 
-AnalysisOverlay::AnalysisOverlay(QWidget* image, QObject* parent)
-    : QObject(parent), image_(image) {}
+AnalysisOverlay::AnalysisOverlay(QWidget* image, QObject* parent) : QObject(parent), image_(image) {
+    // New calculator digits: the trace's read-out follows at once.
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (changes.Has(PlotChange::Precision)) Refresh();
+    });
+}
 
 AnalysisOverlay::~AnalysisOverlay() {
     // Every search stops and ends before the overlay does.

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "core/PlotDriver.h"
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
 #include "plot/AnalysisOverlay.h"
@@ -129,6 +130,11 @@ TForm4::TForm4(QWidget* parent)
     ApplyTexts(this, std::nullopt);
     SetLanguage(kStartupLanguage);
     FormCreate();
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (changes.Has(PlotChange::Curves | PlotChange::Parameters | PlotChange::Interval |
+                        PlotChange::View | PlotChange::Scene))
+            RedrawAll();
+    });
 }
 
 void TForm4::BuildMenu() {
@@ -220,7 +226,7 @@ void TForm4::Present() {
     Image1->update();
 }
 
-RedrawReport TForm4::RedrawAll() {
+const RedrawReport& TForm4::RedrawAll() {
     QMetaObject::invokeMethod(this, &TForm4::redrawn, Qt::QueuedConnection);
     frameTimer_->stop();
     sinceRedraw_.start();
@@ -231,8 +237,9 @@ RedrawReport TForm4::RedrawAll() {
     } present{this};
     // Cleared and drawn whole, or scrolled with the strip that came into view drawn: the same
     // picture either way.
-    return kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
-                        {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+    lastRedraw_ = kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
+                               {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+    return lastRedraw_;
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {

@@ -88,7 +88,10 @@ public:
     // Every change of the plot: the clear command, then the grid, axes and every listed
     // function of the shared session. Curves that overflowed are in the report; only the
     // Execute that adds a function tells the user.
-    RedrawReport RedrawAll();
+    const RedrawReport& RedrawAll();
+    // The last redraw's report: the Execute that adds a curve tells of its overflow.
+    const RedrawReport& LastRedraw() const { return lastRedraw_; }
+    AnalysisOverlay* Overlay() const { return Analysis; }
 
     // View changes, each followed by a redraw.
     void ShiftView(int dx, int dy);       // the navigator's shifts and the arrow keys
@@ -128,6 +131,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    RedrawReport lastRedraw_;
     friend class PlotImage;
     void FormCreate();
     void BuildMenu();

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "plot/Unit4.h"
@@ -111,6 +112,9 @@ TForm6::TForm6(QWidget* parent)
     ApplyTexts(this, std::nullopt);
     setFixedSize(162, 248);
     move(0, 0);
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (changes.Has(PlotChange::Curves)) ListFunctions();
+    });
 }
 
 void TForm6::SetStatusText(const QString& text) {
@@ -120,9 +124,8 @@ QString TForm6::StatusText() const {
     return statusPanel_->text();
 }
 
-void TForm6::RememberText(const QString& text) {
+void TForm6::ShowText(const QString& text) {
     ComboBox1->setEditText(text);
-    if (!text.isEmpty()) ComboBox1->addItem(text, qulonglong(Session.FunctionCount - 1));
 }
 
 void TForm6::ListFunctions() {
@@ -181,12 +184,6 @@ void TForm6::BuildListMenu() {
                     PopupMenu1->popup(ComboBox1->lineEdit()->mapToGlobal(at));
                 });
     }
-}
-
-void TForm6::ForgetTexts() {
-    const QString shown = ComboBox1->currentText();
-    ComboBox1->clear();
-    ComboBox1->setEditText(shown);
 }
 
 // Shifts move the drawing by 50 pixels, whatever the scale.

@@ -39,12 +39,10 @@ public:
 
     void SetStatusText(const QString& text);
     QString StatusText() const;
-    // The list of plotted functions: a new one is shown and listed (an empty text only shown);
-    // the clear command forgets the list and keeps the text shown.
-    void RememberText(const QString& text);
-    void ForgetTexts();
-    // The list as the session holds it now (after a curve was removed, hidden, edited or an
-    // undo), keeping the text shown.
+    // The list follows the session's curves by itself, keeping the text shown; a new curve's
+    // text is shown by this.
+    void ShowText(const QString& text);
+    // The list as the session holds it now, keeping the text shown.
     void ListFunctions();
     // The curve (index into the session's functions) of the list's current entry, if any.
     std::optional<std::size_t> CurrentCurve() const;

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <utility>
 
 #include "core/PlotSession.h"
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
-#include "plot/Unit4.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"
@@ -77,6 +77,23 @@ TForm8::TForm8(QWidget* parent)
     ApplyTexts(this, std::nullopt);
     resize(159, 283);
     Edit11Change();
+    Model.Changed.Subscribe([this](PlotChanges changes) { Follow(changes); });
+}
+
+void TForm8::Follow(PlotChanges changes) {
+    if (changes.Has(PlotChange::Scene))
+        for (int row = 1; row <= 10; ++row)
+            ShowRow(row, false); // only the present parameters' rows, as the scene has them
+    if (changes.Has(PlotChange::Presence)) ShowRows(Session.Parameters);
+    if (changes.Has(PlotChange::Parameters)) ShowBoxes();
+    if (changes.Has(PlotChange::Step)) Edit11->setText(QString::fromStdString(Session.StepText));
+}
+
+void TForm8::ShowBoxes() {
+    for (std::size_t row = 1; row <= 10; ++row) {
+        const QString text = QString::fromStdString(Session.Boxes[row - 1]);
+        if (Edit[row]->text() != text) Edit[row]->setText(text);
+    }
 }
 
 void TForm8::PlaceRow(int row, int top) {
@@ -100,33 +117,6 @@ void TForm8::ShowRows(const Parameters& parameters) {
             ShowRow(int(i) + 1, true);
         }
     resize(width(), kRowTop[shown + 1] + 30);
-}
-
-void TForm8::ResetValues() {
-    for (int row = 1; row <= 10; ++row)
-        Edit[std::size_t(row)]->setText(QStringLiteral("0"));
-}
-
-std::array<std::string, kParameterCount> TForm8::BoxTexts() const {
-    std::array<std::string, kParameterCount> boxes;
-    for (std::size_t k = 0; k < kParameterCount; ++k)
-        boxes[k] = Edit[k + 1]->text().toStdString();
-    return boxes;
-}
-
-std::string TForm8::StepText() const {
-    return Edit11->text().toStdString();
-}
-
-void TForm8::ShowSaved(const Parameters& parameters,
-                       const std::array<std::string, kParameterCount>& boxes,
-                       const std::string& step) {
-    for (int row = 1; row <= 10; ++row) {
-        Edit[std::size_t(row)]->setText(QString::fromStdString(boxes[std::size_t(row - 1)]));
-        ShowRow(row, false);
-    }
-    Edit11->setText(QString::fromStdString(step));
-    ShowRows(parameters);
 }
 
 void TForm8::FocusFirstSlider() {
@@ -178,8 +168,8 @@ std::optional<Message> TForm8::SetValue(int row, const std::string& typed) {
         return read.problem == ValueProblem::OutOfRange ? Message::OutOfRange
                                                         : Message::InvalidValue;
     Session.Parameters[std::size_t(row - 1)].ParamValue = *read.value;
-    Edit[std::size_t(row)]->setText(QString::fromStdString(ParameterBoxText(*read.value)));
-    Form4->RedrawAll();
+    Session.Boxes[std::size_t(row - 1)] = ParameterBoxText(*read.value);
+    Model.Changed.Announce(PlotChange::Parameters);
     return std::nullopt;
 }
 
@@ -198,15 +188,17 @@ void TForm8::SetValueDialog(int row) {
 }
 
 void TForm8::Edit11Change() {
-    Session.ParameterStep = ReadParameterStep(Edit11->text().toStdString());
+    Session.StepText = Edit11->text().toStdString();
+    Session.ParameterStep = ReadParameterStep(Session.StepText);
 }
 
 void TForm8::ScrollBarChange(int row) {
     const int position = ScrollBar[row]->value();
-    const ParameterChange change = StepParameter(Edit[row]->text().toStdString(), position,
-                                                 PreviousPositions[row], Session.ParameterStep);
-    Session.Parameters[std::size_t(row - 1)].ParamValue = change.value;
-    Edit[row]->setText(QString::fromStdString(change.box));
+    const std::size_t k = std::size_t(row - 1);
+    ParameterChange change =
+        StepParameter(Session.Boxes[k], position, PreviousPositions[row], Session.ParameterStep);
+    Session.Parameters[k].ParamValue = change.value;
+    Session.Boxes[k] = std::move(change.box);
     PreviousPositions[row] = position;
-    Form4->RedrawAll();
+    Model.Changed.Announce(PlotChange::Parameters);
 }

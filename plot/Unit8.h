@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Languages.h"
+#include "core/PlotModel.h"
 #include "core/PlotTypes.h"
 
 class QAction;
@@ -43,16 +44,8 @@ public:
     QAction* N1;                   // Set value... (the value boxes' context menu)
     void ScrollBarChange(int row); // ScrollBar1Change .. ScrollBar10Change
     // One row for each present parameter, from the top in alphabetical order; the panel's
-    // height follows. Rows once shown stay shown.
+    // height follows. Rows once shown stay shown (the clear command keeps them).
     void ShowRows(const Parameters& parameters);
-    // The clear command: every value box back to 0.
-    void ResetValues();
-    // What a plot file keeps of the panel, and an opened file's values: the rows of the present
-    // parameters only, the boxes and the step as saved.
-    std::array<std::string, kParameterCount> BoxTexts() const;
-    std::string StepText() const;
-    void ShowSaved(const Parameters& parameters,
-                   const std::array<std::string, kParameterCount>& boxes, const std::string& step);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +56,9 @@ private:
     void PlaceRow(int row, int top);
     void ShowRow(int row, bool shown);
     int RowOf(const QObject* control) const;
+    // The session changed: rows, boxes and step as it holds them now.
+    void Follow(PlotChanges changes);
+    void ShowBoxes();
 
     Language language_ = kStartupLanguage;
 };

@@ -8,6 +8,7 @@
 #include "core/CurveColors.h"
 #include "core/PlotDocument.h"
 #include "core/PlotFunction.h"
+#include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 
@@ -156,20 +157,21 @@ TEST(Session, OneCurveAtATimeAndUndo) {
             out.push_back(f.FunctionText + (f.Hidden ? " (hidden)" : ""));
         return out;
     };
-    const std::array<std::string, kParameterCount> boxes{"0.5"};
+    const ParameterBoxes boxes{"0.5"};
+    s.Boxes = boxes;
     UndoStack undo;
     const std::vector<std::string> all{"X", "A*X", "Sin(X)", "X^2", "B"};
 
-    undo.Push(SnapshotOf(s, boxes));
+    undo.Push(SnapshotOf(s));
     ASSERT_TRUE(RemoveFunction(s, 2)); // the third of five
     EXPECT_EQ(names(), (std::vector<std::string>{"X", "A*X", "X^2", "B"}));
     EXPECT_TRUE(s.Parameters[1].Present); // a parameter row is never taken away
 
-    undo.Push(SnapshotOf(s, boxes));
+    undo.Push(SnapshotOf(s));
     ASSERT_TRUE(SetHidden(s, 0, true));
     EXPECT_EQ(names(), (std::vector<std::string>{"X (hidden)", "A*X", "X^2", "B"}));
 
-    undo.Push(SnapshotOf(s, boxes));
+    undo.Push(SnapshotOf(s));
     const CurveStyle red{Rgb(255, 0, 0), 4, true};
     ASSERT_TRUE(SetStyle(s, 1, red));
     ASSERT_TRUE(ReplaceFunction(s, 1, "C*X", CheckPlotFunction("C*X"), std::nullopt, 100));
@@ -243,6 +245,62 @@ TEST(CommandLine, ReaderTellsOptionsValuesAndOperands) {
     ASSERT_TRUE(s.Next());
     EXPECT_FALSE(s.Values(2)); // too few left: nothing taken
     ASSERT_TRUE(s.Next());
+}
+
+// Undo gives back what the undone command changed and nothing else: an open replaced the
+// interval, the step, the digits and the view, so its undo brings them back; a removal did not,
+// so its undo keeps what the user set since. Every window hears one notice, in the order it
+// subscribed, naming what came back.
+TEST(PlotModel, UndoGivesBackWhatTheCommandChanged) {
+    PlotModel model;
+    std::vector<std::string> heard;
+    PlotChanges last;
+    model.Changed.Subscribe([&](PlotChanges c) { heard.push_back("first"), last = c; });
+    model.Changed.Subscribe([&](PlotChanges) { heard.push_back("second"); });
+
+    const PlotSession before = Session;
+    ClearFunctions(Session);
+    ASSERT_TRUE(AddFunction(Session, "A*X", CheckPlotFunction("A*X"), {}, false, 100));
+    Session.Boxes[0] = "0.5";
+    Session.Parameters[0].ParamValue = 0.5L;
+    Session.IntervalFrom = "-1";
+    Session.StepText = "0.1";
+    Session.Precision = 7;
+    ViewReset(Session.View, 400, 300);
+
+    // An open: everything replaced, then undone.
+    model.Remember(PlotChanges::Everything());
+    PlotDocument opened;
+    opened.intervalFrom = "-9";
+    opened.step = "3";
+    opened.precision = 0;
+    opened.pixelsPerUnit = 40;
+    ApplyDocument(opened, Session, 400, 300);
+    EXPECT_EQ(Session.FunctionCount, 0);
+    ASSERT_TRUE(model.UndoLast());
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(last.Has(PlotChange::Interval) && last.Has(PlotChange::Step) &&
+                last.Has(PlotChange::Precision) && last.Has(PlotChange::View));
+    EXPECT_EQ(Session.FunctionCount, 1);
+    EXPECT_EQ(Session.Boxes[0], "0.5");
+    EXPECT_EQ(Session.Parameters[0].ParamValue, 0.5L);
+    EXPECT_EQ(Session.IntervalFrom, "-1");
+    EXPECT_EQ(Session.StepText, "0.1");
+    EXPECT_EQ(Session.Precision, 7);
+    EXPECT_EQ(Session.View.PixelsPerUnit, kDefaultPixelsPerUnit);
+
+    // A removal: the curves come back, the interval typed since stays.
+    model.Remember(PlotChange::Curves);
+    ASSERT_TRUE(RemoveFunction(Session, 0));
+    Session.IntervalFrom = "-2";
+    ASSERT_TRUE(model.UndoLast());
+    EXPECT_EQ(Session.FunctionCount, 1);
+    EXPECT_EQ(Session.IntervalFrom, "-2");
+    EXPECT_FALSE(last.Has(PlotChange::Interval));
+    EXPECT_TRUE(last.Has(PlotChange::Curves) && last.Has(PlotChange::Scene));
+    EXPECT_FALSE(model.UndoLast());
+    EXPECT_EQ(heard.size(), 4u);
+    Session = before;
 }
 
 } // namespace

@@ -630,6 +630,41 @@ private slots:
         QCOMPARE(int(Session.FunctionCount), 1);
     }
 
+    // An open replaces the whole scene, and its undo gives the whole scene back: the picture,
+    // the interval fields, the step and the boxes, so the next save writes what was there.
+    void undoOfAnOpenGivesBackTheWholeScene() {
+        QVERIFY(Plot(QStringLiteral("A*X")));
+        Form8->Edit11->setText(QStringLiteral("0.5"));
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1); // A = 0.5
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.plotvane"));
+        QVERIFY(SavePlotFile(first));
+        Form1->Edit4->setText(QStringLiteral("-2"));
+        Form1->Edit5->setText(QStringLiteral("7"));
+        Form8->Edit11->setText(QStringLiteral("2"));
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1); // A = 2.5
+        const QImage before = Form4->Picture().copy();
+        const QString saved = dir.filePath(QStringLiteral("before.plotvane"));
+        QVERIFY(SavePlotFile(saved));
+
+        QVERIFY(OpenPlotFile(first));
+        QCOMPARE(Form1->Edit4->text(), QStringLiteral("-5"));
+        QCOMPARE(Form8->Edit11->text(), QStringLiteral("0.5"));
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("0.5"));
+        emit Form6->undoRequested();
+        QCOMPARE(Form4->Picture(), before);
+        QCOMPARE(Form1->Edit4->text(), QStringLiteral("-2"));
+        QCOMPARE(Form1->Edit5->text(), QStringLiteral("7"));
+        QCOMPARE(Form8->Edit11->text(), QStringLiteral("2"));
+        QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("2.5"));
+        const QString again = dir.filePath(QStringLiteral("again.plotvane"));
+        QVERIFY(SavePlotFile(again));
+        QFile a(saved), b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+        QCOMPARE(messages, QStringList());
+    }
+
     // Remove, hide, edit and undo one curve from the navigator's list: the picture, the list
     // and the session stay in step, and each undo brings the picture back.
     QStringList Listed() const {
