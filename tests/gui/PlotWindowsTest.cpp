@@ -639,6 +639,7 @@ private slots:
         QTemporaryDir dir;
         const QString first = dir.filePath(QStringLiteral("first.plotvane"));
         QVERIFY(SavePlotFile(first));
+        const QString firstFrom = Form1->Edit4->text();
         Form1->Edit4->setText(QStringLiteral("-2"));
         Form1->Edit5->setText(QStringLiteral("7"));
         Form8->Edit11->setText(QStringLiteral("2"));
@@ -648,7 +649,7 @@ private slots:
         QVERIFY(SavePlotFile(saved));
 
         QVERIFY(OpenPlotFile(first));
-        QCOMPARE(Form1->Edit4->text(), QStringLiteral("-5"));
+        QCOMPARE(Form1->Edit4->text(), firstFrom);
         QCOMPARE(Form8->Edit11->text(), QStringLiteral("0.5"));
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("0.5"));
         emit Form6->undoRequested();
