@@ -7,6 +7,7 @@
 #include "engine/Ascii.h"
 #include "engine/CompiledExpression.h"
 #include "engine/NumberText.h"
+#include "engine/Unit2.h"
 
 namespace {
 constexpr int kValueWidth = 20;

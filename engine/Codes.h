@@ -14,7 +14,7 @@ enum EngineCode : std::int32_t {
     kSmallDivisor = -2,
 };
 
-// The small letter each function name becomes (the order of FunctionNames in engine/Unit2.h).
+// The small letter each function name becomes (the order of FunctionNames in engine/Tokens.h).
 enum FunctionToken : unsigned char {
     kATgToken = 'a',
     kACtgToken = 'b',

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/Formulas.h"
-#include "engine/Unit2.h"
+#include "engine/Tokens.h"
 
 using namespace engine_formulas;
 

@@ -59,10 +59,7 @@ private:
     std::uint32_t result_ = kX;
 };
 
-// Compiles `text` (see kXMarker). Returns false when the program could not be shown to give
-// the text's results: X's digits would join a neighbouring number once spaces go ("2X", "X2",
-// "PI X", "X X"), or the text holds bytes the engine uses for its own tokens (0x80 and above).
-bool CompileExpression(std::string_view text, CompiledExpression& program);
+// A program is made by CompileExpression (engine/Unit2.h), which runs the passes recording.
 
 // Compiled programs run on the same X, as the curves of one redraw are at one column.
 // Identical operations on identical operands (after folding) are one node, computed once per X

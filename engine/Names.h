@@ -1,5 +1,5 @@
 // How a run of capitals becomes names: the one rule the engine reads texts by and the pages'
-// checks reason with. FunctionNames (engine/Unit2.h) are found entry by entry in table order,
+// checks reason with. FunctionNames (engine/Tokens.h) are found entry by entry in table order,
 // each from the left; a found name splits the run, and the pieces between are searched with the
 // later entries only, since a replacement never holds a capital.
 #pragma once
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Unit2.h"
+#include "engine/Tokens.h"
 
 namespace engine_names {
 

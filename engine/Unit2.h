@@ -7,14 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "Plotvane computes in the x87 80-bit extended format");
+#include "engine/Tokens.h"
+
+class CompiledExpression;
 
 // Result code of the last evaluation:
 //   0 success
@@ -25,34 +23,6 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
 //  -1 a power or function failed (out of range, or a negative base to a fractional power)
 //  -2 division by a number whose magnitude is below 0.0001
 extern std::int32_t EngineError;
-
-// Thrown when a number text or one of + - * / leaves the extended range. It ends the running
-// command; the next evaluation works normally.
-class ArithmeticOverflow : public std::overflow_error {
-public:
-    ArithmeticOverflow() : std::overflow_error("Floating point overflow") {}
-};
-
-// Operand tokens: "A" to "Z", then the bytes 0x80 to 0xFF, which no text that passes the
-// character test can contain.
-constexpr int kValueTableSize = 26 + 128;
-
-constexpr bool IsOperandToken(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-
-// The 18 names the engine knows, in the order they are replaced; entry n becomes the n-th small
-// letter, except the two constants, which become number texts.
-struct FunctionName {
-    std::string_view name;
-    std::string_view replacement;
-};
-inline constexpr FunctionName FunctionNames[18] = {
-    {"ATG", "a"},  {"ACTG", "b"},          {"ASIN", "c"},        {"ACOS", "d"}, {"LG", "e"},
-    {"SIN", "f"},  {"COS", "g"},           {"CTG", "h"},         {"TG", "i"},   {"EXP", "j"},
-    {"FRAC", "k"}, {"INT", "l"},           {"LN", "m"},          {"SQRT", "n"}, {"SQR", "o"},
-    {"ABS", "p"},  {"PI", "3.1415926536"}, {"E", "2.718281828"},
-};
 
 class Evaluator {
 public:
@@ -69,3 +39,10 @@ private:
 // Throws ArithmeticOverflow as described above. Computes under the default floating-point
 // settings whatever the caller's are, and leaves the caller's in place (engine/FloatEnvironment.h).
 long double EvaluateExpression(std::string_view text);
+
+// Compiles `text` into `program` by the same passes, recording instead of computing (see
+// engine/CompiledExpression.h, kXMarker). Returns false when the program could not be shown to
+// give the text's results: X's digits would join a neighbouring number once spaces go ("2X",
+// "X2", "PI X", "X X"), or the text holds bytes the engine uses for its own tokens (0x80 and
+// above).
+bool CompileExpression(std::string_view text, CompiledExpression& program);
