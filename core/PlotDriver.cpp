@@ -451,63 +451,63 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
 void KeptPlot::UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
                           Workers* workers) {
     rows_.resize(functions.size());
-    const long double originY = view.OriginY, scale = view.PixelsPerUnit, h = height;
-    auto curve = [&](std::size_t i) {
-        const funct1& f = functions[i];
-        if (f.Hidden) return;
-        DrawnRows& r = rows_[i];
-        const std::int64_t from = std::int64_t(f.FirstColumn) - view.OriginX;
-        const std::int64_t to = std::int64_t(std::max(f.FirstColumn, f.LastColumn)) - view.OriginX;
-        const auto count = std::uint64_t(to - from + 1);
-        // Rows stay while the samples, the scale, OriginY and the height do; a pan across keeps
-        // them as it keeps the samples.
-        if (!samples_->Kept(i) || r.originY != view.OriginY || r.height != height ||
-            r.pixelsPerUnit != view.PixelsPerUnit || r.ring.size() < count) {
-            if (r.ring.size() < count) {
-                r.ring.assign(std::bit_ceil(count), DrawnRows::Row{});
-                r.mask = r.ring.size() - 1;
-            }
-            r.originY = view.OriginY;
-            r.height = height;
-            r.pixelsPerUnit = view.PixelsPerUnit;
-            r.from = 1;
-            r.to = 0;
-        }
-        auto make = [&](std::int64_t k) {
-            const Sample& s = samples_->At(i, int(k + view.OriginX));
-            const Point p = MakePoint(s, 0, originY, scale, h);
-            std::uint8_t flags =
-                (p.valid ? DrawnRows::kValid : 0) | (p.overflow ? DrawnRows::kEnds : 0);
-            if (k > from && !p.overflow) {
-                const Sample& before = samples_->At(i, int(k - 1 + view.OriginX));
-                if (!before.overflow && PoleBetween(before.value, s.value, scale))
-                    flags |= DrawnRows::kPoleBefore;
-            }
-            r.ring[std::uint64_t(k) & r.mask] = {p.row, flags};
-        };
-        const std::int64_t keepFrom = std::max(from, r.from), keepTo = std::min(to, r.to);
-        if (keepFrom > keepTo) {
-            for (std::int64_t k = from; k <= to; ++k)
-                make(k);
-        } else {
-            for (std::int64_t k = from; k < keepFrom; ++k)
-                make(k);
-            make(keepFrom); // beside a new neighbour, or the span's start now
-            for (std::int64_t k = keepTo + 1; k <= to; ++k)
-                make(k);
-        }
-        r.from = from;
-        r.to = to;
-    };
     const std::size_t n = functions.size();
     const unsigned parts = workers != nullptr && n >= 4 ? workers->Parts() : 1;
     auto part = [&](unsigned p) {
         const DefaultFloatEnvironment floatEnvironment; // rows round to nearest on every thread
         for (std::size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
-            curve(i);
+            if (!functions[i].Hidden) UpdateCurveRows(i, functions[i], view, height);
     };
     if (parts > 1)
         workers->Run(part);
     else
         part(0);
+}
+
+void KeptPlot::UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height) {
+    DrawnRows& r = rows_[i];
+    const std::int64_t from = std::int64_t(f.FirstColumn) - view.OriginX;
+    const std::int64_t to = std::int64_t(std::max(f.FirstColumn, f.LastColumn)) - view.OriginX;
+    const auto count = std::uint64_t(to - from + 1);
+    // Rows stay while the samples, the scale, OriginY and the height do; a pan across keeps
+    // them as it keeps the samples.
+    if (!samples_->Kept(i) || r.originY != view.OriginY || r.height != height ||
+        r.pixelsPerUnit != view.PixelsPerUnit || r.ring.size() < count) {
+        if (r.ring.size() < count) {
+            r.ring.assign(std::bit_ceil(count), DrawnRows::Row{});
+            r.mask = r.ring.size() - 1;
+        }
+        r.originY = view.OriginY;
+        r.height = height;
+        r.pixelsPerUnit = view.PixelsPerUnit;
+        r.from = 1;
+        r.to = 0;
+    }
+    const std::int64_t keepFrom = std::max(from, r.from), keepTo = std::min(to, r.to);
+    if (keepFrom > keepTo) {
+        for (std::int64_t k = from; k <= to; ++k)
+            MakeRow(i, r, k, from, view);
+    } else {
+        for (std::int64_t k = from; k < keepFrom; ++k)
+            MakeRow(i, r, k, from, view);
+        MakeRow(i, r, keepFrom, from, view); // beside a new neighbour, or the span's start now
+        for (std::int64_t k = keepTo + 1; k <= to; ++k)
+            MakeRow(i, r, k, from, view);
+    }
+    r.from = from;
+    r.to = to;
+}
+
+void KeptPlot::MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, std::int64_t from,
+                       const PlotView& view) const {
+    const long double scale = view.PixelsPerUnit;
+    const Sample& s = samples_->At(i, int(k + view.OriginX));
+    const Point p = MakePoint(s, 0, view.OriginY, scale, r.height);
+    std::uint8_t flags = (p.valid ? DrawnRows::kValid : 0) | (p.overflow ? DrawnRows::kEnds : 0);
+    if (k > from && !p.overflow) {
+        const Sample& before = samples_->At(i, int(k - 1 + view.OriginX));
+        if (!before.overflow && PoleBetween(before.value, s.value, scale))
+            flags |= DrawnRows::kPoleBefore;
+    }
+    r.ring[std::uint64_t(k) & r.mask] = {p.row, flags};
 }

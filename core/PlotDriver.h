@@ -134,6 +134,10 @@ private:
     // The shown curves' rows for this view, kept as the samples are.
     void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
                     Workers* workers);
+    void UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height);
+    // Curve `i`'s row at column k (from the origin) into its ring; `from` is its span's first.
+    void MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, std::int64_t from,
+                 const PlotView& view) const;
 
     std::unique_ptr<KeptSamples> samples_;
     std::vector<DrawnRows> rows_;

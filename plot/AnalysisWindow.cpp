@@ -20,6 +20,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -46,23 +47,19 @@ AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
     setObjectName(QStringLiteral("AnalysisWindow"));
     // It shows as findings arrive; the plot window keeps the keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    auto make = [this](auto* widget, const char* name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    LabelCurve = make(new QLabel(this), "LabelCurve");
-    CurveShown = make(new QLabel(this), "CurveShown");
-    LabelX = make(new QLabel(this), "LabelX");
-    XShown = make(new QLabel(this), "XShown");
-    LabelValue = make(new QLabel(this), "LabelValue");
-    ValueShown = make(new QLabel(this), "ValueShown");
-    LabelAt = make(new QLabel(this), "LabelAt");
-    EditAt = make(new QLineEdit(this), "EditAt");
-    ValueAt = make(new QLabel(this), "ValueAt");
-    Asked = make(new QLabel(this), "Asked");
-    Searched = make(new QLabel(this), "Searched");
-    Results = make(new QTreeWidget(this), "Results");
-    ButtonCopy = make(new QPushButton(this), "ButtonCopy");
+    LabelCurve = Named(new QLabel(this), "LabelCurve");
+    CurveShown = Named(new QLabel(this), "CurveShown");
+    LabelX = Named(new QLabel(this), "LabelX");
+    XShown = Named(new QLabel(this), "XShown");
+    LabelValue = Named(new QLabel(this), "LabelValue");
+    ValueShown = Named(new QLabel(this), "ValueShown");
+    LabelAt = Named(new QLabel(this), "LabelAt");
+    EditAt = Named(new QLineEdit(this), "EditAt");
+    ValueAt = Named(new QLabel(this), "ValueAt");
+    Asked = Named(new QLabel(this), "Asked");
+    Searched = Named(new QLabel(this), "Searched");
+    Results = Named(new QTreeWidget(this), "Results");
+    ButtonCopy = Named(new QPushButton(this), "ButtonCopy");
 
     MakeFreeTextField(EditAt);
     LabelAt->setBuddy(EditAt);

@@ -28,6 +28,7 @@
 #include "ui/Messages.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -90,22 +91,18 @@ private:
 
 TableWindow::TableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TableWindow"));
-    auto make = [this](auto* widget, const char* name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    LabelFrom = make(new QLabel(this), "LabelFrom");
-    EditFrom = make(new QLineEdit(QStringLiteral("-5"), this), "EditFrom");
-    LabelTo = make(new QLabel(this), "LabelTo");
-    EditTo = make(new QLineEdit(QStringLiteral("5"), this), "EditTo");
-    LabelStep = make(new QLabel(this), "LabelStep");
-    EditStep = make(new QLineEdit(QStringLiteral("1"), this), "EditStep");
-    ButtonCompute = make(new QPushButton(this), "ButtonCompute");
-    LabelCurves = make(new QLabel(this), "LabelCurves");
-    CurveList = make(new QListWidget(this), "CurveList");
-    Table = make(new QTableView(this), "Table");
-    ButtonCopy = make(new QPushButton(this), "ButtonCopy");
-    ButtonSave = make(new QPushButton(this), "ButtonSave");
+    LabelFrom = Named(new QLabel(this), "LabelFrom");
+    EditFrom = Named(new QLineEdit(QStringLiteral("-5"), this), "EditFrom");
+    LabelTo = Named(new QLabel(this), "LabelTo");
+    EditTo = Named(new QLineEdit(QStringLiteral("5"), this), "EditTo");
+    LabelStep = Named(new QLabel(this), "LabelStep");
+    EditStep = Named(new QLineEdit(QStringLiteral("1"), this), "EditStep");
+    ButtonCompute = Named(new QPushButton(this), "ButtonCompute");
+    LabelCurves = Named(new QLabel(this), "LabelCurves");
+    CurveList = Named(new QListWidget(this), "CurveList");
+    Table = Named(new QTableView(this), "Table");
+    ButtonCopy = Named(new QPushButton(this), "ButtonCopy");
+    ButtonSave = Named(new QPushButton(this), "ButtonSave");
 
     for (QLineEdit* edit : {EditFrom, EditTo, EditStep}) {
         MakeFreeTextField(edit);
@@ -136,7 +133,7 @@ TableWindow::TableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     } shortcuts[] = {{"ActionCopy", QKeySequence::Copy, &TableWindow::Copy},
                      {"ActionSave", QKeySequence::Save, &TableWindow::SaveAs}};
     for (auto [name, keys, handler] : shortcuts) {
-        auto* action = make(new QAction(this), name);
+        auto* action = Named(new QAction(this), name);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
         addAction(action);

@@ -53,11 +53,16 @@ struct GestureScene {
             return "pan across";
         }
         if (kind < 52) {
-            parameters[std::size_t(pick(0, 2))].ParamValue += pick(-3, 3) * 0.1L;
+            const std::size_t letter = std::size_t(pick(0, 2));
+            parameters[letter].ParamValue += pick(-3, 3) * 0.1L;
             return "slider";
         }
+        // Each pick a statement of its own: arguments are evaluated in no fixed order, and the
+        // script must be the same under every compiler.
         if (kind < 60) {
-            ViewShift(view, pick(-40, 40), pick(-40, 40));
+            const int dx = pick(-40, 40);
+            const int dy = pick(-40, 40);
+            ViewShift(view, dx, dy);
             return "pan";
         }
         if (kind < 64) {
@@ -65,7 +70,10 @@ struct GestureScene {
             return "pan up or down";
         }
         if (kind < 70) {
-            ViewZoomAt(view, pick(-1, 1) | 1, {pick(0, width - 1), pick(0, height - 1)});
+            const int steps = pick(-1, 1) | 1;
+            const int x = pick(0, width - 1);
+            const int y = pick(0, height - 1);
+            ViewZoomAt(view, steps, {x, y});
             return "zoom";
         }
         if (kind < 74) {

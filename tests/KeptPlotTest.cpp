@@ -36,10 +36,15 @@ TEST_P(KeptPlotTest, GivesTheFullRedrawsSamplesAndCallsAfterEveryGesture) {
     GestureScene scene;
     KeptSamples samples;
     KeptPlot kept;
+    // The curve that overflows is shown from the start, so the script reaches it whatever
+    // the gestures do to it later.
+    scene.Add(7);
+    ASSERT_EQ(scene.functions.back().FunctionText, "10^(4000*X)*10^(4000*X)");
     std::size_t overflows = 0;
-    for (int step = 0; step < 150; ++step) {
-        const std::string at =
-            std::string("step ") + std::to_string(step) + " after " + scene.Step(random);
+    for (int step = 0; step <= 150; ++step) {
+        const std::string at = step == 0 ? std::string("the start")
+                                         : std::string("step ") + std::to_string(step) + " after " +
+                                               scene.Step(random);
         RecordingCanvas keptCanvas(scene.width, scene.height),
             fullCanvas(scene.width, scene.height);
         const RedrawReport keptReport =

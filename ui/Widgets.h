@@ -7,6 +7,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+// `widget` with its object name, for the windows that build their controls in a row.
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 inline QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
