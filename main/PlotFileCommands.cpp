@@ -6,7 +6,7 @@
 #include "core/PlotDocument.h"
 #include "core/PlotModel.h"
 #include "main/Unit1.h"
-#include "plot/PlotFile.h"
+#include "image/PlotFile.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
 #include "ui/Messages.h"

@@ -23,7 +23,7 @@
 
 #include "core/PlotSession.h"
 #include "core/ValueTable.h"
-#include "plot/PlotFile.h"
+#include "image/PlotFile.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"

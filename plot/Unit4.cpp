@@ -25,7 +25,7 @@
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
 #include "plot/AnalysisOverlay.h"
-#include "plot/PlotFile.h"
+#include "image/PlotFile.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 

@@ -13,7 +13,7 @@
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 
 class AnalysisOverlay;
 class QAction;

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 #include "ui/CaptionFit.h"
 #include "ui/SpinEdit.h"
 #include "ui/Texts.h"

@@ -14,8 +14,8 @@
 #include "core/PenPixels.h"
 #include "core/PlotDriver.h"
 #include "core/SvgCanvas.h"
-#include "plot/ImageCanvas.h"
-#include "plot/PlotFile.h"
+#include "image/ImageCanvas.h"
+#include "image/PlotFile.h"
 #include "tests/RecordingCanvas.h"
 
 namespace {

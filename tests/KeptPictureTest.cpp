@@ -11,7 +11,7 @@
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 #include "tests/GestureScript.h"
 
 namespace {

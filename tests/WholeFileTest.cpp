@@ -18,8 +18,8 @@
 
 #include "core/PlotDocument.h"
 #include "image/WholeFile.h"
-#include "plot/ImageCanvas.h"
-#include "plot/PlotFile.h"
+#include "image/ImageCanvas.h"
+#include "image/PlotFile.h"
 
 namespace {
 

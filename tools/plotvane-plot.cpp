@@ -31,8 +31,8 @@
 #include "core/ViewMath.h"
 #include "engine/Ascii.h"
 #include "engine/Unit2.h"
-#include "plot/ImageCanvas.h"
-#include "plot/PlotFile.h"
+#include "image/ImageCanvas.h"
+#include "image/PlotFile.h"
 
 #include <unistd.h>
 

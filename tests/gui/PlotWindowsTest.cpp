@@ -30,7 +30,7 @@
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"

@@ -1,4 +1,4 @@
-#include "plot/PlotFile.h"
+#include "image/PlotFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/SvgCanvas.h"
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 
 bool IsSvgPath(const QString& path) {
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);

@@ -1,4 +1,4 @@
-#include "plot/ImageCanvas.h"
+#include "image/ImageCanvas.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
