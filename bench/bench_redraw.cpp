@@ -13,6 +13,7 @@
 
 #include "bench/AnalysisCurves.h"
 #include "core/Analysis.h"
+#include "core/KeptPlot.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/Languages.h"
-#include "core/PlotDriver.h"
+#include "core/KeptPlot.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"
 #include "image/ImageCanvas.h"

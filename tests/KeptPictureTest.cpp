@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/KeptPlot.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/KeptSamples.h"
+#include "core/KeptPlot.h"
 #include "core/PlotDriver.h"
 #include "core/Workers.h"
 #include "engine/FloatEnvironment.h"
