@@ -14,6 +14,7 @@
 #include "bench/AnalysisCurves.h"
 #include "core/Analysis.h"
 #include "core/KeptPlot.h"
+#include "core/ParameterStep.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"

@@ -1,3 +1,4 @@
+#include "core/ParameterStep.h"
 #include "core/PlotDocument.h"
 
 #include <cmath>

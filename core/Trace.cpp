@@ -1,3 +1,4 @@
+#include "core/ParameterStep.h"
 #include "core/Trace.h"
 
 #include <algorithm>

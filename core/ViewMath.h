@@ -1,5 +1,5 @@
-// The plot view and its only arithmetic (reset, shift, zoom, drag), and the parameters panel's
-// stepping. Every window changes the view through these; none computes a view of its own.
+// The plot view and its only arithmetic (reset, shift, zoom, drag). Every window changes the
+// view through these; none computes a view of its own.
 #pragma once
 
 #include <climits>
@@ -31,11 +31,6 @@ struct PlotView {
 // The new scale, or nothing when the step is refused (beyond the cap, below 3).
 std::optional<std::int32_t> ZoomIn(std::int32_t pixelsPerUnit);
 std::optional<std::int32_t> ZoomOut(std::int32_t pixelsPerUnit);
-
-// The step field's text as the step: read as the number fields read, then narrowed to a
-// double. A reading beyond the double range becomes the largest finite double of its sign,
-// never an infinity that would make the parameter infinite.
-double ReadParameterStep(std::string_view text);
 
 // The origin after a zoom from `oldScale` to `newScale` that keeps the plot point under pixel
 // (px, py) where it is: the pixel minus the point's coordinates times the new scale, rounded to
@@ -101,24 +96,3 @@ public:
 private:
     int rest_ = 0;
 };
-
-// A typed parameter value ("Set value..."): a plain decimal number with an optional sign and
-// exponent, nothing around it (no comma, no letters), within the double range the panel steps
-// in. Its reason when refused.
-enum class ValueProblem { NotANumber, OutOfRange };
-struct ParameterValue {
-    std::optional<long double> value;
-    ValueProblem problem = ValueProblem::NotANumber;
-};
-ParameterValue ReadParameterValue(std::string_view text);
-
-// A parameter's value as its box shows it.
-std::string ParameterBoxText(long double value);
-
-// One slider movement: the value in the box moves one step towards the movement.
-struct ParameterChange {
-    long double value; // for the plot
-    std::string box;   // the box's new text
-};
-ParameterChange StepParameter(std::string_view box, int newPosition, int previousPosition,
-                              double step);

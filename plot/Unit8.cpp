@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <utility>
 
+#include "core/ParameterStep.h"
 #include "core/PlotSession.h"
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"

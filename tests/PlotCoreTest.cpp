@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCanvas.h"
+#include "core/ParameterStep.h"
 #include "core/PlotDriver.h"
 #include "core/Substitution.h"
 #include "core/ViewMath.h"

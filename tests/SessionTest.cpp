@@ -6,6 +6,7 @@
 
 #include "core/CommandLine.h"
 #include "core/CurveColors.h"
+#include "core/ParameterStep.h"
 #include "core/PlotDocument.h"
 #include "core/PlotFunction.h"
 #include "core/PlotModel.h"

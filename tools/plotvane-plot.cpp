@@ -24,6 +24,7 @@
 
 #include "core/CommandLine.h"
 #include "core/CurveColors.h"
+#include "core/ParameterStep.h"
 #include "core/PlotDocument.h"
 #include "core/PlotDriver.h"
 #include "core/PlotFunction.h"

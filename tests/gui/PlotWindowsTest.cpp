@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "core/ParameterStep.h"
 #include "core/PlotSession.h"
 #include "core/ViewMath.h"
 #include "engine/Unit2.h"
