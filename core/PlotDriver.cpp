@@ -28,8 +28,7 @@ void ComputeSpan(funct1& f, const PlotView& view, int imageWidth, IntervalTexts 
         return;
     }
     auto column = [&](std::string_view text) {
-        const long double px =
-            static_cast<long double>(view.PixelsPerUnit) * ParseNumberText(text) + view.OriginX;
+        const long double px = ColumnOf(view, ParseNumberText(text));
         return RoundToPixel(std::clamp<long double>(px, -kSpanMargin, imageWidth + kSpanMargin));
     };
     f.FirstColumn = column(interval.from);

@@ -61,6 +61,20 @@ struct PlotPoint {
     long double y = 0;
 };
 PlotPoint ViewPointAt(const PlotView& view, int cx, int cy);
+// The other way: the (unrounded) pixel column and row of a plot point.
+struct PixelPosition {
+    long double column = 0;
+    long double row = 0;
+};
+inline long double ColumnOf(const PlotView& view, long double x) {
+    return view.OriginX + x * view.PixelsPerUnit;
+}
+inline long double RowOf(const PlotView& view, long double y) {
+    return view.OriginY - y * view.PixelsPerUnit;
+}
+inline PixelPosition PixelOf(const PlotView& view, PlotPoint p) {
+    return {ColumnOf(view, p.x), RowOf(view, p.y)};
+}
 
 // A drag with the left button: the origin follows the pointer's way from where the drag began.
 class ViewDrag {

@@ -8,10 +8,7 @@
 #include <utility>
 
 #include "core/PenPixels.h"
-
-QColor ToQColor(ColorValue c) {
-    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
-}
+#include "image/QtText.h"
 
 namespace {
 QRgb ToRgb(ColorValue c) {
@@ -43,8 +40,7 @@ TextFaces::Face ImageTextFaces::FaceOf(int points, bool bold) const {
 }
 
 double ImageTextFaces::Advance(int points, bool bold, std::string_view text) const {
-    return QFontMetricsF(LabelFont(bold, points), &device_)
-        .horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return QFontMetricsF(LabelFont(bold, points), &device_).horizontalAdvance(QStringOf(text));
 }
 
 void ImageCanvas::SetFont(ColorValue color, bool bold, int points) {
@@ -188,7 +184,7 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
     p.setPen(ToQColor(fontColor_));
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(ToQColor(fill_));
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QString s = QStringOf(text);
     const QRect place(x, y, 1000, 1000);
     if (phase_ == 0 && !clip_) {
         p.drawText(place, Qt::AlignLeft | Qt::AlignTop, s);

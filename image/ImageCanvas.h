@@ -14,6 +14,7 @@
 
 #include "core/Canvas.h"
 #include "core/SvgCanvas.h"
+#include "image/QtText.h"
 
 class ImageCanvas : public Canvas {
 public:
@@ -102,8 +103,6 @@ private:
     int x_ = 0;
     int y_ = 0;
 };
-
-QColor ToQColor(ColorValue c);
 
 // The font the image canvas writes a text of `points` in.
 QFont LabelFont(bool bold, int points);

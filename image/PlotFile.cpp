@@ -23,8 +23,7 @@ QString ReasonIn(Language language, const QString& reason) {
 
 QString FailureMessage(Language language, Message message, const QString& reason) {
     const std::string_view text = MessageText(language, message);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()))
-        .replace(QStringLiteral("%1"), ReasonIn(language, reason));
+    return QStringOf(text).replace(QStringLiteral("%1"), ReasonIn(language, reason));
 }
 
 QByteArray PngBytes(const QImage& image) {

@@ -1,12 +1,13 @@
 #include "main/PlotFileCommands.h"
+#include "image/QtText.h"
 
 #include <QFileDialog>
 #include <QString>
 
 #include "core/PlotDocument.h"
 #include "core/PlotModel.h"
-#include "main/Unit1.h"
 #include "image/PlotFile.h"
+#include "main/Unit1.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
 #include "ui/Messages.h"
@@ -15,14 +16,10 @@ namespace {
 
 const QString kFilter = QStringLiteral("Plotvane (*.plotvane)");
 
-QString Text(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 // A file dialog's title: the plot window's menu item that opened it, in the window's language.
 QString Caption(std::string_view item) {
     const auto text = InterfaceTextIn(Form1->CurrentLanguage(), "Form4", item);
-    return Text(text.value_or(std::string_view())).remove(QLatin1Char('&'));
+    return QStringOf(text.value_or(std::string_view())).remove(QLatin1Char('&'));
 }
 
 void Tell(Message message, const QString& reason) {
@@ -52,7 +49,7 @@ bool OpenPlotFile(const QString& path) {
     const PlotDocumentReading reading =
         ReadPlotDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!reading.document) {
-        ShowMessage(Text(ProblemText(Form1->CurrentLanguage(), *reading.problem)));
+        ShowMessage(QStringOf(ProblemText(Form1->CurrentLanguage(), *reading.problem)));
         return false;
     }
     // An open can be undone: everything it replaces comes back.

@@ -26,7 +26,7 @@
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"
 #include "main/Windows.h"
-#include "plot/AnalysisWindow.h"
+#include "plot/ResultsPanel.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -422,7 +422,7 @@ void TForm1::ApplyLanguage(int languageCode) {
     Form4->SetLanguage(language);
     Form8->SetLanguage(language);
     if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
-    if (AnalysisPanel) AnalysisPanel->SetLanguage(language);
+    if (ResultsWindow) ResultsWindow->SetLanguage(language);
     SetMessages(language);
 }
 

@@ -13,8 +13,8 @@
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
-#include "plot/AnalysisOverlay.h"
-#include "plot/AnalysisWindow.h"
+#include "plot/QuestionOverlay.h"
+#include "plot/ResultsPanel.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -23,7 +23,7 @@
 
 void CycleToolWindows() {
     std::vector<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8, AnalysisPanel})
+    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8, ResultsWindow})
         if (w->isVisible()) open.push_back(w);
     if (open.empty()) return;
     QWidget* active = QApplication::activeWindow();
@@ -34,7 +34,7 @@ void CycleToolWindows() {
     next->setFocus(Qt::TabFocusReason);
 }
 TableWindow* ValueTableWindow = nullptr;
-AnalysisWindow* AnalysisPanel = nullptr;
+ResultsPanel* ResultsWindow = nullptr;
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
@@ -46,7 +46,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
-    AnalysisPanel = new AnalysisWindow(Form4->Overlay(), Form4);
+    ResultsWindow = new ResultsPanel(Form4->Overlay(), Form4);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);
@@ -81,7 +81,7 @@ void CreateWindows() {
     plotPageKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SavePlotAs);
     plotPageKey(QKeySequence(Qt::CTRL | Qt::Key_O), &OpenPlotFrom);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
-        AnalysisPanel->hide();
+        ResultsWindow->hide();
         Form1->show();
         Form1->raise();
         Form1->activateWindow();

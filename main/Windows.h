@@ -1,13 +1,13 @@
 // Creates the program's windows once, in their fixed order, and shows the main window.
 #pragma once
 
-class AnalysisWindow;
+class ResultsPanel;
 class TableWindow;
 
 // The table of values; other windows open it with ShowFor.
 extern TableWindow* ValueTableWindow;
 // The results panel of the plot window: the trace's read-out and the findings.
-extern AnalysisWindow* AnalysisPanel;
+extern ResultsPanel* ResultsWindow;
 
 void CreateWindows();
 void ShowMainWindow();

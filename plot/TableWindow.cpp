@@ -1,4 +1,5 @@
 #include "plot/TableWindow.h"
+#include "image/QtText.h"
 
 #include <algorithm>
 #include <string>
@@ -29,14 +30,6 @@
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
-
-namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
 
 // The table's cells, written as they are shown: a value with the digits and a message in the
 // language last set, so a change of either needs no new evaluation.
@@ -72,15 +65,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) return {};
         const auto row = std::size_t(index.row());
-        if (index.column() == 0) return Q(table_.x[row]);
-        return Q(
+        if (index.column() == 0) return QStringOf(table_.x[row]);
+        return QStringOf(
             CellText(table_.columns[std::size_t(index.column() - 1)][row], precision_, language_));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        return section == 0 ? QStringLiteral("X") : Q(table_.functions[std::size_t(section - 1)]);
+        return section == 0 ? QStringLiteral("X")
+                            : QStringOf(table_.functions[std::size_t(section - 1)]);
     }
 
 private:
@@ -182,7 +176,7 @@ void TableWindow::ListCurves(std::size_t chosen) {
     CurveList->clear();
     const std::span<funct1> functions = Session.Functions();
     for (std::size_t k = 0; k < functions.size(); ++k) {
-        auto* item = new QListWidgetItem(Q(functions[k].FunctionText), CurveList);
+        auto* item = new QListWidgetItem(QStringOf(functions[k].FunctionText), CurveList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(k == chosen ? Qt::Checked : Qt::Unchecked);
     }
@@ -200,7 +194,7 @@ bool TableWindow::Compute() {
     TableXs xs = TableXTexts(EditFrom->text().toStdString(), EditTo->text().toStdString(),
                              EditStep->text().toStdString());
     if (xs.message) {
-        ShowMessage(Q(TableXsMessage(xs, language_)));
+        ShowMessage(QStringOf(TableXsMessage(xs, language_)));
         return false;
     }
     std::vector<std::string> functions;
@@ -218,7 +212,7 @@ bool TableWindow::Compute() {
 }
 
 QString TableWindow::TabSeparatedText() const {
-    return Q(TabSeparated(
+    return QStringOf(TabSeparated(
         ValueTableTexts(model_->Table(), model_->Precision(), model_->TextLanguage(), true)));
 }
 

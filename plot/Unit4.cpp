@@ -24,8 +24,9 @@
 #include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "engine/NumberText.h"
-#include "plot/AnalysisOverlay.h"
 #include "image/PlotFile.h"
+#include "plot/PlotQuestions.h"
+#include "plot/QuestionOverlay.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -51,7 +52,7 @@ void PlotImage::paintEvent(QPaintEvent*) {
         painter.drawImage(QPointF(0, 0), image_, QRectF(phase, 0, w - phase, h));
         painter.drawImage(QPointF((w - phase) / ratio, 0), image_, QRectF(0, 0, phase, h));
     }
-    window_->Analysis->Paint(painter); // over the picture, never into it
+    window_->overlay_->Paint(painter); // over the picture, never into it
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
@@ -68,7 +69,7 @@ void PlotImage::mouseMoveEvent(QMouseEvent* event) {
         moved_ |= event->position().toPoint() != pressedAt_;
         window_->DragTo(event->position().toPoint());
     } else {
-        window_->Analysis->FollowColumn(event->position().toPoint().x());
+        window_->overlay_->FollowColumn(event->position().toPoint().x());
     }
     emit pointerMoved();
 }
@@ -76,7 +77,7 @@ void PlotImage::mouseMoveEvent(QMouseEvent* event) {
 void PlotImage::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     window_->EndDrag();
-    if (!moved_) window_->ClickAt(event->position().toPoint());
+    if (!moved_) window_->questions_->ClickAt(event->position().toPoint());
 }
 
 void PlotImage::wheelEvent(QWheelEvent* event) {
@@ -85,7 +86,7 @@ void PlotImage::wheelEvent(QWheelEvent* event) {
 }
 
 void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
-    window_->PrepareMenu(event->pos());
+    window_->questions_->PrepareMenu(event->pos());
     window_->PopupMenu1->popup(event->globalPos());
 }
 
@@ -123,9 +124,9 @@ TForm4::TForm4(QWidget* parent)
     frameTimer_ = new QTimer(this);
     frameTimer_->setSingleShot(true);
     connect(frameTimer_, &QTimer::timeout, this, [this] { RedrawAll(); });
-    Analysis = new AnalysisOverlay(Image1, this);
-    connect(Analysis, &AnalysisOverlay::changed, Image1, qOverload<>(&QWidget::update));
-    connect(this, &TForm4::redrawn, Analysis, &AnalysisOverlay::Refresh);
+    overlay_ = new QuestionOverlay(Image1, this);
+    connect(overlay_, &QuestionOverlay::changed, Image1, qOverload<>(&QWidget::update));
+    connect(this, &TForm4::redrawn, overlay_, &QuestionOverlay::Refresh);
     BuildMenu();
     ApplyTexts(this, std::nullopt);
     SetLanguage(kStartupLanguage);
@@ -158,7 +159,11 @@ void TForm4::BuildMenu() {
               [](TForm4* w) { emit w->savePlotRequested(); });
     N5 = item("N5", QKeySequence(Qt::CTRL | Qt::Key_O),
               [](TForm4* w) { emit w->openPlotRequested(); });
-    BuildAnalysisMenu();
+    questions_ = new PlotQuestions(this, Image1, PopupMenu1, overlay_);
+    N6 = questions_->MenuItems().roots;
+    N7 = questions_->MenuItems().extrema;
+    PopupMenu2 = questions_->MenuItems().intersections;
+    N9 = questions_->MenuItems().area;
 }
 
 void TForm4::SetLanguage(Language language) {
@@ -294,8 +299,8 @@ void TForm4::ResetView() {
 }
 
 void TForm4::Dismiss() {
-    Analysis->LetGo();
-    Analysis->ClearFindings();
+    overlay_->LetGo();
+    overlay_->ClearFindings();
     ViewReset(Session.View, width(), height());
     hide();
 }
@@ -314,7 +319,7 @@ void TForm4::EndDrag() {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-    if (AnalysisKey(event)) return;
+    if (questions_->Key(event)) return;
     const QPoint centre(width() / 2, height() / 2);
     switch (event->key()) {
     case Qt::Key_Up:

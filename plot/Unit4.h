@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Languages.h"
 #include "core/KeptPlot.h"
+#include "core/Languages.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"
 #include "image/ImageCanvas.h"
 
-class AnalysisOverlay;
+class PlotQuestions;
+class QuestionOverlay;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -64,11 +65,10 @@ public:
     QAction* N4;          // Save plot... (Ctrl+Shift+S)
     QAction* N5;          // Open plot... (Ctrl+O)
     // Questions asked of the caught curve, or of the curve under the pointer.
-    QAction* N6;               // Roots (R)
-    QAction* N7;               // Minima and maxima (M)
-    QMenu* PopupMenu2;         // Intersections with (I): the other shown curves
-    QAction* N9;               // Area (A)
-    AnalysisOverlay* Analysis; // the trace and the findings, drawn over the picture
+    QAction* N6;       // Roots (R)
+    QAction* N7;       // Minima and maxima (M)
+    QMenu* PopupMenu2; // Intersections with (I): the other shown curves
+    QAction* N9;       // Area (A)
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -91,7 +91,8 @@ public:
     const RedrawReport& RedrawAll();
     // The last redraw's report: the Execute that adds a curve tells of its overflow.
     const RedrawReport& LastRedraw() const { return lastRedraw_; }
-    AnalysisOverlay* Overlay() const { return Analysis; }
+    // The trace and the findings, drawn over the picture.
+    QuestionOverlay* Overlay() const { return overlay_; }
 
     // View changes, each followed by a redraw.
     void ShiftView(int dx, int dy);       // the navigator's shifts and the arrow keys
@@ -140,14 +141,8 @@ private:
     void EndDrag();
     void FitImage(qreal ratio);
     void WatchScreen(QScreen* screen);
-    // Asking the plot: a click, the context menu and the keys of the trace.
-    void BuildAnalysisMenu();
-    void ClickAt(QPoint pixel);
-    void PrepareMenu(QPoint pixel);
-    bool AnalysisKey(QKeyEvent* event);
-    std::optional<std::size_t> AnalysisTarget();
-    void AskAbout(int question);
-    std::optional<std::size_t> menuTarget_;
+    QuestionOverlay* overlay_;
+    PlotQuestions* questions_; // the menu's questions, a click, the trace's keys
 
     QImage image_;
     ImageCanvas canvas_;

@@ -1,13 +1,13 @@
 # Fails when a file includes a layer above its own. The layers, lowest first:
 #   engine <- core <- ui <- plot, dialogs <- main
-# with image (the picture and its files, Qt Gui only) beside ui, under plot;
+# with image (the picture, its files and the Qt conversions, Qt Gui only) under ui;
 # and engine and core include no Qt header at all.
 # Run as: cmake -DSOURCE_DIR=... -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_engine engine)
 set(allowed_core engine core)
 set(allowed_image engine core image)
-set(allowed_ui engine core ui)
+set(allowed_ui engine core image ui)
 set(allowed_plot engine core image ui plot)
 set(allowed_dialogs engine core ui dialogs)
 set(allowed_main engine core image ui plot dialogs main)

@@ -16,8 +16,8 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
-#include "plot/AnalysisOverlay.h"
-#include "plot/AnalysisWindow.h"
+#include "plot/QuestionOverlay.h"
+#include "plot/ResultsPanel.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -88,15 +88,15 @@ int main(int argc, char** argv) {
     ok &= Save(ValueTableWindow, dir, "table-window.png");
     ValueTableWindow->hide();
     // The roots of A*X^2+B asked from the plot, with Sin(X) caught at X = 1.
-    Form4->Analysis->Ask(Question::Roots, 1);
+    Form4->Overlay()->Ask(Question::Roots, 1);
     QElapsedTimer waited; // the search runs on a thread of its own
     waited.start();
-    while (Form4->Analysis->Busy() && waited.elapsed() < 10000)
+    while (Form4->Overlay()->Busy() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const PlotView& view = Session.View;
-    Form4->Analysis->CatchAt(
+    Form4->Overlay()->CatchAt(
         QPoint(view.OriginX + view.PixelsPerUnit, view.OriginY - int(0.84 * view.PixelsPerUnit)));
     ok &= Save(Form4, dir, "plot-window-roots.png");
-    ok &= Save(AnalysisPanel, dir, "analysis-panel.png");
+    ok &= Save(ResultsWindow, dir, "analysis-panel.png");
     return ok ? 0 : 1;
 }

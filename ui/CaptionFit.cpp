@@ -1,4 +1,5 @@
 #include "ui/CaptionFit.h"
+#include "image/QtText.h"
 
 #include <algorithm>
 
@@ -67,18 +68,17 @@ void FitCaption(QWidget* control) {
 }
 
 void KeepWidestCaption(QWidget* window, QWidget* control) {
-    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     auto* label = qobject_cast<QLabel*>(control);
     auto* button = qobject_cast<QAbstractButton*>(control);
     int widest = 0;
     for (const InterfaceText& t : InterfaceTexts()) {
-        if (t.kind != TextKind::Caption || q(t.window) != window->objectName() ||
-            q(t.control) != control->objectName())
+        if (t.kind != TextKind::Caption || QStringOf(t.window) != window->objectName() ||
+            QStringOf(t.control) != control->objectName())
             continue;
         for (std::string_view text :
              {t.startup, t.byLanguage[0], t.byLanguage[1], t.byLanguage[2]}) {
-            if (label) label->setText(q(text));
-            if (button) button->setText(q(text));
+            if (label) label->setText(QStringOf(text));
+            if (button) button->setText(QStringOf(text));
             widest = std::max(widest, control->sizeHint().width());
         }
     }

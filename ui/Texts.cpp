@@ -1,4 +1,5 @@
 #include "ui/Texts.h"
+#include "image/QtText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,10 +15,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // A page of a tab widget shows its caption on the tab.
 bool SetTabCaption(QWidget* page, const QString& text) {
@@ -59,12 +56,12 @@ QStringList ApplyTexts(QWidget* window, std::optional<Language> language) {
     QStringList missing;
     const QString name = window->objectName();
     for (const InterfaceText& t : InterfaceTexts()) {
-        if (Q(t.window) != name) continue;
-        const QString text = Q(language ? t.In(*language) : t.startup);
-        QObject* o = t.control.empty() ? window : window->findChild<QObject*>(Q(t.control));
+        if (QStringOf(t.window) != name) continue;
+        const QString text = QStringOf(language ? t.In(*language) : t.startup);
+        QObject* o = t.control.empty() ? window : window->findChild<QObject*>(QStringOf(t.control));
         auto* w = qobject_cast<QWidget*>(o);
         if (!o || (!w && !qobject_cast<QAction*>(o))) {
-            missing << Q(t.control);
+            missing << QStringOf(t.control);
             continue;
         }
         switch (t.kind) {

@@ -24,8 +24,8 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
-#include "plot/AnalysisOverlay.h"
-#include "plot/AnalysisWindow.h"
+#include "plot/QuestionOverlay.h"
+#include "plot/ResultsPanel.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -57,8 +57,8 @@ QStringList CoreRootLines(const std::string& function, const AnalysisRange& rang
 
 QStringList PanelLines() {
     QStringList lines;
-    for (int i = 0; i < AnalysisPanel->Results->topLevelItemCount(); ++i)
-        lines << AnalysisPanel->Results->topLevelItem(i)->data(0, Qt::UserRole).toString();
+    for (int i = 0; i < ResultsWindow->Results->topLevelItemCount(); ++i)
+        lines << ResultsWindow->Results->topLevelItem(i)->data(0, Qt::UserRole).toString();
     return lines;
 }
 
@@ -69,7 +69,7 @@ class AnalysisTest : public QObject {
 
     QStringList messages;
 
-    AnalysisOverlay* Overlay() const { return Form4->Analysis; }
+    QuestionOverlay* Overlay() const { return Form4->Overlay(); }
 
     bool Plot(const QString& text) {
         const int before = Session.FunctionCount;
@@ -131,15 +131,15 @@ private slots:
         Click(onFirst);
         QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
         QCOMPARE(Overlay()->MarkerColumn(), onFirst.x());
-        QVERIFY(AnalysisPanel->isVisible());
-        QCOMPARE(AnalysisPanel->CurveShown->text(), QStringLiteral("X"));
-        QCOMPARE(AnalysisPanel->ValueShown->text(), Q(XText(Overlay()->MarkerX(), 2)));
+        QVERIFY(ResultsWindow->isVisible());
+        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("X"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), Q(XText(Overlay()->MarkerX(), 2)));
         // The other curve, by a click and by Down; Down again comes round.
         Click(PixelAt(0, 6));
         QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(1));
         Key(Qt::Key_Down);
         QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
-        QCOMPARE(AnalysisPanel->CurveShown->text(), QStringLiteral("X"));
+        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("X"));
         // The view did not move for any of it.
         const int ox = Session.View.OriginX, oy = Session.View.OriginY;
         Key(Qt::Key_Escape);
@@ -178,22 +178,22 @@ private slots:
         QCOMPARE(Overlay()->MarkerColumn(), start.x() + 1);
         const long double step = Overlay()->MarkerX() - before;
         QCOMPARE(double(step), 1.0 / Session.View.PixelsPerUnit);
-        QCOMPARE(AnalysisPanel->XShown->text(), QStringLiteral("1.05"));
-        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.9"));
+        QCOMPARE(ResultsWindow->XShown->text(), QStringLiteral("1.05"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("-0.9"));
         // The calculator's digits, as the precision dialog sets them.
         Form3->ShowPrecision(4);
         Form3->BitBtn1Click();
-        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.8975"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("-0.8975"));
         Form3->ShowPrecision(2);
         Form3->BitBtn1Click();
-        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("-0.9"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("-0.9"));
         Key(Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(Overlay()->MarkerColumn(), start.x() - 9);
-        QCOMPARE(AnalysisPanel->XShown->text(), QStringLiteral("0.55"));
+        QCOMPARE(ResultsWindow->XShown->text(), QStringLiteral("0.55"));
         Mouse(QEvent::MouseMove, QPoint(start.x() + 20, 3), Qt::NoButton);
         QCOMPARE(Overlay()->MarkerColumn(), start.x() + 20);
-        QCOMPARE(AnalysisPanel->XShown->text(), QStringLiteral("2"));
-        QCOMPARE(AnalysisPanel->ValueShown->text(), QStringLiteral("2"));
+        QCOMPARE(ResultsWindow->XShown->text(), QStringLiteral("2"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("2"));
         // The picture stays the plain plot; the marker is drawn over it.
         const QImage plain = Form4->Picture().copy();
         Form4->Image1->repaint();
@@ -223,16 +223,16 @@ private slots:
         QVERIFY(Plot(QStringLiteral("X^2-2+0*Ln(X)")));
         Click(PixelAt(2, 2));
         QVERIFY(Overlay()->Caught());
-        AnalysisPanel->EditAt->setText(typed);
-        QTest::keyClick(AnalysisPanel->EditAt, Qt::Key_Return);
+        ResultsWindow->EditAt->setText(typed);
+        QTest::keyClick(ResultsWindow->EditAt, Qt::Key_Return);
         if (typed == QStringLiteral("0")) {
             // The engine's message for Ln(0), as the calculator words it.
             Sample undefined = Overlay()->ValueAt(0);
             QVERIFY(undefined.error != 0);
-            QCOMPARE(AnalysisPanel->ValueAt->text(),
+            QCOMPARE(ResultsWindow->ValueAt->text(),
                      Q(ValueText(Language::English, undefined, Session.Precision)));
         } else {
-            QCOMPARE(AnalysisPanel->ValueAt->text(), shown);
+            QCOMPARE(ResultsWindow->ValueAt->text(), shown);
         }
         QVERIFY(messages.isEmpty()); // no modal box
     }
@@ -252,17 +252,17 @@ private slots:
         QCOMPARE(expected.size(), 2);
         QCOMPARE(PanelLines(), expected);
         QVERIFY(expected[0].contains(QStringLiteral("-1.41421356")));
-        QCOMPARE(AnalysisPanel->Asked->text(), QStringLiteral("Roots of X^2-2"));
-        QCOMPARE(AnalysisPanel->Searched->text(), Q(SearchedText(Language::English, searched)));
-        QVERIFY(AnalysisPanel->Searched->text().endsWith(QStringLiteral("(visible window)")));
+        QCOMPARE(ResultsWindow->Asked->text(), QStringLiteral("Roots of X^2-2"));
+        QCOMPARE(ResultsWindow->Searched->text(), Q(SearchedText(Language::English, searched)));
+        QVERIFY(ResultsWindow->Searched->text().endsWith(QStringLiteral("(visible window)")));
         Form4->Image1->repaint();
         QVERIFY(Form4->Image1->grab().toImage() != before);
         // Copy: the chosen line, else all of them.
-        AnalysisPanel->Results->topLevelItem(1)->setSelected(true);
-        QTest::keyClick(AnalysisPanel->Results, Qt::Key_C, Qt::ControlModifier);
+        ResultsWindow->Results->topLevelItem(1)->setSelected(true);
+        QTest::keyClick(ResultsWindow->Results, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected[1] + QLatin1Char('\n'));
-        AnalysisPanel->Results->clearSelection();
-        AnalysisPanel->ButtonCopy->click();
+        ResultsWindow->Results->clearSelection();
+        ResultsWindow->ButtonCopy->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), expected.join(QLatin1Char('\n')) + "\n");
         // A language switch words the lines anew.
         Form1->ApplyLanguage(int(Language::Ukrainian));
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(PanelLines(),
                  CoreRootLines("X^2-2", Overlay()->Searched().range, Language::English));
         QCOMPARE(PanelLines().size(), 1);
-        QVERIFY(AnalysisPanel->Searched->text().endsWith(QStringLiteral("(the curve's interval)")));
+        QVERIFY(ResultsWindow->Searched->text().endsWith(QStringLiteral("(the curve's interval)")));
     }
 
     // M asks for the extrema; the area of 1/X across its pole is refused with the reason, and
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(Overlay()->Caught());
         Key(key);
         QTRY_VERIFY(Overlay()->Asked() && !Overlay()->Busy());
-        QCOMPARE(AnalysisPanel->Asked->text(), asked);
+        QCOMPARE(ResultsWindow->Asked->text(), asked);
         CurveFunction f(function.toStdString(), Session.Parameters);
         const AnalysisRange range = Overlay()->Searched().range;
         const AnalysisResult result = key == Qt::Key_M ? FindExtrema(f, range) : FindArea(f, range);
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(PanelLines(), expected);
         QCOMPARE(result.refused, key == Qt::Key_A);
-        QCOMPARE(AnalysisPanel->Searched->text().contains(
+        QCOMPARE(ResultsWindow->Searched->text().contains(
                      Q(std::string(TraceText(Language::English, TraceWord::Refused)))),
                  result.refused);
     }
@@ -361,7 +361,7 @@ private slots:
         Form4->PopupMenu2->actions()[0]->trigger();
         Form4->PopupMenu1->hide();
         QTRY_VERIFY(!Overlay()->Busy());
-        QCOMPARE(AnalysisPanel->Asked->text(),
+        QCOMPARE(ResultsWindow->Asked->text(),
                  QStringLiteral("Intersections of Sin(X) and Cos(X)"));
         CurveFunction f("Sin(X)", Session.Parameters), g("Cos(X)", Session.Parameters);
         QStringList expected;
@@ -372,7 +372,7 @@ private slots:
         // Away from every curve the questions are off; the keys still work on a curve.
         MenuAt(PixelAt(0, 0), Form4->N9); // Sin(X) passes through the origin
         QTRY_VERIFY(!Overlay()->Busy());
-        QCOMPARE(AnalysisPanel->Asked->text(), QStringLiteral("Area under Sin(X)"));
+        QCOMPARE(ResultsWindow->Asked->text(), QStringLiteral("Area under Sin(X)"));
         QVERIFY(!PanelLines().isEmpty());
         QContextMenuEvent away(QContextMenuEvent::Mouse, PixelAt(2, 5),
                                Form4->Image1->mapToGlobal(PixelAt(2, 5)));

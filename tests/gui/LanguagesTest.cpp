@@ -24,7 +24,7 @@
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
-#include "plot/AnalysisWindow.h"
+#include "plot/ResultsPanel.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -44,7 +44,7 @@ QString Q(std::string_view s) {
 
 QWidget* Window(std::string_view name) {
     for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7,
-                                                      Form8, ValueTableWindow, AnalysisPanel})
+                                                      Form8, ValueTableWindow, ResultsWindow})
         if (w->objectName() == Q(name)) return w;
     return nullptr;
 }
@@ -218,7 +218,7 @@ private slots:
     void everyCaptionFitsAndNothingOverlaps() {
         QFETCH(int, language);
         for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7,
-                                                          Form8, ValueTableWindow, AnalysisPanel}) {
+                                                          Form8, ValueTableWindow, ResultsWindow}) {
             if (language == 0)
                 ApplyTexts(w, std::nullopt);
             else
@@ -287,7 +287,7 @@ private slots:
     void everyControlHasAnAccessibleName() {
         QFETCH(int, language);
         const std::initializer_list<QWidget*> windows{Form1, Form3, Form4, Form5,
-                                                      Form6, Form7, Form8, AnalysisPanel};
+                                                      Form6, Form7, Form8, ResultsWindow};
         for (QWidget* w : windows) {
             if (language == 0)
                 ApplyTexts(w, std::nullopt);

@@ -1,4 +1,5 @@
-#include "plot/AnalysisWindow.h"
+#include "plot/ResultsPanel.h"
+#include "image/QtText.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -16,17 +17,13 @@
 
 #include "core/PlotSession.h"
 #include "core/Trace.h"
-#include "plot/AnalysisOverlay.h"
+#include "plot/QuestionOverlay.h"
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
 
 namespace {
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 constexpr int kPanelWidth = 440;
 constexpr int kPanelHeight = 400;
@@ -40,11 +37,11 @@ void ShowWhole(QLabel* label, const QString& text) {
 
 } // namespace
 
-AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
+ResultsPanel::ResultsPanel(QuestionOverlay* overlay, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       overlay_(overlay) {
-    setObjectName(QStringLiteral("AnalysisWindow"));
+    setObjectName(QStringLiteral("ResultsPanel"));
     // It shows as findings arrive; the plot window keeps the keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
     LabelCurve = Named(new QLabel(this), "LabelCurve");
@@ -73,8 +70,8 @@ AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
     Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Results->setColumnCount(1);
     Results->installEventFilter(this);
-    connect(EditAt, &QLineEdit::returnPressed, this, &AnalysisWindow::ComputeValueAt);
-    connect(ButtonCopy, &QPushButton::clicked, this, &AnalysisWindow::Copy);
+    connect(EditAt, &QLineEdit::returnPressed, this, &ResultsPanel::ComputeValueAt);
+    connect(ButtonCopy, &QPushButton::clicked, this, &ResultsPanel::Copy);
 
     for (QWidget* w :
          std::initializer_list<QWidget*>{LabelCurve, LabelX, LabelValue, LabelAt, ButtonCopy})
@@ -101,9 +98,9 @@ AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
     page->addWidget(Results, 1);
     page->addLayout(buttons);
 
-    connect(overlay_, &AnalysisOverlay::traceChanged, this, &AnalysisWindow::ShowTrace);
-    connect(overlay_, &AnalysisOverlay::resultsChanged, this, &AnalysisWindow::ShowResults);
-    connect(overlay_, &AnalysisOverlay::panelWanted, this, &AnalysisWindow::ShowBeside);
+    connect(overlay_, &QuestionOverlay::traceChanged, this, &ResultsPanel::ShowTrace);
+    connect(overlay_, &QuestionOverlay::resultsChanged, this, &ResultsPanel::ShowResults);
+    connect(overlay_, &QuestionOverlay::panelWanted, this, &ResultsPanel::ShowBeside);
     ApplyTexts(this, std::nullopt);
     setFixedSize(kPanelWidth, kPanelHeight);
     page->activate();
@@ -111,14 +108,14 @@ AnalysisWindow::AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent)
     ShowResults();
 }
 
-void AnalysisWindow::SetLanguage(Language language) {
+void ResultsPanel::SetLanguage(Language language) {
     language_ = language;
     ApplyTexts(this, language);
     overlay_->SetLanguage(language);
     if (!EditAt->text().isEmpty() && !ValueAt->text().isEmpty()) ComputeValueAt();
 }
 
-void AnalysisWindow::ShowBeside() {
+void ResultsPanel::ShowBeside() {
     if (isVisible() || (parentWidget() && !parentWidget()->isVisible())) return;
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen->availableGeometry();
@@ -126,13 +123,13 @@ void AnalysisWindow::ShowBeside() {
     show();
 }
 
-void AnalysisWindow::ShowTrace() {
+void ResultsPanel::ShowTrace() {
     ShowWhole(CurveShown, overlay_->CurveText());
     XShown->setText(overlay_->XReadOut());
     ValueShown->setText(overlay_->ValueReadOut());
 }
 
-void AnalysisWindow::ShowResults() {
+void ResultsPanel::ShowResults() {
     Asked->setText(overlay_->QuestionText());
     Searched->setText(overlay_->SearchedRangeText());
     Results->clear();
@@ -150,15 +147,15 @@ void AnalysisWindow::ShowResults() {
                  {result.capped, TraceWord::Capped}};
     QString searched = Searched->text();
     for (auto [shown, word] : notes)
-        if (shown) searched += QLatin1Char('\n') + Q(TraceText(language, word));
+        if (shown) searched += QLatin1Char('\n') + QStringOf(TraceText(language, word));
     Searched->setText(searched);
     if (result.findings.empty()) {
-        new QTreeWidgetItem(Results, {Q(TraceText(language, TraceWord::NothingFound))});
+        new QTreeWidgetItem(Results, {QStringOf(TraceText(language, TraceWord::NothingFound))});
         return;
     }
     int columns = 1;
     for (const Finding& f : result.findings) {
-        const QString line = Q(FindingLine(language, f));
+        const QString line = QStringOf(FindingLine(language, f));
         const QStringList fields = line.split(QLatin1Char('\t'));
         auto* item = new QTreeWidgetItem(Results, fields);
         item->setData(0, Qt::UserRole, line);
@@ -169,20 +166,21 @@ void AnalysisWindow::ShowResults() {
         Results->resizeColumnToContents(c);
 }
 
-void AnalysisWindow::ComputeValueAt() {
+void ResultsPanel::ComputeValueAt() {
     const TypedX typed = ReadTypedX(language_, EditAt->text().toStdString());
     if (!typed.x) {
-        ValueAt->setText(Q(typed.message));
+        ValueAt->setText(QStringOf(typed.message));
         return;
     }
     if (!overlay_->Caught()) {
-        ValueAt->setText(Q(TraceText(language_, TraceWord::NothingCaught)));
+        ValueAt->setText(QStringOf(TraceText(language_, TraceWord::NothingCaught)));
         return;
     }
-    ValueAt->setText(Q(::ValueText(language_, overlay_->ValueAt(*typed.x), Session.Precision)));
+    ValueAt->setText(
+        QStringOf(::ValueText(language_, overlay_->ValueAt(*typed.x), Session.Precision)));
 }
 
-QString AnalysisWindow::SelectedText() const {
+QString ResultsPanel::SelectedText() const {
     QStringList lines;
     const QList<QTreeWidgetItem*> chosen = Results->selectedItems();
     for (int i = 0; i < Results->topLevelItemCount(); ++i) {
@@ -193,12 +191,12 @@ QString AnalysisWindow::SelectedText() const {
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void AnalysisWindow::Copy() {
+void ResultsPanel::Copy() {
     const QString text = SelectedText();
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
-bool AnalysisWindow::event(QEvent* event) {
+bool ResultsPanel::event(QEvent* event) {
     // The panel is a tool window of the plot window, whose shortcuts reach it: Ctrl+C here
     // copies the findings, not the picture, and letters typed here ask no question.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -213,14 +211,14 @@ bool AnalysisWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void AnalysisWindow::keyPressEvent(QKeyEvent* event) {
+void ResultsPanel::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy))
         Copy();
     else
         QWidget::keyPressEvent(event);
 }
 
-bool AnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
     // The list's own copy would take one cell: here it takes whole lines.
     if (watched == Results && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {

@@ -1,33 +1,30 @@
-// What the plot window draws over its picture when the plot is asked about a curve: the trace
-// marker on the caught curve, the findings as labelled dots and the area as a tinted region.
-// It runs the searches on a thread of their own and asks again after every redraw, so that the
-// findings follow the parameters; the redraw never waits for them. The picture stays the plain
-// plot (saved images and copies are unchanged).
+// The plot asked about a curve: the trace (a caught curve and its marker), the question asked
+// and its findings, searched again after every redraw so that they follow the parameters, and
+// painted over the picture, which stays the plain plot (saved images and copies are unchanged).
+// It reads the shared session in one place (Scene) and hands the pieces what they need.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <stop_token>
-#include <thread>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Languages.h"
 #include "core/Trace.h"
+#include "plot/SearchRunner.h"
+#include "plot/TraceState.h"
 
 class QPainter;
 class QWidget;
 
-class AnalysisOverlay : public QObject {
+class QuestionOverlay : public QObject {
     Q_OBJECT
 public:
     // `image`: the widget the overlay is drawn on; its width is the image's columns.
-    AnalysisOverlay(QWidget* image, QObject* parent = nullptr);
-    ~AnalysisOverlay() override;
+    QuestionOverlay(QWidget* image, QObject* parent = nullptr);
 
     // The trace. A click at `pixel` catches the curve drawn nearest to it (within a few
     // pixels) with the marker at the click's column; false when no curve is near.
@@ -35,8 +32,8 @@ public:
     // The curve drawn near `pixel`, without catching it.
     std::optional<std::size_t> CurveNear(QPoint pixel) const;
     void LetGo();
-    std::optional<std::size_t> Caught() const { return caught_; }
-    int MarkerColumn() const { return column_; }
+    std::optional<std::size_t> Caught() const { return trace_.Caught(); }
+    int MarkerColumn() const { return trace_.Column(); }
     long double MarkerX() const;
     void FollowColumn(int column);  // the pointer's column while the curve is caught
     void Step(int columns);         // Left and Right
@@ -53,7 +50,7 @@ public:
     // Forgets the question and its findings.
     void ClearFindings();
     bool Asked() const { return asked_.has_value(); }
-    bool Busy() const { return busy_; }
+    bool Busy() const { return runner_->Busy(); }
     const AnalysisResult& Result() const { return result_; }
     QString QuestionText() const;
     QString SearchedRangeText() const;
@@ -85,33 +82,21 @@ private:
         std::string curveText;
         std::string otherText;
     };
-    struct Running {
-        std::jthread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
 
-    int ImageWidth() const;
-    void UpdateMarker();
-    void Start(AnalysisJob job);
-    void Deliver(std::uint64_t generation, AnalysisAnswer answer);
+    TracedScene Scene() const;
+    void MarkerMoved();
+    void Deliver(AnalysisAnswer answer);
     bool StillListed(const AskedQuestion& asked) const;
 
     QWidget* image_;
     Language language_ = kStartupLanguage;
-    // The trace.
-    std::optional<std::size_t> caught_;
-    std::string caughtText_;
-    int column_ = 0;
-    Sample marker_;
+    TraceState trace_;
     // The question and what came of it.
     std::optional<AskedQuestion> asked_;
     std::optional<AnalysisJob> job_; // the last job started
     SearchRange searched_{{0, 0, 2}, SearchedRange::VisibleWindow};
     AnalysisResult result_;
     std::vector<std::pair<long double, std::optional<long double>>> tint_;
-    bool busy_ = false;
     bool announce_ = false; // the next findings are the first of their question
-    std::uint64_t generation_ = 0;
-    Running current_;
-    std::vector<Running> stopping_; // stale searches winding down
+    SearchRunner* runner_;
 };

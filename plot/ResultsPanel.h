@@ -8,16 +8,16 @@
 
 #include "core/Languages.h"
 
-class AnalysisOverlay;
+class QuestionOverlay;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class AnalysisWindow : public QWidget {
+class ResultsPanel : public QWidget {
     Q_OBJECT
 public:
-    AnalysisWindow(AnalysisOverlay* overlay, QWidget* parent = nullptr);
+    ResultsPanel(QuestionOverlay* overlay, QWidget* parent = nullptr);
 
     QLabel* LabelCurve;
     QLabel* CurveShown;
@@ -52,6 +52,6 @@ private:
     void ShowTrace();
     void ShowResults();
 
-    AnalysisOverlay* overlay_;
+    QuestionOverlay* overlay_;
     Language language_ = kStartupLanguage;
 };

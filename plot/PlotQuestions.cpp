@@ -1,0 +1,132 @@
+#include "plot/PlotQuestions.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/PlotSession.h"
+#include "plot/QuestionOverlay.h"
+
+namespace {
+
+// One table for the menu's shortcuts and for the keys where those do not reach.
+struct AskedByKey {
+    const char* name;
+    Qt::Key key;
+    Question question;
+};
+constexpr AskedByKey kAsks[] = {
+    {"N6", Qt::Key_R, Question::Roots},
+    {"N7", Qt::Key_M, Question::Extrema},
+    {"N9", Qt::Key_A, Question::Area},
+};
+
+} // namespace
+
+PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, QuestionOverlay* overlay)
+    : QObject(window), window_(window), image_(image), overlay_(overlay) {
+    menu->addSeparator();
+    QAction* asks[3] = {};
+    for (std::size_t k = 0; k < std::size(kAsks); ++k) {
+        if (kAsks[k].question == Question::Area) {
+            items_.intersections = menu->addMenu(QString());
+            items_.intersections->setObjectName(QStringLiteral("PopupMenu2"));
+            items_.intersections->menuAction()->setObjectName(QStringLiteral("N8"));
+        }
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(kAsks[k].name));
+        a->setShortcut(QKeySequence(kAsks[k].key));
+        a->setShortcutVisibleInContextMenu(true);
+        window->addAction(a); // the shortcut works without the menu
+        const Question question = kAsks[k].question;
+        connect(a, &QAction::triggered, this, [this, question] { AskAbout(question); });
+        asks[k] = a;
+    }
+    items_.roots = asks[0];
+    items_.extrema = asks[1];
+    items_.area = asks[2];
+    // Items disabled for a menu opened away from any curve work again by their keys.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            menuTarget_.reset();
+            for (QAction* a :
+                 {items_.roots, items_.extrema, items_.intersections->menuAction(), items_.area})
+                a->setEnabled(true);
+        });
+    });
+}
+
+std::optional<std::size_t> PlotQuestions::Target() {
+    if (overlay_->Caught()) return overlay_->Caught();
+    if (menuTarget_) return menuTarget_;
+    return overlay_->CurveNear(image_->mapFromGlobal(QCursor::pos()));
+}
+
+void PlotQuestions::PrepareMenu(QPoint pixel) {
+    menuTarget_ = overlay_->Caught() ? overlay_->Caught() : overlay_->CurveNear(pixel);
+    QMenu* others = items_.intersections;
+    others->clear();
+    const std::span<funct1> functions = Session.Functions();
+    if (menuTarget_) {
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            if (i == *menuTarget_ || !IsShownCurve(functions[i], image_->width())) continue;
+            const QString text = QString::fromStdString(functions[i].FunctionText);
+            QAction* other =
+                others->addAction(window_->fontMetrics().elidedText(text, Qt::ElideRight, 300));
+            connect(other, &QAction::triggered, this, [this, i] {
+                if (const auto curve = Target()) overlay_->Ask(Question::Intersections, *curve, i);
+            });
+        }
+    }
+    for (QAction* a : {items_.roots, items_.extrema, items_.area})
+        a->setEnabled(menuTarget_.has_value());
+    others->menuAction()->setEnabled(!others->isEmpty());
+}
+
+void PlotQuestions::AskAbout(Question question) {
+    if (const auto curve = Target()) overlay_->Ask(question, *curve);
+}
+
+void PlotQuestions::ClickAt(QPoint pixel) {
+    if (!overlay_->CatchAt(pixel)) overlay_->LetGo();
+}
+
+bool PlotQuestions::Key(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_I) {
+            // The other curves to intersect with, at the pointer.
+            PrepareMenu(image_->mapFromGlobal(QCursor::pos()));
+            if (!items_.intersections->isEmpty()) items_.intersections->popup(QCursor::pos());
+            return true;
+        }
+        for (const AskedByKey& ask : kAsks)
+            if (event->key() == ask.key) {
+                AskAbout(ask.question);
+                return true;
+            }
+    }
+    if (!overlay_->Caught()) return false;
+    const int columns = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        overlay_->Step(-columns);
+        return true;
+    case Qt::Key_Right:
+        overlay_->Step(columns);
+        return true;
+    case Qt::Key_Up:
+        overlay_->CycleCurve(-1);
+        return true;
+    case Qt::Key_Down:
+        overlay_->CycleCurve(1);
+        return true;
+    case Qt::Key_Escape:
+        overlay_->LetGo();
+        return true;
+    default:
+        return false;
+    }
+}

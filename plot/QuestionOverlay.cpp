@@ -1,0 +1,202 @@
+#include "plot/QuestionOverlay.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "core/PlotModel.h"
+#include "core/PlotSession.h"
+#include "engine/FloatEnvironment.h"
+#include "image/QtText.h"
+#include "plot/FindingsPainter.h"
+
+QuestionOverlay::QuestionOverlay(QWidget* image, QObject* parent)
+    : QObject(parent), image_(image),
+      runner_(
+          new SearchRunner([this](AnalysisAnswer answer) { Deliver(std::move(answer)); }, this)) {
+    // New calculator digits: the trace's read-out follows at once.
+    Model.Changed.Subscribe([this](PlotChanges changes) {
+        if (changes.Has(PlotChange::Precision)) Refresh();
+    });
+}
+
+TracedScene QuestionOverlay::Scene() const {
+    return {Session.Functions(), Session.Parameters, Session.View, image_->width()};
+}
+
+std::optional<std::size_t> QuestionOverlay::CurveNear(QPoint pixel) const {
+    const DefaultFloatEnvironment floatEnvironment;
+    const TracedScene scene = Scene();
+    std::map<std::size_t, CurveFunction> compiled;
+    const CurveSampler sample = [&](std::size_t curve, long double x) {
+        auto at = compiled.find(curve);
+        if (at == compiled.end())
+            at = compiled
+                     .emplace(std::piecewise_construct, std::forward_as_tuple(curve),
+                              std::forward_as_tuple(scene.functions[curve].FunctionText,
+                                                    scene.parameters))
+                     .first;
+        return at->second.At(x);
+    };
+    return CurveAtPixel(scene.view, {pixel.x(), pixel.y()}, scene.functions, scene.imageWidth,
+                        sample);
+}
+
+bool QuestionOverlay::CatchAt(QPoint pixel) {
+    const std::optional<std::size_t> curve = CurveNear(pixel);
+    if (!curve) return false;
+    trace_.Catch(*curve, pixel.x(), Scene());
+    MarkerMoved();
+    emit panelWanted();
+    return true;
+}
+
+void QuestionOverlay::LetGo() {
+    if (trace_.LetGo()) MarkerMoved();
+}
+
+long double QuestionOverlay::MarkerX() const {
+    return trace_.X(Session.View);
+}
+
+void QuestionOverlay::FollowColumn(int column) {
+    if (trace_.Follow(column, Scene())) MarkerMoved();
+}
+
+void QuestionOverlay::Step(int columns) {
+    if (trace_.Step(columns, Scene())) MarkerMoved();
+}
+
+void QuestionOverlay::CycleCurve(int direction) {
+    if (trace_.Cycle(direction, Scene())) MarkerMoved();
+}
+
+void QuestionOverlay::MarkerMoved() {
+    emit traceChanged();
+    emit changed();
+}
+
+Sample QuestionOverlay::ValueAt(long double x) const {
+    return trace_.ValueAt(x, Session.Parameters);
+}
+
+QString QuestionOverlay::CurveText() const {
+    return Caught() ? QStringOf(trace_.CaughtText())
+                    : QStringOf(TraceText(language_, TraceWord::NothingCaught));
+}
+
+QString QuestionOverlay::XReadOut() const {
+    return Caught() ? QStringOf(XText(MarkerX(), Session.Precision)) : QString();
+}
+
+QString QuestionOverlay::ValueReadOut() const {
+    return Caught() ? QStringOf(ValueText(language_, trace_.Marker(), Session.Precision))
+                    : QString();
+}
+
+bool QuestionOverlay::StillListed(const AskedQuestion& asked) const {
+    const std::span<funct1> functions = Session.Functions();
+    auto listed = [&](std::size_t curve, const std::string& text) {
+        return curve < functions.size() && functions[curve].FunctionText == text &&
+               !functions[curve].Hidden;
+    };
+    return listed(asked.curve, asked.curveText) &&
+           (!asked.other || listed(*asked.other, asked.otherText));
+}
+
+void QuestionOverlay::Ask(Question question, std::size_t curve, std::optional<std::size_t> other) {
+    const std::span<funct1> functions = Session.Functions();
+    if (curve >= functions.size() || (other && *other >= functions.size())) return;
+    asked_ = AskedQuestion{question, curve, other, functions[curve].FunctionText,
+                           other ? functions[*other].FunctionText : std::string()};
+    job_.reset();
+    result_ = {};
+    tint_.clear();
+    announce_ = true;
+    Refresh();
+}
+
+void QuestionOverlay::ClearFindings() {
+    asked_.reset();
+    job_.reset();
+    runner_->Stop();
+    result_ = {};
+    tint_.clear();
+    emit resultsChanged();
+    emit changed();
+}
+
+void QuestionOverlay::Refresh() {
+    if (trace_.Refresh(Scene())) MarkerMoved();
+    if (!asked_) return;
+    if (!StillListed(*asked_)) return ClearFindings();
+    const std::span<funct1> functions = Session.Functions();
+    const IntervalTexts interval{Session.IntervalFrom, Session.IntervalTo};
+    const funct1& f = functions[asked_->curve];
+    searched_ = asked_->other ? SearchRangeFor(Session.View, image_->width(), f,
+                                               functions[*asked_->other], interval)
+                              : SearchRangeFor(Session.View, image_->width(), f, interval);
+    AnalysisJob job{asked_->question, asked_->curveText, asked_->otherText, Session.Parameters,
+                    searched_.range};
+    if (job_ && SameJob(*job_, job)) return;
+    job_ = job;
+    runner_->Start(std::move(job));
+    emit resultsChanged();
+}
+
+void QuestionOverlay::Deliver(AnalysisAnswer answer) {
+    result_ = std::move(answer.result);
+    tint_ = std::move(answer.curve);
+    emit resultsChanged();
+    emit findingsArrived();
+    emit changed();
+    if (std::exchange(announce_, false)) emit panelWanted();
+}
+
+QString QuestionOverlay::QuestionText() const {
+    if (!asked_) return {};
+    const std::string& f = asked_->curveText;
+    QString text;
+    switch (asked_->question) {
+    case Question::Roots:
+        text = QStringOf(TraceText(language_, TraceWord::RootsOf, f));
+        break;
+    case Question::Extrema:
+        text = QStringOf(TraceText(language_, TraceWord::ExtremaOf, f));
+        break;
+    case Question::Intersections:
+        text = QStringOf(TraceText(language_, TraceWord::IntersectionsOf, f, asked_->otherText));
+        break;
+    case Question::Area:
+        text = QStringOf(TraceText(language_, TraceWord::AreaOf, f));
+        break;
+    }
+    if (Busy())
+        text += QStringLiteral(" \u2014 ") + QStringOf(TraceText(language_, TraceWord::Computing));
+    return text;
+}
+
+QString QuestionOverlay::SearchedRangeText() const {
+    return asked_ ? QStringOf(SearchedText(language_, searched_)) : QString();
+}
+
+void QuestionOverlay::SetLanguage(Language language) {
+    language_ = language;
+    emit traceChanged();
+    emit resultsChanged();
+}
+
+void QuestionOverlay::Paint(QPainter& p) const {
+    const std::span<funct1> functions = Session.Functions();
+    // While a search runs, the last findings of the same question stay until the new ones come.
+    if (asked_ && StillListed(*asked_))
+        PaintFindings(p, {Session.View, image_->size(), Session.Precision, asked_->question,
+                          ToQColor(functions[asked_->curve].CurveColor), result_, tint_});
+    if (const auto caught = Caught(); caught && *caught < functions.size())
+        PaintMarker(p, {Session.View, image_->size(), ToQColor(functions[*caught].CurveColor),
+                        MarkerColumn(), MarkerX(), trace_.Marker(),
+                        QStringLiteral("(") + XReadOut() + QStringLiteral("; ") + ValueReadOut() +
+                            QStringLiteral(")")});
+}
