@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench screenshots install uninstall package check-sanitize \
-	fuzz clean
+	check-clang fuzz clean
 
 all: build
 
@@ -63,6 +63,13 @@ check-sanitize: deps
 	@test -f build/sanitize/CMakeCache.txt || cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The toolkit-free layers, the image canvas and their tests built with clang, warnings as errors:
+# the code must not lean on one compiler's order of evaluation or its leniency.
+check-clang: deps
+	@test -f build/clang/CMakeCache.txt || cmake --preset clang -DCMAKE_CXX_FLAGS=-Werror
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
 
 # Each libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; fails on any finding.
 FUZZ_SECONDS ?= 60
