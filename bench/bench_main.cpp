@@ -12,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "analysis/Analysis.h"
 #include "bench/AnalysisCurves.h"
-#include "core/Analysis.h"
 #include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include "analysis/Analysis.h"
 #include "bench/AnalysisCurves.h"
-#include "core/Analysis.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"
 #include "core/Workers.h"

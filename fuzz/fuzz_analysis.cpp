@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
 #include "engine/FloatEnvironment.h"
 
 namespace {

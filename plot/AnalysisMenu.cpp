@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "analysis/Trace.h"
 #include "core/PlotSession.h"
-#include "core/Trace.h"
 #include "plot/AnalysisOverlay.h"
 #include "plot/Unit4.h"
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/Trace.h"
 #include "core/Languages.h"
-#include "core/Trace.h"
 
 class QPainter;
 class QWidget;

@@ -14,8 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "analysis/Trace.h"
 #include "core/PlotSession.h"
-#include "core/Trace.h"
 #include "plot/AnalysisOverlay.h"
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"

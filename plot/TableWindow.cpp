@@ -21,8 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "analysis/ValueTable.h"
 #include "core/PlotSession.h"
-#include "core/ValueTable.h"
 #include "plot/PlotFile.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"

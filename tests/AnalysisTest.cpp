@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
 #include "core/Languages.h"
 #include "core/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Shell.h"
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
 #include "core/Languages.h"
 
 namespace {

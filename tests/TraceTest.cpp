@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Trace.h"
+#include "analysis/Trace.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
+#include "analysis/ValueTable.h"
 #include "core/Calculator.h"
 #include "core/CommandLine.h"
 #include "core/Languages.h"
 #include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
-#include "core/ValueTable.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"

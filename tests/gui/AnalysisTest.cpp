@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
+#include "analysis/Trace.h"
 #include "core/PlotSession.h"
-#include "core/Trace.h"
 #include "core/ViewMath.h"
 #include "dialogs/Unit3.h"
 #include "main/Application.h"

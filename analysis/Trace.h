@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
 #include "core/Languages.h"
 #include "core/PlotDriver.h"
 #include "core/PlotTypes.h"

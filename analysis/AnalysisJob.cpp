@@ -2,7 +2,7 @@
 // need no engine.
 #include <algorithm>
 
-#include "core/Trace.h"
+#include "analysis/Trace.h"
 #include "engine/FloatEnvironment.h"
 
 bool SameJob(const AnalysisJob& a, const AnalysisJob& b) {

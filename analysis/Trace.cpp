@@ -1,4 +1,4 @@
-#include "core/Trace.h"
+#include "analysis/Trace.h"
 
 #include <algorithm>
 #include <array>

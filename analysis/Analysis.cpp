@@ -1,4 +1,4 @@
-#include "core/Analysis.h"
+#include "analysis/Analysis.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -10,8 +10,8 @@
 #include <queue>
 #include <utility>
 
+#include "analysis/ValueTable.h"
 #include "core/SampleText.h"
-#include "core/ValueTable.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
