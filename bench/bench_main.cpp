@@ -12,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analysis/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
 #include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"

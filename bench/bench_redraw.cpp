@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include "analysis/Analysis.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
 #include "core/PlotDriver.h"
 #include "core/ViewMath.h"

@@ -99,7 +99,7 @@ struct InterfaceText {
 
 std::span<const InterfaceText> InterfaceTexts();
 
-// The words of the curve analysis for what it found (core/Analysis.h), in the order of
+// The words of the curve analysis for what it found (analysis/Findings.h), in the order of
 // FindingKind there: English, Russian, Ukrainian.
 inline constexpr std::size_t kFindingWordCount = 14;
 using FindingWordRow = std::array<std::string_view, 3>;

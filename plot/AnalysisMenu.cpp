@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "analysis/AnalysisJob.h"
 #include "analysis/Trace.h"
 #include "core/PlotSession.h"
 #include "plot/AnalysisOverlay.h"

@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "analysis/CurveFunction.h"
 #include "core/PlotSession.h"
 #include "core/Workers.h"
 #include "engine/FloatEnvironment.h"

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/AnalysisJob.h"
+#include "analysis/Findings.h"
 #include "analysis/Trace.h"
 #include "core/Languages.h"
 

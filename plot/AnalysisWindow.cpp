@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "analysis/Findings.h"
 #include "analysis/Trace.h"
 #include "core/PlotSession.h"
 #include "plot/AnalysisOverlay.h"

@@ -20,8 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
 #include "analysis/ValueTable.h"
+#include "analysis/Zeros.h"
 #include "core/Calculator.h"
 #include "core/CommandLine.h"
 #include "core/Languages.h"
