@@ -32,7 +32,8 @@ bool SwingsUnexplained(const analysis::DeepSplits& deep, const AnalysisResult& r
 
 AnalysisResult FindZeros(CurveFunction& f, CurveFunction* g, const AnalysisRange& range,
                          std::stop_token stop) {
-    analysis::Survey survey(f, g, range, std::move(stop), {});
+    analysis::Survey survey(f, g, range, std::move(stop),
+                            {.zerosAtSteps = true, .stopAtCap = true, .stopAtObstacle = false});
     if (!survey.Searchable()) return {};
     analysis::ClassifyColumns(survey, true);
     AnalysisResult result = survey.Finish();
