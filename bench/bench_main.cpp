@@ -12,8 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
-#include "core/Analysis.h"
 #include "core/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"

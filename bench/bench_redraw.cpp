@@ -11,8 +11,9 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include "analysis/CurveFunction.h"
+#include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
-#include "core/Analysis.h"
 #include "core/KeptPlot.h"
 #include "core/ParameterStep.h"
 #include "core/PlotDriver.h"

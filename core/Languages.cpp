@@ -293,7 +293,7 @@ constexpr InterfaceText kTexts[] = {
 };
 // clang-format on
 
-// The curve analysis' findings, in the order of FindingKind (core/Analysis.h).
+// The curve analysis' findings, in the order of FindingKind (analysis/Findings.h).
 // clang-format off
 constexpr std::array<FindingWordRow, kFindingWordCount> kFindingWords = {{
     {"root", "корень", "корінь"},

@@ -103,7 +103,7 @@ std::span<const InterfaceText> InterfaceTexts();
 std::optional<std::string_view> InterfaceTextIn(Language language, std::string_view window,
                                                 std::string_view control);
 
-// The words of the curve analysis for what it found (core/Analysis.h), in the order of
+// The words of the curve analysis for what it found (analysis/Findings.h), in the order of
 // FindingKind there: English, Russian, Ukrainian.
 inline constexpr std::size_t kFindingWordCount = 14;
 using FindingWordRow = std::array<std::string_view, 3>;

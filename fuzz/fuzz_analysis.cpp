@@ -9,7 +9,11 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
-#include "core/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
 #include "engine/FloatEnvironment.h"
 
 namespace {

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/AnalysisJob.h"
+#include "analysis/Findings.h"
+#include "analysis/Trace.h"
 #include "core/RedrawSamples.h"
-#include "core/Trace.h"
 #include "core/ViewMath.h"
 
 class QPainter;

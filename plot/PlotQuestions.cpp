@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "analysis/Trace.h"
 #include "core/PlotSession.h"
 #include "plot/QuestionOverlay.h"
 

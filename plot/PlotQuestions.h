@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/Trace.h"
+#include "analysis/AnalysisJob.h"
 
 class QAction;
 class QKeyEvent;

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "analysis/CurveFunction.h"
 #include "core/PlotModel.h"
 #include "core/PlotSession.h"
 #include "engine/FloatEnvironment.h"

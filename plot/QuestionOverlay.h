@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/AnalysisJob.h"
+#include "analysis/Findings.h"
+#include "analysis/Trace.h"
 #include "core/Languages.h"
-#include "core/Trace.h"
 #include "plot/SearchRunner.h"
 #include "plot/TraceState.h"
 

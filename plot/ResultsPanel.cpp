@@ -15,8 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "analysis/Findings.h"
+#include "analysis/Trace.h"
 #include "core/PlotSession.h"
-#include "core/Trace.h"
 #include "plot/QuestionOverlay.h"
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"

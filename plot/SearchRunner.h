@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Trace.h"
+#include "analysis/AnalysisJob.h"
 
 class SearchRunner : public QObject {
 public:

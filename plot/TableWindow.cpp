@@ -22,8 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "analysis/ValueTable.h"
 #include "core/PlotSession.h"
-#include "core/ValueTable.h"
 #include "image/PlotFile.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"

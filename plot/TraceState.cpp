@@ -1,6 +1,7 @@
 #include "plot/TraceState.h"
 
-#include "core/Trace.h"
+#include "analysis/AnalysisJob.h"
+#include "analysis/Trace.h"
 
 void TraceState::Catch(std::size_t curve, int column, const TracedScene& scene) {
     caught_ = curve;

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
 #include "core/Languages.h"
 #include "core/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"

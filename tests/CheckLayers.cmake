@@ -1,20 +1,21 @@
 # Fails when a file includes a layer above its own. The layers, lowest first:
-#   engine <- core <- ui <- plot, dialogs <- main
-# with image (the picture, its files and the Qt conversions, Qt Gui only) under ui;
-# and engine and core include no Qt header at all.
+#   engine <- core <- analysis <- ui <- plot, dialogs <- main
+# with image (the picture, its files and the Qt conversions, Qt Gui only) on core, under ui;
+# and engine, core and analysis include no Qt header at all.
 # Run as: cmake -DSOURCE_DIR=... -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_engine engine)
 set(allowed_core engine core)
+set(allowed_analysis engine core analysis)
 set(allowed_image engine core image)
-set(allowed_ui engine core image ui)
-set(allowed_plot engine core image ui plot)
-set(allowed_dialogs engine core ui dialogs)
-set(allowed_main engine core image ui plot dialogs main)
-set(project_folders engine core image ui plot dialogs main tools tests bench fuzz)
+set(allowed_ui engine core analysis image ui)
+set(allowed_plot engine core analysis image ui plot)
+set(allowed_dialogs engine core analysis image ui dialogs)
+set(allowed_main engine core analysis image ui plot dialogs main)
+set(project_folders engine core analysis image ui plot dialogs main tools tests bench fuzz)
 
 set(failures "")
-foreach(layer engine core image ui plot dialogs main)
+foreach(layer engine core analysis image ui plot dialogs main)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
@@ -26,7 +27,7 @@ foreach(layer engine core image ui plot dialogs main)
           list(APPEND failures "${shown}: ${line}")
         endif()
       endif()
-      if(layer MATCHES "^(engine|core)$" AND line MATCHES "#[ \t]*include[ \t]*<Q")
+      if(layer MATCHES "^(engine|core|analysis)$" AND line MATCHES "#[ \t]*include[ \t]*<Q")
         list(APPEND failures "${shown} (no Qt here): ${line}")
       endif()
     endforeach()

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "Shell.h"
-#include "core/Analysis.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
 #include "core/Languages.h"
 
 namespace {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Trace.h"
+#include "analysis/AnalysisJob.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Findings.h"
+#include "analysis/Trace.h"
+#include "analysis/Zeros.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/ValueTable.h"
 #include "core/Calculator.h"
 #include "core/Languages.h"
 #include "core/RedrawSamples.h"
 #include "core/Substitution.h"
-#include "core/ValueTable.h"
 #include "engine/Ascii.h"
 #include "engine/NumberText.h"
 

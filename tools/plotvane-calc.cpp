@@ -20,13 +20,17 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/ValueTable.h"
+#include "analysis/Zeros.h"
 #include "core/Calculator.h"
 #include "core/CommandLine.h"
 #include "core/Languages.h"
 #include "core/PlotFunction.h"
 #include "core/PlotTypes.h"
-#include "core/ValueTable.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
@@ -185,7 +189,6 @@ bool EvaluateLine(Output& output, std::string_view expression, int precision, La
 // What --table asks for.
 struct TableRequest {
     std::string_view function, from, to, step;
-    Parameters parameters{};
 };
 
 // The parameter of a --param option into `parameters`; the message of a usage error.
@@ -201,7 +204,8 @@ std::optional<std::string> ReadParameter(std::string_view letter, std::string_vi
 
 // The table the window shows for `t.function`, checked as the plot page checks a function;
 // false (with the message on standard error) when the function or a number was refused.
-bool PrintTable(Output& output, const TableRequest& t, int precision, Language language) {
+bool PrintTable(Output& output, const TableRequest& t, Parameters parameters, int precision,
+                Language language) {
     auto refuse = [&output](std::string_view why) {
         output.Message(why);
         return false;
@@ -219,7 +223,6 @@ bool PrintTable(Output& output, const TableRequest& t, int precision, Language l
         return refuse(TableXsMessage(xs, language));
     }
     // The parameters the function uses are present, as after the plot page's Execute.
-    Parameters parameters = t.parameters;
     for (std::size_t k = 0; k < kParameterCount; ++k)
         parameters[k].Present |= check.parameters[k];
     const std::string function(t.function);
@@ -332,6 +335,125 @@ int FinishOutput(Output& output, int status) {
     return 1;
 }
 
+// Everything the command line asks for.
+struct Request {
+    bool help = false;
+    bool version = false;
+    int precision = kDefaultPrecision;
+    std::optional<Language> language; // -l; else from the environment
+    std::vector<std::string_view> expressions;
+    std::optional<TableRequest> table;
+    std::optional<AnalysisRequest> analysis;
+    Parameters parameters{}; // --param, for the table and the analysis
+    bool parameterGiven = false;
+    int columns = kDefaultColumns;
+    bool columnsGiven = false;
+};
+
+// The values of an analysis option into `r`; the message of a usage error.
+std::optional<std::string> ReadQuestion(std::string_view option, ArgumentReader& arguments,
+                                        Request& r) {
+    const int count = option == "--intersect" ? 4 : option == "--value" ? 2 : 3;
+    const auto values = arguments.Values(count);
+    if (!values)
+        return std::string(option) + (count == 4   ? " needs F, G, FROM and TO"
+                                      : count == 2 ? " needs F and X"
+                                                   : " needs F, FROM and TO");
+    if (r.analysis) return "one question at a time";
+    r.analysis = AnalysisRequest{option, *values};
+    return std::nullopt;
+}
+
+// One option and its values into `r`; the message of a usage error.
+std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& arguments,
+                                      Request& r) {
+    if (option == "-h" || option == "--help") {
+        r.help = true;
+    } else if (option == "--version") {
+        r.version = true;
+    } else if (option == "--table") {
+        const auto values = arguments.Values(4);
+        if (!values) return "--table needs F, FROM, TO and STEP";
+        r.table = TableRequest{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+    } else if (option == "--roots" || option == "--extrema" || option == "--area" ||
+               option == "--intersect" || option == "--value") {
+        return ReadQuestion(option, arguments, r);
+    } else if (option == "--columns") {
+        const auto value = arguments.Values(1);
+        if (!value) return "--columns needs N";
+        const auto n = ReadWholeArgument(value->front(), 1, kMaxColumns);
+        if (!n) return "N must be a whole number from 1 to 100000";
+        r.columns = int(*n);
+        r.columnsGiven = true;
+    } else if (option == "--param") {
+        const auto values = arguments.Values(2);
+        if (!values) return "--param needs L and VALUE";
+        if (auto problem = ReadParameter((*values)[0], (*values)[1], r.parameters)) return problem;
+        r.parameterGiven = true;
+    } else if (option == "-p" || option == "-l") {
+        const auto value = arguments.Values(1);
+        if (!value) return "option " + std::string(option) + " needs a value";
+        if (option == "-p") {
+            const auto p = ReadWholeArgument(value->front(), 0, kMaxPrecision);
+            if (!p) return "DIGITS must be a whole number from 0 to 20";
+            r.precision = int(*p);
+        } else {
+            r.language = LanguageFromCode(value->front());
+            if (!r.language || value->front().size() != 2) return "LANG must be uk, ru or en";
+        }
+    } else {
+        return "unknown option " + std::string(option);
+    }
+    return std::nullopt;
+}
+
+// The command line into `r`: options first, the first expression ends them; help and version
+// as soon as they are met. The message of a usage error.
+std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
+    ArgumentReader arguments(argc, argv);
+    while (const auto arg = arguments.Next()) {
+        if (!arg->option) {
+            r.expressions = arguments.Rest();
+            break;
+        }
+        if (auto problem = ReadOption(arg->text, arguments, r)) return problem;
+        if (r.help || r.version) return std::nullopt;
+    }
+    if (r.parameterGiven && !r.table && !r.analysis)
+        return "--param is for --table and the analysis";
+    if (r.columnsGiven && !r.analysis) return "--columns is for the analysis";
+    if (r.table && r.analysis) return "one question at a time";
+    if ((r.table || r.analysis) && !r.expressions.empty())
+        return std::string(r.table ? "--table" : r.analysis->option) + " takes no EXPRESSION";
+    return std::nullopt;
+}
+
+// Each expression given, or else each line of standard input; false when any failed.
+bool EvaluateAll(Output& output, const Request& r, Language language) {
+    bool allDone = true;
+    if (!r.expressions.empty()) {
+        for (std::string_view e : r.expressions)
+            allDone &= EvaluateLine(output, e, r.precision, language);
+        return allDone;
+    }
+    std::string line;
+    while (output.Failure() == 0 && std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        allDone &= EvaluateLine(output, line, r.precision, language);
+        if (!MoreInputWaiting()) output.Flush();
+    }
+    return allDone;
+}
+
+// The question, the table or the expressions the request asks for; false when anything failed.
+bool RunRequest(Output& output, const Request& r) {
+    const Language language = r.language.value_or(LanguageFromEnvironment());
+    if (r.analysis)
+        return PrintAnalysis(output, *r.analysis, r.parameters, r.columns, r.precision, language);
+    if (r.table) return PrintTable(output, *r.table, r.parameters, r.precision, language);
+    return EvaluateAll(output, r, language);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -340,110 +462,15 @@ int main(int argc, char** argv) {
     std::cin.tie(nullptr); // reading must not flush anything: MoreInputWaiting decides
 
     Output output;
-
-    int precision = kDefaultPrecision;
-    std::optional<Language> language;
-    std::vector<std::string_view> expressions;
-    std::optional<TableRequest> table;
-    Parameters parameters{};
-    bool parameterGiven = false;
-    std::optional<AnalysisRequest> analysis;
-    int columns = kDefaultColumns;
-    bool columnsGiven = false;
-
-    // Options first; the first expression ends them.
-    ArgumentReader arguments(argc, argv);
-    while (const auto arg = arguments.Next()) {
-        if (!arg->option) {
-            expressions = arguments.Rest();
-            break;
-        }
-        if (arg->text == "-h" || arg->text == "--help") {
-            output.Text(kUsage);
-            return FinishOutput(output, 0);
-        }
-        if (arg->text == "--version") {
-            output.Text(std::string(kProgram) + ' ' + PLOTVANE_VERSION + '\n');
-            return FinishOutput(output, 0);
-        }
-        if (arg->text == "--table") {
-            const auto values = arguments.Values(4);
-            if (!values) return UsageError("--table needs F, FROM, TO and STEP");
-            table = TableRequest{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
-            continue;
-        }
-        if (arg->text == "--roots" || arg->text == "--extrema" || arg->text == "--area" ||
-            arg->text == "--intersect" || arg->text == "--value") {
-            const int count = arg->text == "--intersect" ? 4 : arg->text == "--value" ? 2 : 3;
-            const auto values = arguments.Values(count);
-            if (!values)
-                return UsageError(std::string(arg->text) + (count == 4 ? " needs F, G, FROM and TO"
-                                                            : count == 2
-                                                                ? " needs F and X"
-                                                                : " needs F, FROM and TO"));
-            if (analysis) return UsageError("one question at a time");
-            analysis = AnalysisRequest{arg->text, *values};
-            continue;
-        }
-        if (arg->text == "--columns") {
-            const auto value = arguments.Values(1);
-            if (!value) return UsageError("--columns needs N");
-            const auto n = ReadWholeArgument(value->front(), 1, kMaxColumns);
-            if (!n) return UsageError("N must be a whole number from 1 to 100000");
-            columns = int(*n);
-            columnsGiven = true;
-            continue;
-        }
-        if (arg->text == "--param") {
-            const auto values = arguments.Values(2);
-            if (!values) return UsageError("--param needs L and VALUE");
-            if (const auto problem = ReadParameter((*values)[0], (*values)[1], parameters))
-                return UsageError(*problem);
-            parameterGiven = true;
-            continue;
-        }
-        if (arg->text != "-p" && arg->text != "-l")
-            return UsageError("unknown option " + std::string(arg->text));
-        const auto value = arguments.Values(1);
-        if (!value) return UsageError("option " + std::string(arg->text) + " needs a value");
-        if (arg->text == "-p") {
-            const auto p = ReadWholeArgument(value->front(), 0, kMaxPrecision);
-            if (!p) return UsageError("DIGITS must be a whole number from 0 to 20");
-            precision = int(*p);
-        } else {
-            language = LanguageFromCode(value->front());
-            if (!language || value->front().size() != 2)
-                return UsageError("LANG must be uk, ru or en");
-        }
+    Request request;
+    if (const auto problem = ParseArguments(argc, argv, request)) return UsageError(*problem);
+    if (request.help) {
+        output.Text(kUsage);
+        return FinishOutput(output, 0);
     }
-
-    if (parameterGiven && !table && !analysis)
-        return UsageError("--param is for --table and the analysis");
-    if (columnsGiven && !analysis) return UsageError("--columns is for the analysis");
-    if (table && analysis) return UsageError("one question at a time");
-    if ((table || analysis) && !expressions.empty())
-        return UsageError(std::string(table ? "--table" : analysis->option) +
-                          " takes no EXPRESSION");
-
-    const Language lang = language.value_or(LanguageFromEnvironment());
-    if (analysis)
-        return FinishOutput(
-            output, PrintAnalysis(output, *analysis, parameters, columns, precision, lang) ? 0 : 1);
-    if (table) {
-        table->parameters = parameters;
-        return FinishOutput(output, PrintTable(output, *table, precision, lang) ? 0 : 1);
+    if (request.version) {
+        output.Text(std::string(kProgram) + ' ' + PLOTVANE_VERSION + '\n');
+        return FinishOutput(output, 0);
     }
-    bool allDone = true;
-    if (!expressions.empty()) {
-        for (std::string_view e : expressions)
-            allDone &= EvaluateLine(output, e, precision, lang);
-    } else {
-        std::string line;
-        while (output.Failure() == 0 && std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            allDone &= EvaluateLine(output, line, precision, lang);
-            if (!MoreInputWaiting()) output.Flush();
-        }
-    }
-    return FinishOutput(output, allDone ? 0 : 1);
+    return FinishOutput(output, RunRequest(output, request) ? 0 : 1);
 }

@@ -16,9 +16,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/Analysis.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Findings.h"
+#include "analysis/Trace.h"
+#include "analysis/Zeros.h"
 #include "core/PlotSession.h"
-#include "core/Trace.h"
 #include "core/ViewMath.h"
 #include "dialogs/Unit3.h"
 #include "main/Application.h"

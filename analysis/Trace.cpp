@@ -1,5 +1,4 @@
-#include "core/ParameterStep.h"
-#include "core/Trace.h"
+#include "analysis/Trace.h"
 
 #include <algorithm>
 #include <array>
@@ -7,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/ParameterStep.h"
 #include "engine/NumberText.h"
 
 namespace {

@@ -1,8 +1,11 @@
-// The searches a job asks for, apart from the trace's geometry so that the geometry's tests
-// need no engine.
+#include "analysis/AnalysisJob.h"
+
 #include <algorithm>
 
-#include "core/Trace.h"
+#include "analysis/Area.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
+#include "analysis/Zeros.h"
 #include "engine/FloatEnvironment.h"
 
 bool SameJob(const AnalysisJob& a, const AnalysisJob& b) {

@@ -1,4 +1,4 @@
-#include "core/ValueTable.h"
+#include "analysis/ValueTable.h"
 
 #include <algorithm>
 

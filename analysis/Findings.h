@@ -1,42 +1,15 @@
-// Questions asked of a curve as it is drawn: its value at any X, its roots, extrema,
-// intersections with another curve and the signed area under it. Every value comes from the
-// program the curve is drawn with (the same compiled program, the same extended precision), and
-// every number is written with only the digits its bracket or error estimate proves.
-// Toolkit-free: the plot window and plotvane-calc ask the same questions and print the same
-// digits.
+// What the questions asked of a curve find, how a search collects it, and the lines it is
+// written as. Every number is written with only the digits its bracket or error estimate
+// proves; the plot window and plotvane-calc print the same lines.
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Languages.h"
-#include "core/PlotTypes.h"
 #include "core/RedrawSamples.h"
-
-// A curve's function as the plot draws it: the parameters substituted as drawn (their texts,
-// rounded to 10 places) and X taken unrounded by the compiled programs. Where only the text path
-// gives the text's results, X goes through its 10-place text, and ExactX() is false.
-class CurveFunction {
-public:
-    CurveFunction(std::string_view functionText, const Parameters& parameters);
-    // f(x): the value, or the engine's error code, or the overflow ("undefined here"). Runs
-    // under the engine's floating-point settings, which the caller puts in place.
-    Sample At(long double x);
-    bool ExactX() const;
-
-    ~CurveFunction();
-    CurveFunction(CurveFunction&&) noexcept;
-    CurveFunction& operator=(CurveFunction&&) noexcept;
-
-private:
-    struct State; // its texts, programs and batch; held apart so the function can move
-    std::unique_ptr<State> state_;
-};
 
 // What a finding is. Points have x == xEnd; intervals run from x to xEnd.
 enum class FindingKind {
@@ -94,18 +67,6 @@ struct AnalysisResult {
 
 inline constexpr std::size_t kMaxFindings = 1000;
 
-// All searches return within bounded time (at most about 32 evaluations per column besides the
-// bisections of what they find) and stop soon after `stop` is requested. Each puts the
-// engine's floating-point settings in place itself. Roots and intersections also report the
-// poles, jumps, undefined stretches and ends of the domain they meet; extrema report plateaus
-// and jumps, and skip an extremum beside a jump or an undefined X. The area reports the jumps
-// it was split at and then its value, with `error` its bound and yText its proven digits.
-AnalysisResult FindRoots(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
-AnalysisResult FindExtrema(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
-AnalysisResult FindIntersections(CurveFunction& f, CurveFunction& g, const AnalysisRange& range,
-                                 std::stop_token stop = {});
-AnalysisResult FindArea(CurveFunction& f, const AnalysisRange& range, std::stop_token stop = {});
-
 // A finding's word in `language` ("root", "pole at about", ...).
 std::string_view FindingWord(Language language, FindingKind kind);
 // One line of results, tab-separated: the word, xText, xEndText for an interval, yText where
@@ -118,3 +79,60 @@ std::string FindingLine(Language language, const Finding& finding);
 // The value at a typed X, with `digits` places as the calculator rounds its results, or the
 // engine's message for what made it undefined.
 std::string ValueText(Language language, const Sample& sample, int digits);
+
+namespace analysis {
+
+// Where f is undefined inside the range: one of these refuses an area.
+bool IsObstacle(FindingKind kind);
+
+// How a zero of the function searched lies: crossed, touched, or on a whole stretch. The
+// function is f (its roots) or f - g (where the curves meet): ZeroKind is the one place that
+// tells the two apart.
+enum class ZeroShape { Crossing, Touching, Stretch };
+FindingKind ZeroKind(ZeroShape shape, bool difference);
+
+Finding PointFinding(FindingKind kind, long double x, std::string xText);
+Finding IntervalFinding(FindingKind kind, long double x, std::string xText, long double xEnd,
+                        std::string xEndText);
+
+// What one search reports and when it stops looking.
+struct FindingsOptions {
+    bool zerosAtSteps = true; // an exact zero met at a step is a root (roots and intersections)
+    // Past the cap, nothing more is looked for; the area still looks for what would refuse it.
+    bool stopAtCap = true;
+    // The area stops at the first pole, gap or end of the domain: one is enough to refuse it.
+    bool stopAtObstacle = false;
+};
+
+// What a search finds, in the order found, at most kMaxFindings of them.
+class Findings {
+public:
+    explicit Findings(FindingsOptions options) : options_(options) {}
+
+    void Add(Finding f);
+    // A jump at x: its finding, and x as a place the area is split at (also past the cap).
+    void AddJump(long double x, std::string xText);
+
+    bool ZerosAtSteps() const { return options_.zerosAtSteps; }
+    // The cap or an obstacle was met where the options stop the search there.
+    bool Stopped() const {
+        return (options_.stopAtCap && result_.capped) || (options_.stopAtObstacle && obstacle_);
+    }
+    const std::vector<long double>& Jumps() const { return jumps_; }
+
+    // Drops all but what stands in an area's way: the obstacles, and the jumps it is split at.
+    // True when an obstacle refuses it.
+    bool KeepObstacles();
+
+    // The findings sorted by x, each once; a zero met at the edge of a zero stretch belongs to
+    // the stretch.
+    AnalysisResult Tidied();
+
+private:
+    FindingsOptions options_;
+    AnalysisResult result_;
+    std::vector<long double> jumps_;
+    bool obstacle_ = false;
+};
+
+} // namespace analysis

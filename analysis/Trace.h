@@ -9,10 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "core/Analysis.h"
+#include "analysis/Findings.h"
 #include "core/Languages.h"
 #include "core/PlotDriver.h"
 #include "core/PlotTypes.h"
@@ -44,24 +42,22 @@ int StepColumn(const funct1& f, int imageWidth, int column, int steps);
 std::optional<std::size_t> NextShownCurve(std::span<const funct1> functions, int imageWidth,
                                           std::size_t current, int direction);
 
-// Where the analysis of `f` searches: the visible window (its pixel columns), or the curve's
-// interval when it is drawn on one (at the view's scale, a column per pixel, at most
-// kMaxSearchColumns).
+// The most columns a curve's interval is searched at.
 constexpr int kMaxSearchColumns = 1 << 16;
 enum class SearchedRange { VisibleWindow, CurveInterval };
 struct SearchRange {
     AnalysisRange range;
     SearchedRange kind;
 };
+// Where the analysis of `f` searches: the visible window (its pixel columns), or the curve's
+// interval when it is drawn on one (at the view's scale, a column per pixel, at most
+// kMaxSearchColumns).
 SearchRange SearchRangeFor(const PlotView& view, int imageWidth, const funct1& f,
                            IntervalTexts interval);
 // Two curves are searched where both are: the first one's range, narrowed to the second's
 // interval when it is drawn on one.
 SearchRange SearchRangeFor(const PlotView& view, int imageWidth, const funct1& f, const funct1& g,
                            IntervalTexts interval);
-
-// The questions the plot's menu asks.
-enum class Question { Roots, Extrema, Intersections, Area };
 
 // An X typed into the results panel, read strictly: a plain number ("1.5", "-2e3"), never
 // "1,5" or "1.5x". The value, or the message to show for the text.
@@ -76,26 +72,3 @@ std::string XText(long double x, int digits);
 
 // "Searched: X from a to b (visible window)" for a range.
 std::string SearchedText(Language language, const SearchRange& searched);
-
-// One question as a search thread asks it: copies of everything it needs, never the session.
-struct AnalysisJob {
-    Question question = Question::Roots;
-    std::string function; // the curve's text
-    std::string other;    // intersections: the other curve's text
-    Parameters parameters{};
-    AnalysisRange range{0, 0, 2};
-};
-bool SameJob(const AnalysisJob& a, const AnalysisJob& b);
-
-struct AnalysisAnswer {
-    AnalysisResult result;
-    // The area's curve at every column of the range (nothing where it is undefined), for the
-    // tint drawn under it.
-    std::vector<std::pair<long double, std::optional<long double>>> curve;
-};
-// Answers the job with the searches of core/Analysis; stops soon after `stop` is requested.
-// Puts the engine's floating-point settings in place itself, on whatever thread runs it.
-AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop);
-
-// A function's value at exactly `x` as its curve is drawn, under the engine's settings.
-Sample ValueOf(std::string_view function, const Parameters& parameters, long double x);

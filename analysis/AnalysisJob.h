@@ -1,0 +1,40 @@
+// One question asked of the plot, as a search thread answers it: the job holds copies of
+// everything it needs, never the session, so the windows can run it away from the GUI thread.
+#pragma once
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "analysis/Findings.h"
+#include "core/PlotTypes.h"
+#include "core/RedrawSamples.h"
+
+// The questions the plot's menu asks.
+enum class Question { Roots, Extrema, Intersections, Area };
+
+struct AnalysisJob {
+    Question question = Question::Roots;
+    std::string function; // the curve's text
+    std::string other;    // intersections: the other curve's text
+    Parameters parameters{};
+    AnalysisRange range{0, 0, 2};
+};
+bool SameJob(const AnalysisJob& a, const AnalysisJob& b);
+
+struct AnalysisAnswer {
+    AnalysisResult result;
+    // The area's curve at every column of the range (nothing where it is undefined), for the
+    // tint drawn under it.
+    std::vector<std::pair<long double, std::optional<long double>>> curve;
+};
+// Answers the job with the searches of analysis/Zeros, Extrema and Area; stops soon after
+// `stop` is requested. Puts the engine's floating-point settings in place itself, on whatever
+// thread runs it.
+AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop);
+
+// A function's value at exactly `x` as its curve is drawn, under the engine's settings.
+Sample ValueOf(std::string_view function, const Parameters& parameters, long double x);

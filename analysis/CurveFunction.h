@@ -1,0 +1,30 @@
+// A curve's function as the plot draws it, for the questions asked of the curve: every value
+// comes from the program the curve is drawn with (the same compiled program, the same extended
+// precision).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/PlotTypes.h"
+#include "core/RedrawSamples.h"
+
+// The parameters substituted as drawn (their texts, rounded to 10 places) and X taken unrounded
+// by the compiled programs. Where only the text path gives the text's results, X goes through
+// its 10-place text, and ExactX() is false.
+class CurveFunction {
+public:
+    CurveFunction(std::string_view functionText, const Parameters& parameters);
+    // f(x): the value, or the engine's error code, or the overflow ("undefined here"). Runs
+    // under the engine's floating-point settings, which the caller puts in place.
+    Sample At(long double x);
+    bool ExactX() const;
+
+    ~CurveFunction();
+    CurveFunction(CurveFunction&&) noexcept;
+    CurveFunction& operator=(CurveFunction&&) noexcept;
+
+private:
+    struct State; // its texts, programs and batch; held apart so the function can move
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,66 @@
+#include "analysis/ProvenDigits.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace analysis {
+namespace {
+
+// `value` rounded to `digits` significant digits as printf writes it ("1.41e+00").
+std::string Scientific(Real value, int digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, value);
+    return buffer;
+}
+
+// "-1.4142e+00" as a plain decimal ("-1.4142"), trailing zeros of the fraction dropped as the
+// calculator drops them; beyond 10^±30, as "1.4142E+40".
+std::string Plain(const std::string& scientific) {
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific[0] == '-';
+    std::string mantissa = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.') digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out;
+    if (exponent > 30 || exponent < -30) {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char ex[16];
+        std::snprintf(ex, sizeof ex, "E%+05d", exponent);
+        out += ex;
+    } else if (exponent >= 0) {
+        const std::size_t whole = std::size_t(exponent) + 1;
+        if (digits.size() <= whole) {
+            out = digits + std::string(whole - digits.size(), '0');
+        } else {
+            out = digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    } else {
+        out = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    }
+    if (out == "0") return out;
+    return negative ? "-" + out : out;
+}
+
+} // namespace
+
+std::string ProvenDigits(Real a, Real b) {
+    if (a > b) std::swap(a, b);
+    for (int digits = kSignificant; digits >= 1; --digits) {
+        const std::string sa = Scientific(a, digits);
+        if (sa == Scientific(b, digits)) return Plain(sa);
+    }
+    if (a <= 0 && b >= 0) return "0";
+    return Plain(Scientific(Middle(a, b), 1));
+}
+
+std::string FullDigits(Real v) {
+    return Plain(Scientific(v, kSignificant));
+}
+
+} // namespace analysis

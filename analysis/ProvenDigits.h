@@ -1,0 +1,20 @@
+// Numbers written with only the digits that are proven: a bracket's ends rounded to as many
+// significant digits as they agree on, trailing zeros dropped as the calculator drops them.
+#pragma once
+
+#include <string>
+
+#include "analysis/Bracket.h"
+
+namespace analysis {
+
+inline constexpr int kSignificant = 19; // the most digits an 80-bit number is written with
+
+// The digits a bracket [a, b] proves: its ends rounded to as many significant digits as they
+// still agree on. A bracket of one number gives that number to kSignificant digits.
+std::string ProvenDigits(Real a, Real b);
+
+// One number to kSignificant digits.
+std::string FullDigits(Real v);
+
+} // namespace analysis
