@@ -11,7 +11,7 @@
 
 #include "analysis/Findings.h"
 #include "core/PlotTypes.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 
 // The questions the plot's menu asks.
 enum class Question { Roots, Extrema, Intersections, Area };

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/SampleText.h"
+#include "core/sampling/SampleText.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Unit2.h"
 

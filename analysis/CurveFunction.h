@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/PlotTypes.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 
 // The parameters substituted as drawn (their texts, rounded to 10 places) and X taken unrounded
 // by the compiled programs. Where only the text path gives the text's results, X goes through

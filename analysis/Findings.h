@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Languages.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 
 // What a finding is. Points have x == xEnd; intervals run from x to xEnd.
 enum class FindingKind {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/ParameterStep.h"
+#include "core/model/ParameterStep.h"
 #include "engine/NumberText.h"
 
 namespace {
@@ -73,7 +73,7 @@ std::optional<std::size_t> CurveAtPixel(const PlotView& view, PixelPoint pointer
         std::vector<DrawnPoint> points;
         for (int column = first; column <= last; ++column) {
             const Sample s = sample(i, ViewPointAt(view, column, 0).x);
-            const long double row = view.OriginY - s.value * scale;
+            const long double row = RowOf(view, s.value);
             points.push_back({static_cast<long double>(column), row, s.value,
                               !s.overflow && s.error == 0 && std::isfinite(row)});
         }

@@ -12,10 +12,10 @@
 
 #include "analysis/Findings.h"
 #include "core/Languages.h"
-#include "core/PlotDriver.h"
 #include "core/PlotTypes.h"
-#include "core/RedrawSamples.h"
 #include "core/ViewMath.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/sampling/RedrawSamples.h"
 
 // A click this close to a drawn curve (in pixels, either way) catches it.
 constexpr double kCatchPixels = 5;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Calculator.h"
-#include "core/SampleText.h"
+#include "core/calculator/Calculator.h"
+#include "core/sampling/SampleText.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 

@@ -18,7 +18,7 @@
 #include "analysis/Findings.h"
 #include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 #include "engine/CompiledExpression.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"

@@ -14,11 +14,11 @@
 #include "analysis/CurveFunction.h"
 #include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
-#include "core/KeptPlot.h"
-#include "core/ParameterStep.h"
-#include "core/PlotDriver.h"
 #include "core/ViewMath.h"
-#include "core/Workers.h"
+#include "core/drawing/KeptPlot.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/ParameterStep.h"
+#include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
 
 namespace {

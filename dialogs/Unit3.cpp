@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 #include "ui/SpinEdit.h"

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "core/Contact.h"
+#include "core/calculator/Contact.h"
 #include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 #include "ui/Texts.h"

@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/Unit2.h"
 

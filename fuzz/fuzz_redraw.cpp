@@ -11,7 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
-#include "core/PlotDriver.h"
+#include "core/drawing/PlotDriver.h"
 #include "engine/Unit2.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/PenPixels.h"
+#include "core/drawing/PenPixels.h"
 #include "image/QtText.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/Canvas.h"
-#include "core/SvgCanvas.h"
+#include "core/drawing/SvgCanvas.h"
 #include "image/QtText.h"
 
 class ImageCanvas : public Canvas {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/SvgCanvas.h"
+#include "core/drawing/SvgCanvas.h"
 #include "image/ImageCanvas.h"
 
 bool IsSvgPath(const QString& path) {

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/Languages.h"
-#include "core/PlotDriver.h"
+#include "core/drawing/PlotDriver.h"
 #include "image/WholeFile.h"
 
 class QImage;

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "ui/Placement.h"

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "core/PlotDocument.h"
-#include "core/PlotModel.h"
+#include "core/model/PlotDocument.h"
+#include "core/model/PlotModel.h"
 #include "image/PlotFile.h"
 #include "main/Unit1.h"
 #include "plot/Unit4.h"

@@ -16,12 +16,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/Calculator.h"
-#include "core/Contact.h"
-#include "core/Keypad.h"
-#include "core/PlotDriver.h"
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
+#include "core/calculator/Calculator.h"
+#include "core/calculator/Contact.h"
+#include "core/calculator/Keypad.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/History.h"
 #include "core/Languages.h"
-#include "core/PlotSession.h"
+#include "core/calculator/History.h"
+#include "core/model/PlotSession.h"
 
 class FlatKey;
 class QAction;

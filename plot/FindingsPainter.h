@@ -13,8 +13,8 @@
 #include "analysis/AnalysisJob.h"
 #include "analysis/Findings.h"
 #include "analysis/Trace.h"
-#include "core/RedrawSamples.h"
 #include "core/ViewMath.h"
+#include "core/sampling/RedrawSamples.h"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "analysis/Trace.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "plot/QuestionOverlay.h"
 
 namespace {

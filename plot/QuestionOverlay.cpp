@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "analysis/CurveFunction.h"
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "engine/FloatEnvironment.h"
 #include "image/QtText.h"
 #include "plot/FindingsPainter.h"

@@ -17,7 +17,7 @@
 
 #include "analysis/Findings.h"
 #include "analysis/Trace.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "plot/QuestionOverlay.h"
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"

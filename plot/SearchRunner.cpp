@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Workers.h"
+#include "core/sampling/Workers.h"
 
 SearchRunner::SearchRunner(Deliver deliver, QObject* parent)
     : QObject(parent), deliver_(std::move(deliver)) {}

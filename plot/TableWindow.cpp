@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ValueTable.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "image/PlotFile.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/PlotTypes.h"
-#include "core/RedrawSamples.h"
 #include "core/ViewMath.h"
+#include "core/sampling/RedrawSamples.h"
 
 // What the trace follows: the listed curves, the parameters and the view they are drawn with.
 struct TracedScene {

@@ -20,9 +20,9 @@
 #include <cmath>
 #include <functional>
 
-#include "core/PlotDriver.h"
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "engine/NumberText.h"
 #include "image/PlotFile.h"
 #include "plot/PlotQuestions.h"

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/KeptPlot.h"
 #include "core/Languages.h"
 #include "core/ViewMath.h"
-#include "core/Workers.h"
+#include "core/drawing/KeptPlot.h"
+#include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
 
 class PlotQuestions;

@@ -5,7 +5,7 @@
 
 #include "core/Canvas.h"
 #include "core/CurveColors.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 
 class QComboBox;
 class QFrame;

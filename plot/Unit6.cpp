@@ -11,9 +11,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
 #include "core/ViewMath.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 #include "plot/Unit4.h"
 #include "plot/Unit8.h"
 #include "ui/CaptionFit.h"

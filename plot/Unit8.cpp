@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <utility>
 
-#include "core/ParameterStep.h"
-#include "core/PlotSession.h"
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
+#include "core/model/ParameterStep.h"
+#include "core/model/PlotSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"

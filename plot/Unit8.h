@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "core/Languages.h"
-#include "core/PlotModel.h"
 #include "core/PlotTypes.h"
+#include "core/model/PlotModel.h"
 
 class QAction;
 class QLabel;

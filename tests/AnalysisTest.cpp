@@ -19,7 +19,7 @@
 #include "analysis/Findings.h"
 #include "analysis/Zeros.h"
 #include "core/Languages.h"
-#include "core/RedrawSamples.h"
+#include "core/sampling/RedrawSamples.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"

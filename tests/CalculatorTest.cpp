@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Calculator.h"
 #include "core/Languages.h"
 #include "core/PlotTypes.h"
-#include "core/Substitution.h"
+#include "core/calculator/Calculator.h"
+#include "core/sampling/Substitution.h"
 #include "engine/Unit2.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/RedrawSamples.h"
-#include "core/Substitution.h"
-#include "core/Workers.h"
+#include "core/sampling/RedrawSamples.h"
+#include "core/sampling/Substitution.h"
+#include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"

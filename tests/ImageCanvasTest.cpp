@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PenPixels.h"
-#include "core/PlotDriver.h"
-#include "core/SvgCanvas.h"
+#include "core/drawing/PenPixels.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/drawing/SvgCanvas.h"
 #include "image/ImageCanvas.h"
 #include "image/PlotFile.h"
 #include "tests/RecordingCanvas.h"

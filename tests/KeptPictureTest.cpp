@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KeptPlot.h"
-#include "core/PlotDriver.h"
 #include "core/ViewMath.h"
-#include "core/Workers.h"
+#include "core/drawing/KeptPlot.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
 #include "tests/GestureScript.h"
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KeptSamples.h"
-#include "core/KeptPlot.h"
-#include "core/PlotDriver.h"
-#include "core/Workers.h"
+#include "core/drawing/KeptPlot.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/sampling/KeptSamples.h"
+#include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "tests/GestureScript.h"
 #include "tests/RecordingCanvas.h"

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCanvas.h"
-#include "core/ParameterStep.h"
-#include "core/PlotDriver.h"
-#include "core/Substitution.h"
 #include "core/ViewMath.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/ParameterStep.h"
+#include "core/sampling/Substitution.h"
 #include "engine/Unit2.h"
 
 namespace {

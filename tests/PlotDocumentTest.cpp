@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CurveColors.h"
-#include "core/PlotDocument.h"
+#include "core/model/PlotDocument.h"
 
 namespace {
 

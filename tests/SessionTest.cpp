@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CommandLine.h"
 #include "core/CurveColors.h"
-#include "core/ParameterStep.h"
-#include "core/PlotDocument.h"
-#include "core/PlotFunction.h"
-#include "core/PlotModel.h"
-#include "core/PlotSession.h"
 #include "core/ViewMath.h"
+#include "core/calculator/CommandLine.h"
+#include "core/model/ParameterStep.h"
+#include "core/model/PlotDocument.h"
+#include "core/model/PlotFunction.h"
+#include "core/model/PlotModel.h"
+#include "core/model/PlotSession.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Contact.h"
-#include "core/History.h"
-#include "core/Keypad.h"
 #include "core/Languages.h"
-#include "core/LookAlikes.h"
-#include "core/WholeNumber.h"
+#include "core/calculator/Contact.h"
+#include "core/calculator/History.h"
+#include "core/calculator/Keypad.h"
+#include "core/calculator/LookAlikes.h"
+#include "core/calculator/WholeNumber.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ValueTable.h"
-#include "core/Calculator.h"
 #include "core/Languages.h"
-#include "core/RedrawSamples.h"
-#include "core/Substitution.h"
+#include "core/calculator/Calculator.h"
+#include "core/sampling/RedrawSamples.h"
+#include "core/sampling/Substitution.h"
 #include "engine/Ascii.h"
 #include "engine/NumberText.h"
 

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PlotDocument.h"
-#include "image/WholeFile.h"
+#include "core/model/PlotDocument.h"
 #include "image/ImageCanvas.h"
 #include "image/PlotFile.h"
+#include "image/WholeFile.h"
 
 namespace {
 

@@ -22,14 +22,14 @@
 #include <tuple>
 #include <vector>
 
-#include "core/CommandLine.h"
 #include "core/CurveColors.h"
-#include "core/ParameterStep.h"
-#include "core/PlotDocument.h"
-#include "core/PlotDriver.h"
-#include "core/PlotFunction.h"
-#include "core/PlotSession.h"
 #include "core/ViewMath.h"
+#include "core/calculator/CommandLine.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/ParameterStep.h"
+#include "core/model/PlotDocument.h"
+#include "core/model/PlotFunction.h"
+#include "core/model/PlotSession.h"
 #include "engine/Ascii.h"
 #include "engine/Unit2.h"
 #include "image/ImageCanvas.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QValidator>
 
-#include "core/WholeNumber.h"
+#include "core/calculator/WholeNumber.h"
 
 namespace {
 

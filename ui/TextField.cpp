@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "core/LookAlikes.h"
+#include "core/calculator/LookAlikes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
 #include "main/Unit1.h"

@@ -17,8 +17,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/Contact.h"
 #include "core/Languages.h"
+#include "core/calculator/Contact.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"

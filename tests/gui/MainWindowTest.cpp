@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/Contact.h"
-#include "core/PlotSession.h"
+#include "core/calculator/Contact.h"
+#include "core/model/PlotSession.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "engine/Unit2.h"

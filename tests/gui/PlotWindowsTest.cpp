@@ -22,16 +22,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "core/ParameterStep.h"
-#include "core/PlotSession.h"
 #include "core/ViewMath.h"
+#include "core/model/ParameterStep.h"
+#include "core/model/PlotSession.h"
 #include "engine/Unit2.h"
+#include "image/ImageCanvas.h"
 #include "image/WholeFile.h"
 #include "main/Application.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
-#include "image/ImageCanvas.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"

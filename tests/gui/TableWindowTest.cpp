@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "core/Languages.h"
-#include "core/PlotSession.h"
+#include "core/model/PlotSession.h"
 #include "main/Application.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"

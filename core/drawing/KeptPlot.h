@@ -1,0 +1,110 @@
+// Redraws that keep what they can from the last one, and each kept curve's rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Canvas.h"
+#include "core/PlotTypes.h"
+#include "core/ViewMath.h"
+#include "core/drawing/PlotDriver.h"
+
+class KeptSamples;
+class Workers;
+
+// A kept curve's samples as drawn at one OriginY, scale and height: each column's row and
+// whether it is defined, ends the curve, or lies across a pole from the column before. Indexed
+// like the samples, by the column's distance from the origin, in a ring.
+struct DrawnRows {
+    enum : std::uint8_t { kValid = 1, kEnds = 2, kPoleBefore = 4 };
+    struct Row {
+        std::int32_t row = 0;
+        std::uint8_t flags = 0;
+    };
+    std::vector<Row> ring;
+    std::uint64_t mask = 0;
+    std::int32_t originY = 0, pixelsPerUnit = 0;
+    int height = -1;
+    std::int64_t from = 1, to = 0; // the distances held
+};
+
+// Redraws that keep what they can from the last one: the samples of every curve whose inputs
+// did not change (KeptSamples), and, when only OriginX moved and the canvas can scroll, the
+// picture itself: it moves, and only the strip that came into view is drawn. Each picture is
+// the one RedrawPlot draws over the cleared canvas, pixel for pixel; this one clears it itself.
+class KeptPlot {
+public:
+    KeptPlot();
+    ~KeptPlot();
+    KeptPlot(const KeptPlot&) = delete;
+    KeptPlot& operator=(const KeptPlot&) = delete;
+
+    RedrawReport Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
+                        const Parameters& parameters, IntervalTexts interval,
+                        Workers* workers = nullptr);
+    // The picture was drawn or changed by something else: the next redraw draws all of it.
+    void Forget();
+
+    // What the last redraw did (tests, benchmarks).
+    std::size_t ComputedSamples() const;
+    bool Scrolled() const { return scrolled_; }
+
+private:
+    // What a curve looks like, apart from its samples.
+    struct Look {
+        std::uint32_t color;
+        std::int32_t pen;
+        bool lines, hidden, onInterval;
+        bool operator==(const Look&) const = default;
+    };
+    static Look LookOf(const funct1& f);
+    bool CanScroll(const PlotView& view, int width, int height, std::span<const funct1> functions,
+                   IntervalTexts interval) const;
+    // Background and curves, in columns [from, to) only or everywhere (then with the curves'
+    // outcomes in `report`).
+    struct ColumnSpan {
+        int from, to;
+    };
+    void DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                     std::optional<ColumnSpan> only, RedrawReport* report = nullptr,
+                     Workers* workers = nullptr);
+    // A canvas per thread on the canvas's pixels, each for its own columns; false when the
+    // canvas cannot share them.
+    bool MakeBands(Canvas& canvas, Workers& workers);
+    // The curves drawn by every band at once, with their outcomes in `report`; false when one
+    // met an overflow (the picture is then not the one-thread picture).
+    bool DrawCurvesInBands(const PlotView& view, int width, int height,
+                           std::span<const funct1> functions, RedrawReport& report,
+                           Workers& workers);
+
+    // The shown curves' rows for this view, kept as the samples are.
+    void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
+                    Workers* workers);
+    void UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height);
+    // Curve `i`'s row at column k (from the origin) into its ring; `from` is its span's first.
+    void MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, std::int64_t from,
+                 const PlotView& view) const;
+
+    std::unique_ptr<KeptSamples> samples_;
+    std::vector<DrawnRows> rows_;
+    struct Shown {
+        bool valid = false;
+        PlotView view{};
+        int width = 0, height = 0;
+        std::vector<Look> looks;
+        std::string from, to;
+    } shown_;
+    std::vector<std::int64_t> gridColumns_, gridRows_;
+    std::vector<std::unique_ptr<Canvas>> bands_;
+    struct Columns {
+        std::int64_t from, to;
+    };
+    std::vector<Columns> bandColumns_;
+    std::vector<std::vector<CurveOutcome>> outcomes_; // per band, per curve
+    bool scrolled_ = false;
+};

@@ -1,0 +1,347 @@
+#include "core/model/PlotDocument.h"
+#include "core/model/ParameterStep.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/CurveColors.h"
+#include "core/model/PlotFunction.h"
+#include "engine/Ascii.h"
+#include "engine/Unit2.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kMaxPrecision = 20;
+constexpr std::size_t kMaxTextBytes = 1 << 20;
+
+std::string HexOf(long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%La", v);
+    return buffer;
+}
+
+// The exact extended value of a hexadecimal (or decimal) text; nothing unless all of it is a
+// finite number.
+std::optional<long double> ValueOf(const std::string& text) {
+    if (text.empty() || text.size() > 64) return std::nullopt;
+    char* end = nullptr;
+    const long double v = std::strtold(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+const char* ColorName(std::uint32_t color) {
+    for (const NamedColor& c : kCurveColors)
+        if (c.value == color) return c.name;
+    return kCurveColors[0].name;
+}
+
+// A whole number that fits a long long; nothing for any other value (a fraction, a text, an
+// unsigned number beyond the signed range).
+std::optional<long long> WholeOf(const Json& j) {
+    if (j.is_number_unsigned())
+        return j.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)
+                   ? std::optional(static_cast<long long>(j.get<unsigned long long>()))
+                   : std::nullopt;
+    if (j.is_number_integer()) return j.get<long long>();
+    return std::nullopt;
+}
+
+// Whether arrays and objects nest deeper than `limit` anywhere in `bytes`, brackets inside
+// strings not counted. Parsing and printing a value both walk its depth, so depth is bounded
+// before anything is built.
+bool NestsDeeperThan(std::string_view bytes, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The first `limit` characters of a UTF-8 text, with an ellipsis when it was longer.
+std::string Shortened(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue; // a continuation
+        if (characters++ == limit)
+            return std::string(text.substr(0, i)) + "\xE2\x80\xA6"; // an ellipsis
+    }
+    return std::string(text);
+}
+
+std::string Path(const std::string& where, const char* key) {
+    return where.empty() ? std::string(key) : where + "." + key;
+}
+
+// Reads fields, remembering the first problem; later reads do nothing once one is found.
+class Reader {
+public:
+    std::optional<PlotFileProblem> problem;
+
+    bool Fail(Message message, std::string detail) {
+        if (!problem) problem = PlotFileProblem{message, std::move(detail), std::nullopt};
+        return false;
+    }
+    const Json* Field(const Json& object, const char* key, const std::string& where) {
+        if (problem) return nullptr;
+        if (!object.is_object()) return Fail(Message::PlotFileDamaged, where), nullptr;
+        const auto it = object.find(key);
+        if (it == object.end()) return Fail(Message::PlotFileDamaged, Path(where, key)), nullptr;
+        return &*it;
+    }
+    std::optional<std::string> Text(const Json& object, const char* key, const std::string& where) {
+        const Json* j = Field(object, key, where);
+        if (!j) return std::nullopt;
+        if (!j->is_string() || j->get_ref<const std::string&>().size() > kMaxTextBytes)
+            return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
+        return j->get<std::string>();
+    }
+    std::optional<long long> Whole(const Json& object, const char* key, const std::string& where,
+                                   long long low, long long high) {
+        const Json* j = Field(object, key, where);
+        if (!j) return std::nullopt;
+        const auto v = WholeOf(*j);
+        if (!v || *v < low || *v > high)
+            return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
+        return v;
+    }
+    std::optional<bool> Flag(const Json& object, const char* key, const std::string& where) {
+        const Json* j = Field(object, key, where);
+        if (!j) return std::nullopt;
+        if (!j->is_boolean()) return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
+        return j->get<bool>();
+    }
+};
+
+std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
+                                                   const std::string& where) {
+    PlotDocument::Function f;
+    const auto text = r.Text(j, "text", where);
+    const auto color = r.Text(j, "color", where);
+    const auto width = r.Whole(j, "width", where, 1, 7);
+    const auto style = r.Text(j, "style", where);
+    const auto interval = r.Flag(j, "interval", where);
+    if (r.problem) return std::nullopt;
+    f.text = *text;
+    bool known = false;
+    for (const NamedColor& c : kCurveColors)
+        if (*color == c.name) f.color = c.value, known = true;
+    if (!known) return r.Fail(Message::PlotFileDamaged, where + ".color"), std::nullopt;
+    if (*style != "lines" && *style != "points")
+        return r.Fail(Message::PlotFileDamaged, where + ".style"), std::nullopt;
+    f.penWidth = std::int32_t(*width);
+    f.lines = *style == "lines";
+    f.onInterval = *interval;
+    // Files from before curves could be hidden have none hidden.
+    if (const auto hidden = j.find("hidden"); hidden != j.end()) {
+        if (!hidden->is_boolean())
+            return r.Fail(Message::PlotFileDamaged, where + ".hidden"), std::nullopt;
+        f.hidden = hidden->get<bool>();
+    }
+    // The plot page's checks and messages, as Execute gives them.
+    PlotFunctionCheck check;
+    try {
+        check = CheckPlotFunction(f.text);
+    } catch (const ArithmeticOverflow&) {
+        r.problem = PlotFileProblem{Message::PlotFileFunction, f.text, std::nullopt};
+        return std::nullopt;
+    }
+    if (!check.accepted) {
+        r.problem = PlotFileProblem{Message::PlotFileFunction, f.text, check.message};
+        return std::nullopt;
+    }
+    return f;
+}
+
+void ReadParameters(Reader& r, const Json& root, PlotDocument& d) {
+    const Json* all = r.Field(root, "parameters", "");
+    if (!all) return;
+    if (!all->is_object()) return void(r.Fail(Message::PlotFileDamaged, "parameters"));
+    for (const auto& [letter, p] : all->items()) {
+        // The letter as written, in upper case.
+        const std::size_t k = letter.size() == 1 && IsAsciiCapital(letter[0])
+                                  ? ParameterIndex(letter[0])
+                                  : kParameterCount;
+        const std::string where = "parameters." + letter;
+        if (k == kParameterCount) return void(r.Fail(Message::PlotFileDamaged, where));
+        const auto present = r.Flag(p, "present", where);
+        const auto box = r.Text(p, "box", where);
+        const auto value = r.Text(p, "value", where);
+        if (r.problem) return;
+        // Within the range the panel's steps (doubles) work in.
+        const auto exact = ValueOf(*value);
+        if (!exact || fabsl(*exact) > std::numeric_limits<double>::max() || box->size() > 64)
+            return void(r.Fail(Message::PlotFileDamaged, where));
+        d.parameters[k] = {*present, *box, *exact};
+    }
+}
+
+} // namespace
+
+PlotDocument DocumentOf(const PlotSession& session, int width, int height,
+                        const std::array<std::string, kParameterCount>& boxes,
+                        std::string_view step) {
+    PlotDocument d;
+    for (std::size_t i = 1; i <= session.FunctionCount; ++i) {
+        const funct1& f = session.FunctionList[i];
+        d.functions.push_back(
+            {f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval, f.Hidden});
+    }
+    d.intervalFrom = session.IntervalFrom;
+    d.intervalTo = session.IntervalTo;
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        d.parameters[k] = {session.Parameters[k].Present, boxes[k],
+                           session.Parameters[k].ParamValue};
+    d.step = std::string(step);
+    d.pixelsPerUnit = session.View.PixelsPerUnit;
+    d.originFromCentreX = session.View.OriginX - width / 2;
+    d.originFromCentreY = session.View.OriginY - height / 2;
+    d.precision = session.Precision;
+    return d;
+}
+
+void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int height) {
+    ClearFunctions(session);
+    session.IntervalFrom = d.intervalFrom;
+    session.IntervalTo = d.intervalTo;
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        session.Parameters[k] = {d.parameters[k].present, d.parameters[k].value};
+    for (std::size_t k = 0; k < kParameterCount; ++k)
+        session.Boxes[k] = d.parameters[k].box;
+    session.StepText = d.step;
+    session.ParameterStep = ReadParameterStep(d.step);
+    ViewReset(session.View, width, height);
+    session.View.PixelsPerUnit = d.pixelsPerUnit;
+    ViewShift(session.View, d.originFromCentreX, d.originFromCentreY);
+    session.Precision = std::uint8_t(d.precision);
+    for (const PlotDocument::Function& f : d.functions)
+        if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
+                                           {f.color, f.penWidth, f.lines}, f.onInterval, width))
+            SetHidden(session, *added, f.hidden);
+    session.ParameterRowCount = PresentCount(session.Parameters);
+}
+
+std::string WritePlotDocument(const PlotDocument& d) {
+    Json root;
+    root["format"] = kPlotFormat;
+    root["version"] = kPlotFormatVersion;
+    Json functions = Json::array();
+    for (const PlotDocument::Function& f : d.functions)
+        functions.push_back({{"text", f.text},
+                             {"color", ColorName(f.color)},
+                             {"width", f.penWidth},
+                             {"style", f.lines ? "lines" : "points"},
+                             {"interval", f.onInterval},
+                             {"hidden", f.hidden}});
+    root["functions"] = std::move(functions);
+    root["interval"] = {{"from", d.intervalFrom}, {"to", d.intervalTo}};
+    Json parameters = Json::object();
+    for (std::size_t k = 0; k < kParameterCount; ++k) {
+        const PlotDocument::Parameter& p = d.parameters[k];
+        if (!p.present && p.box == "0" && p.value == 0) continue; // as a new plot has it
+        parameters[std::string(1, kParameterLetters[k])] = {
+            {"present", p.present}, {"box", p.box}, {"value", HexOf(p.value)}};
+    }
+    root["parameters"] = std::move(parameters);
+    root["step"] = d.step;
+    root["view"] = {{"pixelsPerUnit", d.pixelsPerUnit},
+                    {"originFromCentre", {d.originFromCentreX, d.originFromCentreY}}};
+    root["precision"] = d.precision;
+    // Invalid UTF-8 in a typed text is written as the replacement character, never refused.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
+    PlotDocumentReading reading;
+    if (bytes.size() > kMaxPlotFileBytes) {
+        reading.problem = PlotFileProblem{Message::PlotFileTooLarge, {}, std::nullopt};
+        return reading;
+    }
+    if (NestsDeeperThan(bytes, kMaxPlotFileDepth)) {
+        reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
+        return reading;
+    }
+    Json root;
+    try {
+        root = Json::parse(bytes);
+    } catch (const Json::parse_error& e) {
+        reading.problem = PlotFileProblem{Message::PlotFileDamaged,
+                                          "JSON, byte " + std::to_string(e.byte), std::nullopt};
+        return reading;
+    } catch (const Json::exception&) { // a number beyond a double, say
+        reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
+        return reading;
+    }
+    Reader r;
+    PlotDocument d;
+    if (const auto format = r.Text(root, "format", ""); format && *format != kPlotFormat)
+        r.Fail(Message::PlotFileDamaged, "format");
+    if (const Json* version = r.Field(root, "version", "");
+        version && WholeOf(*version) != std::optional<long long>(kPlotFormatVersion))
+        r.Fail(Message::PlotFileVersion, version->dump());
+    if (const Json* functions = r.Field(root, "functions", "")) {
+        if (!functions->is_array() || functions->size() > std::size_t(kMaxFunctions))
+            r.Fail(Message::PlotFileDamaged, "functions");
+        for (std::size_t i = 0; !r.problem && i < functions->size(); ++i)
+            if (auto f = ReadFunction(r, (*functions)[i], "functions[" + std::to_string(i) + "]"))
+                d.functions.push_back(std::move(*f));
+    }
+    if (const Json* interval = r.Field(root, "interval", "")) {
+        const auto from = r.Text(*interval, "from", "interval");
+        const auto to = r.Text(*interval, "to", "interval");
+        if (from && to) d.intervalFrom = *from, d.intervalTo = *to;
+    }
+    ReadParameters(r, root, d);
+    if (const auto step = r.Text(root, "step", "")) d.step = *step;
+    if (const Json* view = r.Field(root, "view", "")) {
+        const auto ppu =
+            r.Whole(*view, "pixelsPerUnit", "view", kMinPixelsPerUnit, kMaxPixelsPerUnit);
+        const Json* origin = r.Field(*view, "originFromCentre", "view");
+        std::optional<long long> dx, dy;
+        if (origin && origin->is_array() && origin->size() == 2)
+            dx = WholeOf((*origin)[0]), dy = WholeOf((*origin)[1]);
+        if (origin && (!dx || !dy || std::llabs(*dx) > kMaxOrigin || std::llabs(*dy) > kMaxOrigin))
+            r.Fail(Message::PlotFileDamaged, "view.originFromCentre");
+        if (!r.problem) {
+            d.pixelsPerUnit = std::int32_t(*ppu);
+            d.originFromCentreX = std::int32_t(*dx);
+            d.originFromCentreY = std::int32_t(*dy);
+        }
+    }
+    if (const auto precision = r.Whole(root, "precision", "", 0, kMaxPrecision))
+        d.precision = int(*precision);
+    if (r.problem)
+        reading.problem = r.problem;
+    else
+        reading.document = std::move(d);
+    return reading;
+}
+
+std::string ProblemText(Language language, const PlotFileProblem& problem) {
+    const std::string why = problem.functionMessage
+                                ? std::string(MessageText(language, *problem.functionMessage))
+                                : std::string(ArithmeticOverflow().what());
+    // A quoted detail is never longer than a line of the message box.
+    return FilledText(MessageText(language, problem.message),
+                      Shortened(problem.detail, kMaxDetailCharacters),
+                      problem.message == Message::PlotFileFunction ? why : std::string());
+}

@@ -1,0 +1,81 @@
+// A plot as a file (".plotvane", JSON): the functions with their styles, the interval fields,
+// the parameters, the step, the view and the calculator's precision, so that a saved plot opens
+// to the same picture and the same next slider step. Reading checks everything before anything
+// is used: a file is taken whole or not at all.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Languages.h"
+#include "core/model/PlotSession.h"
+
+inline constexpr std::string_view kPlotFormat = "plotvane-plot";
+inline constexpr int kPlotFormatVersion = 1;
+// Far beyond any real plot (200 functions of a few hundred characters); a reader never takes more.
+inline constexpr std::size_t kMaxPlotFileBytes = 4 << 20;
+// A plot file nests three levels (the functions' list, a function); a few more are allowed for
+// fields to come, anything deeper is refused before it is parsed.
+inline constexpr std::size_t kMaxPlotFileDepth = 8;
+// A detail quoted in a message (a refused text, a version) is cut to this many characters.
+inline constexpr std::size_t kMaxDetailCharacters = 40;
+
+struct PlotDocument {
+    struct Function {
+        std::string text; // as typed
+        std::uint32_t color = 0;
+        std::int32_t penWidth = 1;
+        bool lines = true; // as drawn: functions that jump are always points
+        bool onInterval = false;
+        bool hidden = false;
+    };
+    struct Parameter {
+        bool present = false;
+        std::string box = "0"; // the value box's text
+        long double value = 0; // the exact value the curves use
+    };
+    std::vector<Function> functions;
+    std::string intervalFrom = "-5";
+    std::string intervalTo = "5";
+    std::array<Parameter, kParameterCount> parameters{};
+    std::string step = "1";
+    std::int32_t pixelsPerUnit = kDefaultPixelsPerUnit;
+    // The origin's offset from the image centre, so the plot opens right on another screen.
+    std::int32_t originFromCentreX = 0;
+    std::int32_t originFromCentreY = 0;
+    int precision = 2;
+};
+
+// The document of a session (whose image is `width` x `height`) and the windows' texts.
+PlotDocument DocumentOf(const PlotSession& session, int width, int height,
+                        const std::array<std::string, kParameterCount>& boxes,
+                        std::string_view step);
+
+// The session as the document holds it, on an image `width` x `height`: functions added as
+// Execute adds them, the parameters present with their exact values, the view and precision.
+void ApplyDocument(const PlotDocument& document, PlotSession& session, int width, int height);
+
+std::string WritePlotDocument(const PlotDocument& document);
+
+// Why a file was not taken: one of the messages, with a detail (a field's place in the file,
+// a function's text) where the message has "%1".
+struct PlotFileProblem {
+    Message message;
+    std::string detail;
+    std::optional<Message> functionMessage; // for a refused function: the check's message
+};
+
+// The document in `bytes`, or the first problem. Every function passes the plot page's checks.
+struct PlotDocumentReading {
+    std::optional<PlotDocument> document;
+    std::optional<PlotFileProblem> problem;
+};
+PlotDocumentReading ReadPlotDocument(std::string_view bytes);
+
+// The problem as the user reads it, in `language`.
+std::string ProblemText(Language language, const PlotFileProblem& problem);

@@ -1,0 +1,97 @@
+#include "core/model/PlotSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/drawing/PlotDriver.h"
+
+PlotSession Session;
+
+namespace {
+
+// A checked function into `record` (its interval flag set by the caller), as Execute puts it.
+void Fill(PlotSession& session, funct1& record, std::string text, const PlotFunctionCheck& check,
+          const CurveStyle& style, int imageWidth) {
+    record.FunctionText = std::move(text);
+    record.CurveColor = style.color;
+    record.PenWidth = style.penWidth;
+    ComputeSpan(record, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+    // Integer and fractional parts jump at every whole number: always points.
+    record.DrawLines = !check.alwaysPoints && style.lines;
+    // A parameter once used stays present until the screen is cleared.
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+        session.Parameters[i].Present |= check.parameters[i];
+    session.ParameterRowCount = PresentCount(session.Parameters);
+}
+
+} // namespace
+
+std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
+                                       const PlotFunctionCheck& check, const CurveStyle& style,
+                                       bool onInterval, int imageWidth) {
+    if (session.FunctionCount >= kMaxFunctions) return std::nullopt;
+    funct1& record = session.FunctionList[++session.FunctionCount];
+    record.OnInterval = onInterval;
+    Fill(session, record, std::move(text), check, style, imageWidth);
+    return std::size_t(session.FunctionCount - 1);
+}
+
+void ClearFunctions(PlotSession& session) {
+    session.FunctionCount = 0;
+    session.Parameters = {};
+    session.Boxes = ZeroBoxes();
+}
+
+std::uint8_t PresentCount(const Parameters& parameters) {
+    std::uint8_t count = 0;
+    for (const ParameterRecord& p : parameters)
+        count += p.Present;
+    return count;
+}
+
+namespace {
+bool Valid(const PlotSession& s, std::size_t index) {
+    return index < s.FunctionCount;
+}
+funct1& Record(PlotSession& s, std::size_t index) {
+    return s.FunctionList[index + 1];
+}
+} // namespace
+
+bool RemoveFunction(PlotSession& session, std::size_t index) {
+    if (!Valid(session, index)) return false;
+    auto first = session.FunctionList.begin() + std::ptrdiff_t(index) + 1;
+    std::move(first + 1, session.FunctionList.begin() + session.FunctionCount + 1, first);
+    session.FunctionList[session.FunctionCount] = funct1{};
+    --session.FunctionCount;
+    return true; // the parameters stay present: their rows are never taken away
+}
+
+bool SetHidden(PlotSession& session, std::size_t index, bool hidden) {
+    if (!Valid(session, index)) return false;
+    Record(session, index).Hidden = hidden;
+    return true;
+}
+
+CurveStyle StyleOf(const funct1& f) {
+    return {f.CurveColor, f.PenWidth, f.DrawLines};
+}
+
+bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style) {
+    if (!Valid(session, index)) return false;
+    funct1& f = Record(session, index);
+    f.CurveColor = style.color;
+    f.PenWidth = style.penWidth;
+    // A function that jumps stays points.
+    f.DrawLines = style.lines && !CheckPlotFunction(f.FunctionText).alwaysPoints;
+    return true;
+}
+
+bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
+                     const PlotFunctionCheck& check, std::optional<CurveStyle> style,
+                     int imageWidth) {
+    if (!Valid(session, index)) return false;
+    funct1& f = Record(session, index);
+    Fill(session, f, std::move(text), check, style.value_or(StyleOf(f)), imageWidth);
+    return true;
+}

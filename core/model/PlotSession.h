@@ -1,0 +1,76 @@
+// The state the windows share: the view, the plotted functions, the free parameters and the
+// calculator's precision. One instance lives for the whole run; windows read and change it,
+// the plot core never reaches it (it takes what it needs as arguments).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include <optional>
+#include <vector>
+
+#include "core/PlotTypes.h"
+#include "core/ViewMath.h"
+#include "core/model/PlotFunction.h"
+
+// The parameters panel's value boxes' texts, A..K.
+using ParameterBoxes = std::array<std::string, kParameterCount>;
+inline ParameterBoxes ZeroBoxes() {
+    ParameterBoxes boxes;
+    boxes.fill("0");
+    return boxes;
+}
+
+struct PlotSession {
+    PlotView View; // the only place the scale and the origin live
+    std::uint8_t ParameterRowCount = 0;
+    std::array<funct1, kMaxFunctions + 1> FunctionList{}; // records 1..FunctionCount
+    std::uint8_t FunctionCount = 0;
+    ::Parameters Parameters{};
+    // The boxes showing the parameters, and the step field's text with its value as read.
+    ParameterBoxes Boxes = ZeroBoxes();
+    std::string StepText = "1";
+    double ParameterStep = 0;
+    std::uint8_t Precision = 2; // digits after the point in calculator results, 0..20
+    // The interval fields' texts, kept in step with the fields by the main window.
+    std::string IntervalFrom = "-5";
+    std::string IntervalTo = "5";
+
+    std::span<funct1> Functions() { return {FunctionList.data() + 1, FunctionCount}; }
+};
+
+extern PlotSession Session;
+
+// How the next curve is drawn, as the style dialog sets it.
+struct CurveStyle {
+    std::uint32_t color = 0;
+    std::int32_t penWidth = 1;
+    bool lines = true;
+};
+
+// The plot page's Execute after the checks: the function becomes the last record, with its span
+// in the session's view on an image `imageWidth` pixels wide, and every parameter it uses is
+// present from now on (until the next clear). Returns the new curve's index in Functions(), or
+// nothing when the list is full (the session unchanged).
+std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
+                                       const PlotFunctionCheck& check, const CurveStyle& style,
+                                       bool onInterval, int imageWidth);
+
+// The clear command: no functions, every parameter absent at 0 and its box "0".
+void ClearFunctions(PlotSession& session);
+
+// One curve at a time (index into Functions()); each returns false for an index past the list.
+bool RemoveFunction(PlotSession& session, std::size_t index);
+bool SetHidden(PlotSession& session, std::size_t index, bool hidden);
+bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style);
+CurveStyle StyleOf(const funct1& f);
+// An edited function in place of curve `index`: its text and what it needs, keeping the curve's
+// place (and its style when `style` is nothing).
+bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
+                     const PlotFunctionCheck& check, std::optional<CurveStyle> style,
+                     int imageWidth);
+
+// How many parameters are present: the parameters panel shows one row for each.
+std::uint8_t PresentCount(const Parameters& parameters);

@@ -1,0 +1,50 @@
+#include "core/model/Undo.h"
+
+#include <algorithm>
+#include <utility>
+
+void UndoStack::Push(PlotSnapshot snapshot) {
+    if (snapshots_.size() == kDepth) snapshots_.erase(snapshots_.begin());
+    snapshots_.push_back(std::move(snapshot));
+}
+
+std::optional<PlotSnapshot> UndoStack::Pop() {
+    if (snapshots_.empty()) return std::nullopt;
+    PlotSnapshot last = std::move(snapshots_.back());
+    snapshots_.pop_back();
+    return last;
+}
+
+PlotSnapshot SnapshotOf(const PlotSession& session) {
+    PlotSnapshot s;
+    s.functions.assign(session.FunctionList.begin() + 1,
+                       session.FunctionList.begin() + session.FunctionCount + 1);
+    s.parameters = session.Parameters;
+    s.boxes = session.Boxes;
+    s.intervalFrom = session.IntervalFrom;
+    s.intervalTo = session.IntervalTo;
+    s.stepText = session.StepText;
+    s.parameterStep = session.ParameterStep;
+    s.precision = session.Precision;
+    s.view = session.View;
+    return s;
+}
+
+void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
+    session.FunctionCount = std::uint8_t(snapshot.functions.size());
+    std::copy(snapshot.functions.begin(), snapshot.functions.end(),
+              session.FunctionList.begin() + 1);
+    session.Parameters = snapshot.parameters;
+    session.ParameterRowCount = PresentCount(session.Parameters);
+    session.Boxes = snapshot.boxes;
+    if (snapshot.changedInterval) {
+        session.IntervalFrom = snapshot.intervalFrom;
+        session.IntervalTo = snapshot.intervalTo;
+    }
+    if (snapshot.changedStep) {
+        session.StepText = snapshot.stepText;
+        session.ParameterStep = snapshot.parameterStep;
+    }
+    if (snapshot.changedPrecision) session.Precision = snapshot.precision;
+    if (snapshot.changedView) session.View = snapshot.view;
+}
