@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMessages = 21;
+constexpr int kMessages = static_cast<int>(Message::TableSaveFailed) + 1;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -28,6 +28,10 @@ constexpr MessageTable kEnglish = {
     "The plot file holds a function that cannot be plotted, \"%1\": %2",
     "The plot could not be saved: %1",
     "The plot file could not be read: %1",
+    "Not a plot file, or a damaged one: it breaks off at byte %1",
+    "Not a plot file, or a damaged one: it nests deeper than a plot file does",
+    "The plot file holds more functions than the list takes (200)",
+    "Not a plot file",
     "The number is out of range",
     "Not a number: \"%1\". Write digits with a point, such as -2.5",
     "From, To and Step each need a number",
@@ -51,6 +55,10 @@ constexpr MessageTable kRussian = {
     "В файле графика функция, которую нельзя построить, «%1»: %2",
     "Не удалось сохранить график: %1",
     "Не удалось прочитать файл графика: %1",
+    "Это не файл графика или он повреждён: он обрывается на байте %1",
+    "Это не файл графика или он повреждён: вложенность глубже, чем бывает в файле графика",
+    "В файле графика больше функций, чем вмещает список (200)",
+    "Это не файл графика",
     "Число вне допустимого диапазона",
     "Не число: «%1». Пишите цифры с точкой, например -2.5",
     "Для «От», «До» и «Шаг» нужно по числу",
@@ -74,6 +82,10 @@ constexpr MessageTable kUkrainian = {
     "У файлі графіка функція, яку не можна побудувати, «%1»: %2",
     "Не вдалося зберегти графік: %1",
     "Не вдалося прочитати файл графіка: %1",
+    "Це не файл графіка або його пошкоджено: він уривається на байті %1",
+    "Це не файл графіка або його пошкоджено: вкладеність глибша, ніж буває у файлі графіка",
+    "У файлі графіка більше функцій, ніж вміщує список (200)",
+    "Це не файл графіка",
     "Число поза допустимим діапазоном",
     "Не число: «%1». Пишіть цифри з крапкою, наприклад -2.5",
     "Для «Від», «До» і «Крок» потрібно по числу",
@@ -83,6 +95,14 @@ constexpr MessageTable kUkrainian = {
     "У таблиці було б більше 10001 рядка: візьміть більший крок або коротший проміжок",
     "Не вдалося зберегти таблицю: %1",
 };
+
+// Every message written in every language: a table one short would give an empty box.
+constexpr bool AllWritten(const MessageTable& table) {
+    for (std::string_view text : table)
+        if (text.empty()) return false;
+    return true;
+}
+static_assert(AllWritten(kEnglish) && AllWritten(kRussian) && AllWritten(kUkrainian));
 
 // The reasons a save or an open commonly fails for, with the system's own English words first
 // (strerror's, or the file reader's own where it has no error number).

@@ -27,6 +27,10 @@ enum class Message {
     PlotFileFunction,
     PlotSaveFailed,
     PlotOpenFailed,
+    PlotFileNotJson,          // "%1": the byte where the JSON breaks off
+    PlotFileTooDeep,          // nested deeper than any plot file
+    PlotFileTooManyFunctions, // more than the list takes
+    PlotFileNotAPlot,         // JSON, but not an object of fields
     OutOfRange, // a typed parameter value beyond what the panel can step
     // The table of values: its From, To and Step ("%1" the text read), its size, its file.
     TableNotNumber,

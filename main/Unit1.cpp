@@ -446,6 +446,10 @@ QString& TForm1::MessageField(Message message) {
     case Message::PlotFileFunction:
     case Message::PlotSaveFailed:
     case Message::PlotOpenFailed:
+    case Message::PlotFileNotJson:
+    case Message::PlotFileTooDeep:
+    case Message::PlotFileTooManyFunctions:
+    case Message::PlotFileNotAPlot:
     case Message::OutOfRange:
     case Message::TableNotNumber: // the table window's own
     case Message::TableNoNumber:

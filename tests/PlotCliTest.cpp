@@ -169,6 +169,33 @@ TEST(PlotCli, AFailedSaveKeepsTheOldFile) {
     std::remove(png.c_str());
 }
 
+// A plot file remembers the picture's size for the command line; --size still wins.
+TEST(PlotCli, APlotFileKeepsItsSize) {
+    const std::string scene = Temporary("sized.plotvane"), png = Temporary("sized.png");
+    ASSERT_EQ(Plot({"--save-plot", scene, "--size", "500", "400", "Sin(X)@Red"}).status, 0);
+    const struct {
+        std::initializer_list<std::string> args;
+        const char* size;
+    } cases[] = {
+        {{"-o", png, "--plot", scene}, "500 x 400"},
+        {{"-o", png, "--size", "300", "200", "--plot", scene}, "300 x 200"},
+        {{"-o", png, "--plot", scene, "--size", "320", "240"}, "320 x 240"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Plot(c.args).status, 0) << c.size;
+        // The PNG header's width and height, big-endian, at bytes 16 to 23.
+        const std::string bytes = ReadFile(png);
+        ASSERT_GT(bytes.size(), 24u);
+        auto word = [&](std::size_t at) {
+            return (unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
+                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3];
+        };
+        EXPECT_EQ(std::to_string(word(16)) + " x " + std::to_string(word(20)), c.size);
+    }
+    std::remove(scene.c_str());
+    std::remove(png.c_str());
+}
+
 // A plot file that is a pipe with no writer, a device or nested without end is refused at once
 // with status 1, never waited on or recursed through.
 TEST(PlotCli, HostilePlotFilesAreRefused) {
@@ -181,7 +208,8 @@ TEST(PlotCli, HostilePlotFilesAreRefused) {
     } cases[] = {
         {fifo, "plotvane-plot: " + fifo + ": Not a regular file\n"},
         {"/dev/zero", "plotvane-plot: /dev/zero: Not a regular file\n"},
-        {deep, "plotvane-plot: " + deep + ": Not a plot file, or a damaged one: JSON\n"},
+        {deep, "plotvane-plot: " + deep +
+                   ": Not a plot file, or a damaged one: it nests deeper than a plot file does\n"},
     };
     for (const auto& c : cases) {
         const PlotRun r = Plot({"-o", Temporary("never.png"), "--plot", c.path});

@@ -1,11 +1,13 @@
 // Plot files: what is saved opens to the same session; a bad file is refused whole, naming
 // its first problem.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/CurveColors.h"
+#include "core/model/ParameterStep.h"
 #include "core/model/PlotDocument.h"
 
 namespace {
@@ -70,8 +72,36 @@ TEST(PlotDocument, WhatIsSavedOpensToTheSameSession) {
     EXPECT_EQ(opened.Precision, 7);
     EXPECT_EQ(opened.ParameterStep, 0.1);
     EXPECT_EQ(opened.ParameterRowCount, 2);
-    // Written again, the file is the same text.
-    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1200, 800, Boxes(), "0.1")), file);
+    // Written again, the file is the same text, with the size it was written at.
+    EXPECT_EQ(reading.document->imageSize, (std::pair{1000, 700}));
+    std::string again = file;
+    const std::string saidSize = "1000,\n    700";
+    again.replace(again.find(saidSize), saidSize.size(), "1200,\n    800");
+    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1200, 800, Boxes(), "0.1")), again);
+}
+
+// Whatever the window can reach, its file opens again: a view dragged to the origin's limit
+// (beyond it from the centre), a parameter stepped past the double range, a step or interval
+// typed as any text the fields take (they read it leniently).
+TEST(PlotDocument, EveryReachableSceneOpensAgain) {
+    PlotSession far = Scene();
+    for (int i = 0; i < 2; ++i)
+        ViewShift(far.View, kMinOrigin, kMaxOrigin); // clamped at the limits
+    ASSERT_EQ(far.View.OriginX, kMinOrigin);
+    const long double huge = 3.0L * std::numeric_limits<double>::max();
+    far.Parameters[0].ParamValue = huge;
+    ParameterBoxes boxes = Boxes();
+    boxes[0] = ParameterBoxText(huge);
+    for (const char* step : {"abc", "0", "", "1e400", "-2.5x"}) {
+        const PlotDocumentReading r =
+            ReadPlotDocument(WritePlotDocument(DocumentOf(far, 1366, 768, boxes, step)));
+        ASSERT_TRUE(r.document) << step << ": " << ProblemText(Language::English, *r.problem);
+        PlotSession opened;
+        ApplyDocument(*r.document, opened, 1366, 768);
+        EXPECT_EQ(opened.View, far.View) << step;
+        EXPECT_EQ(opened.Parameters[0].ParamValue, huge) << step;
+        EXPECT_EQ(opened.StepText, step);
+    }
 }
 
 // Every bad file names its first problem; nothing is taken from it.
@@ -89,9 +119,30 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
         Message message;
         const char* detail;
     } cases[] = {
-        {"empty", "", Message::PlotFileDamaged, "JSON, byte 1"},
-        {"truncated", good.substr(0, good.size() / 2), Message::PlotFileDamaged, nullptr},
-        {"not JSON", "Sin(X)\n", Message::PlotFileDamaged, nullptr},
+        {"empty", "", Message::PlotFileNotJson, "1"},
+        {"truncated", good.substr(0, good.size() / 2), Message::PlotFileNotJson, nullptr},
+        {"not JSON", "Sin(X)\n", Message::PlotFileNotJson, "1"},
+        {"JSON but no object", "[1, 2]", Message::PlotFileNotAPlot, ""},
+        // What the window could not have made: a box that is not its value as the panel shows
+        // it, a text the fields would have changed as it was typed or pasted.
+        {"a box of letters", replaced("\"-2.5\"", "\"abc\""), Message::PlotFileDamaged,
+         "parameters.K"},
+        {"a box beside another value", replaced("\"-2.5\"", "\"-25\""), Message::PlotFileDamaged,
+         "parameters.K"},
+        {"a control character in a box", replaced("\"-2.5\"", "\"-2.5\\u0001\""),
+         Message::PlotFileDamaged, "parameters.K"},
+        {"a line break in the step", replaced("\"step\": \"1\"", "\"step\": \"1\\n\""),
+         Message::PlotFileDamaged, "step"},
+        {"a look-alike minus in the interval",
+         replaced("\"-1.5\"", "\"\u2212"
+                              "1.5\""),
+         Message::PlotFileDamaged, "interval.from"},
+        {"invalid UTF-8 in the interval", replaced("\"-1.5\"", "\"\xC3\""),
+         Message::PlotFileNotJson, nullptr},
+        {"an image size of 0", replaced("[\n    1000,", "[\n    0,"), Message::PlotFileDamaged,
+         "imageSize"},
+        {"an origin beyond the reach", replaced("-30,", "1200000000,"), Message::PlotFileDamaged,
+         "view.originFromCentre"},
         {"another format", replaced("\"plotvane-plot\"", "\"other\""), Message::PlotFileDamaged,
          "format"},
         {"newer version", replaced("\"version\": 1", "\"version\": 2"), Message::PlotFileVersion,
@@ -136,9 +187,22 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
         const std::string key = std::string(field).substr(0, std::string(field).find(':') + 1);
         const PlotDocumentReading r = ReadPlotDocument(replaced(field, key + " " + deep));
         ASSERT_TRUE(r.problem) << field;
-        EXPECT_EQ(r.problem->message, Message::PlotFileDamaged) << field;
+        EXPECT_EQ(r.problem->message, Message::PlotFileTooDeep) << field;
         EXPECT_LT(ProblemText(Language::English, *r.problem).size(), 200u) << field;
     }
+    // More functions than the list takes: said so, with the list's size.
+    std::string many = good;
+    const std::size_t list = many.find("\"functions\": [") + 14;
+    std::string one = "{\"text\": \"X\", \"color\": \"Red\", \"width\": 1, \"style\": "
+                      "\"lines\", \"interval\": false},";
+    std::string all;
+    for (int i = 0; i < kMaxFunctions; ++i)
+        all += one;
+    many.insert(list, all);
+    const PlotDocumentReading tooMany = ReadPlotDocument(many);
+    ASSERT_TRUE(tooMany.problem);
+    EXPECT_EQ(ProblemText(Language::English, *tooMany.problem),
+              "The plot file holds more functions than the list takes (200)");
     // A bracket inside a text is no nesting: a function text may hold any number of them.
     const std::string brackets = "\"" + std::string(20, '(') + "X" + std::string(20, ')') + "\"";
     EXPECT_TRUE(ReadPlotDocument(replaced("\"Sin(X)/X\"", brackets)).document);

@@ -57,8 +57,9 @@ constexpr std::string_view kUsage =
     "  --param L VALUE      the parameter L (A to K, no J) present with VALUE; one that a\n"
     "                       function uses and no --param gives is 0, as in the window\n"
     "  --interval FROM TO   the interval of the functions marked 'interval' (default -5 5)\n"
-    "  --plot FILE          start from a plot file the window saved (.plotvane); the\n"
-    "                       options above change it, FUNCTIONs are added to it\n"
+    "  --plot FILE          start from a plot file the window saved (.plotvane), at the\n"
+    "                       size it was saved at; the options above change it,\n"
+    "                       FUNCTIONs are added to it\n"
     "  --save-plot FILE     also write the scene as a plot file the window opens\n"
     "                       (then -o may be left out)\n"
     "  -h, --help           show this help\n"
@@ -138,6 +139,7 @@ struct Request {
     std::optional<bool> formatSvg; // --format
     bool svg = false;
     int width = 1366, height = 768;
+    bool sized = false; // --size given: it wins over a plot file's
     // Each unset: the plot file's, else the default.
     std::optional<std::int32_t> ppu;
     std::optional<PixelPoint> origin;
@@ -174,6 +176,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         const auto h = ReadWholeArgument((*v)[1], 1, kMaxSide);
         if (!w || !h) return "W and H must be 1 to 16384";
         r.width = int(*w), r.height = int(*h);
+        r.sized = true;
     } else if (option == "--ppu") {
         const auto v = values(1);
         if (!v) return "--ppu needs N";
@@ -270,12 +273,12 @@ bool AddFunctions(const Request& r, PlotSession& session) {
 
 // The scene before the command line's functions: the plot file's (checked whole, as the window
 // opens it), then the options given over it. The message when the file cannot be taken.
-std::optional<std::string> StartScene(const Request& r, PlotSession& session,
+std::optional<std::string> StartScene(Request& r, PlotSession& session,
                                       std::array<std::string, kParameterCount>& boxes,
                                       std::string& step) {
-    ViewReset(session.View, r.width, r.height);
     boxes.fill("0");
     step = "1";
+    ViewReset(session.View, r.width, r.height);
     if (!r.plotFile.empty()) {
         // Never blocks: a pipe or a device is refused before it is read.
         const SmallFile file =
@@ -288,6 +291,9 @@ std::optional<std::string> StartScene(const Request& r, PlotSession& session,
         if (!reading.document)
             return Shown(r.plotFile) + ": " +
                    Shown(ProblemText(LanguageFromEnvironment(), *reading.problem));
+        // Drawn at the size it was saved at, unless the command line says another.
+        if (reading.document->imageSize && !r.sized)
+            std::tie(r.width, r.height) = *reading.document->imageSize;
         ApplyDocument(*reading.document, session, r.width, r.height);
         for (std::size_t k = 0; k < kParameterCount; ++k)
             boxes[k] = reading.document->parameters[k].box;

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CurveColors.h"
+#include "core/calculator/LookAlikes.h"
+#include "core/model/ParameterStep.h"
 #include "core/model/PlotFunction.h"
 #include "engine/Ascii.h"
 #include "engine/Unit2.h"
@@ -88,6 +90,41 @@ std::string Shortened(std::string_view text, std::size_t limit) {
     return std::string(text);
 }
 
+// UTF-8 that a field could hold as typed: valid, without control characters, and unchanged by
+// the fields' mapping of look-alikes.
+bool IsTypedText(std::string_view utf8) {
+    std::u16string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || i + std::size_t(length) > utf8.size()) return false;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = c << 6 | (next & 0x3F);
+        }
+        i += std::size_t(length);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+            c > 0x10FFFF)
+            return false;
+        if (c >= 0x10000) {
+            text.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(char16_t(c));
+        }
+    }
+    const std::u16string typed = text;
+    std::size_t caret = 0;
+    MapLookAlikes(text, caret);
+    return text == typed;
+}
+
 std::string Path(const std::string& where, const char* key) {
     return where.empty() ? std::string(key) : where + "." + key;
 }
@@ -114,6 +151,15 @@ public:
         if (!j->is_string() || j->get_ref<const std::string&>().size() > kMaxTextBytes)
             return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
         return j->get<std::string>();
+    }
+    // A field's text as the window's fields take it typed or pasted: no line breaks or control
+    // characters, no look-alikes (the fields turn those into spaces and ASCII as they come).
+    std::optional<std::string> Typed(const Json& object, const char* key,
+                                     const std::string& where) {
+        auto text = Text(object, key, where);
+        if (text && !IsTypedText(*text))
+            return Fail(Message::PlotFileDamaged, Path(where, key)), std::nullopt;
+        return text;
     }
     std::optional<long long> Whole(const Json& object, const char* key, const std::string& where,
                                    long long low, long long high) {
@@ -187,9 +233,9 @@ void ReadParameters(Reader& r, const Json& root, PlotDocument& d) {
         const auto box = r.Text(p, "box", where);
         const auto value = r.Text(p, "value", where);
         if (r.problem) return;
-        // Within the range the panel's steps (doubles) work in.
+        // Any value the sliders can reach; the box as the panel shows that value, nothing else.
         const auto exact = ValueOf(*value);
-        if (!exact || fabsl(*exact) > std::numeric_limits<double>::max() || box->size() > 64)
+        if (!exact || *box != ParameterBoxText(*exact))
             return void(r.Fail(Message::PlotFileDamaged, where));
         d.parameters[k] = {*present, *box, *exact};
     }
@@ -216,6 +262,7 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     d.originFromCentreX = session.View.OriginX - width / 2;
     d.originFromCentreY = session.View.OriginY - height / 2;
     d.precision = session.Precision;
+    d.imageSize = {width, height};
     return d;
 }
 
@@ -266,6 +313,7 @@ std::string WritePlotDocument(const PlotDocument& d) {
     root["view"] = {{"pixelsPerUnit", d.pixelsPerUnit},
                     {"originFromCentre", {d.originFromCentreX, d.originFromCentreY}}};
     root["precision"] = d.precision;
+    if (d.imageSize) root["imageSize"] = {d.imageSize->first, d.imageSize->second};
     // Invalid UTF-8 in a typed text is written as the replacement character, never refused.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -277,15 +325,15 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         return reading;
     }
     if (NestsDeeperThan(bytes, kMaxPlotFileDepth)) {
-        reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
+        reading.problem = PlotFileProblem{Message::PlotFileTooDeep, {}, std::nullopt};
         return reading;
     }
     Json root;
     try {
         root = Json::parse(bytes);
     } catch (const Json::parse_error& e) {
-        reading.problem = PlotFileProblem{Message::PlotFileDamaged,
-                                          "JSON, byte " + std::to_string(e.byte), std::nullopt};
+        reading.problem =
+            PlotFileProblem{Message::PlotFileNotJson, std::to_string(e.byte), std::nullopt};
         return reading;
     } catch (const Json::exception&) { // a number beyond a double, say
         reading.problem = PlotFileProblem{Message::PlotFileDamaged, "JSON", std::nullopt};
@@ -293,25 +341,31 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
     }
     Reader r;
     PlotDocument d;
+    if (!root.is_object()) {
+        reading.problem = PlotFileProblem{Message::PlotFileNotAPlot, {}, std::nullopt};
+        return reading;
+    }
     if (const auto format = r.Text(root, "format", ""); format && *format != kPlotFormat)
         r.Fail(Message::PlotFileDamaged, "format");
     if (const Json* version = r.Field(root, "version", "");
         version && WholeOf(*version) != std::optional<long long>(kPlotFormatVersion))
         r.Fail(Message::PlotFileVersion, version->dump());
     if (const Json* functions = r.Field(root, "functions", "")) {
-        if (!functions->is_array() || functions->size() > std::size_t(kMaxFunctions))
+        if (!functions->is_array())
             r.Fail(Message::PlotFileDamaged, "functions");
+        else if (functions->size() > std::size_t(kMaxFunctions))
+            r.Fail(Message::PlotFileTooManyFunctions, {});
         for (std::size_t i = 0; !r.problem && i < functions->size(); ++i)
             if (auto f = ReadFunction(r, (*functions)[i], "functions[" + std::to_string(i) + "]"))
                 d.functions.push_back(std::move(*f));
     }
     if (const Json* interval = r.Field(root, "interval", "")) {
-        const auto from = r.Text(*interval, "from", "interval");
-        const auto to = r.Text(*interval, "to", "interval");
+        const auto from = r.Typed(*interval, "from", "interval");
+        const auto to = r.Typed(*interval, "to", "interval");
         if (from && to) d.intervalFrom = *from, d.intervalTo = *to;
     }
     ReadParameters(r, root, d);
-    if (const auto step = r.Text(root, "step", "")) d.step = *step;
+    if (const auto step = r.Typed(root, "step", "")) d.step = *step;
     if (const Json* view = r.Field(root, "view", "")) {
         const auto ppu =
             r.Whole(*view, "pixelsPerUnit", "view", kMinPixelsPerUnit, kMaxPixelsPerUnit);
@@ -319,7 +373,9 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         std::optional<long long> dx, dy;
         if (origin && origin->is_array() && origin->size() == 2)
             dx = WholeOf((*origin)[0]), dy = WholeOf((*origin)[1]);
-        if (origin && (!dx || !dy || std::llabs(*dx) > kMaxOrigin || std::llabs(*dy) > kMaxOrigin))
+        // A view dragged to the origin's limit is that far from the centre, and half an image.
+        constexpr long long kReach = (long long)kMaxOrigin + kMaxImageSide / 2;
+        if (origin && (!dx || !dy || std::llabs(*dx) > kReach || std::llabs(*dy) > kReach))
             r.Fail(Message::PlotFileDamaged, "view.originFromCentre");
         if (!r.problem) {
             d.pixelsPerUnit = std::int32_t(*ppu);
@@ -329,6 +385,14 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
     }
     if (const auto precision = r.Whole(root, "precision", "", 0, kMaxPrecision))
         d.precision = int(*precision);
+    if (const auto size = root.find("imageSize"); size != root.end()) {
+        std::optional<long long> w, h;
+        if (size->is_array() && size->size() == 2) w = WholeOf((*size)[0]), h = WholeOf((*size)[1]);
+        if (!w || !h || *w < 1 || *h < 1 || *w > kMaxImageSide || *h > kMaxImageSide)
+            r.Fail(Message::PlotFileDamaged, "imageSize");
+        else
+            d.imageSize = {int(*w), int(*h)};
+    }
     if (r.problem)
         reading.problem = r.problem;
     else

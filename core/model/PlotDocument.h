@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Languages.h"
@@ -22,6 +23,8 @@ inline constexpr std::size_t kMaxPlotFileBytes = 4 << 20;
 // A plot file nests three levels (the functions' list, a function); a few more are allowed for
 // fields to come, anything deeper is refused before it is parsed.
 inline constexpr std::size_t kMaxPlotFileDepth = 8;
+// An offset from the centre reaches past the origin's range by up to half an image this wide.
+inline constexpr std::int32_t kMaxImageSide = 1 << 16;
 // A detail quoted in a message (a refused text, a version) is cut to this many characters.
 inline constexpr std::size_t kMaxDetailCharacters = 40;
 
@@ -49,6 +52,9 @@ struct PlotDocument {
     std::int32_t originFromCentreX = 0;
     std::int32_t originFromCentreY = 0;
     int precision = 2;
+    // The picture's size when it was saved: plotvane-plot draws at it unless told another; the
+    // window fills its screen whatever it says. Files from before it have none.
+    std::optional<std::pair<int, int>> imageSize;
 };
 
 // The document of a session (whose image is `width` x `height`) and the windows' texts.

@@ -625,7 +625,8 @@ private slots:
         QCOMPARE(messages,
                  (QStringList{
                      QStringLiteral("Не вдалося прочитати файл графіка: Це не звичайний файл"),
-                     QStringLiteral("Це не файл графіка або його пошкоджено: JSON"),
+                     QStringLiteral("Це не файл графіка або його пошкоджено: вкладеність глибша, "
+                                    "ніж буває у файлі графіка"),
                      QStringLiteral("Не вдалося прочитати файл графіка: Це не звичайний файл")}));
         QCOMPARE(Form4->Picture(), shown);
         QCOMPARE(int(Session.FunctionCount), 1);
