@@ -172,7 +172,7 @@ TableXs TableXTexts(std::string_view from, std::string_view to, std::string_view
             table.message = Message::TableLongNumber;
             break;
         }
-        table.quoted = std::string(Trimmed(texts[i]));
+        table.quoted = ShortenedText(Trimmed(texts[i]), kMaxQuotedCharacters);
         return table;
     }
     auto& [first, last, by] = numbers;

@@ -410,6 +410,15 @@ std::string_view TraceText(Language language, TraceWord word) {
     return kTraceWords[std::size_t(word)][std::size_t(language) - 1];
 }
 
+std::string ShortenedText(std::string_view text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue; // a continuation
+        if (characters++ == limit) return std::string(text.substr(0, i)) + "\xE2\x80\xA6";
+    }
+    return std::string(text);
+}
+
 std::string FilledText(std::string_view pattern, std::string_view first, std::string_view second) {
     // One pass, so that a "%2" inside the first text stays as typed.
     std::string text;

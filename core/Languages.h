@@ -31,7 +31,7 @@ enum class Message {
     PlotFileTooDeep,          // nested deeper than any plot file
     PlotFileTooManyFunctions, // more than the list takes
     PlotFileNotAPlot,         // JSON, but not an object of fields
-    OutOfRange, // a typed parameter value beyond what the panel can step
+    OutOfRange,               // a typed parameter value beyond what the panel can step
     // The table of values: its From, To and Step ("%1" the text read), its size, its file.
     TableNotNumber,
     TableNoNumber,
@@ -61,6 +61,10 @@ enum class TraceWord {
     Capped,           // only the first findings are listed
 };
 std::string_view TraceText(Language language, TraceWord word);
+// A text quoted in a message: its first `limit` characters (UTF-8), with an ellipsis when it
+// was longer, so that no paste or file makes a message box wider than the screen.
+std::string ShortenedText(std::string_view text, std::size_t limit);
+inline constexpr std::size_t kMaxQuotedCharacters = 40;
 // The text with "%1" and "%2" replaced.
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second = {});

@@ -179,9 +179,14 @@ void TForm8::SetValueDialog(int row) {
     const QString label = QStringLiteral("%1 =").arg(QChar(kParameterLetters[row - 1]));
     QString typed = Edit[std::size_t(row)]->text();
     for (;;) {
-        bool accepted = false;
-        typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, typed, &accepted);
-        if (!accepted) return;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(typed);
+        // As every other field: a long paste whole, look-alikes read as ASCII.
+        if (auto* edit = dialog.findChild<QLineEdit*>()) MakeFreeTextField(edit);
+        if (dialog.exec() != QDialog::Accepted) return;
+        typed = dialog.textValue();
         const auto problem = SetValue(row, typed.toStdString());
         if (!problem) return;
         ShowMessage(QString::fromUtf8(MessageText(language_, *problem).data()));

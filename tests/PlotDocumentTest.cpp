@@ -211,9 +211,9 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
     const std::string huge(3 << 20, '7');
     for (const auto& [bytes, quoted] :
          {std::pair{replaced("\"version\": 1", "\"version\": \"" + huge + "\""),
-                    "\"" + std::string(kMaxDetailCharacters - 1, '7')},
+                    "\"" + std::string(kMaxQuotedCharacters - 1, '7')},
           std::pair{replaced("\"Sin(X)/X\"", "\"Sin(X" + std::string(800000, '+') + "\""),
-                    "Sin(X" + std::string(kMaxDetailCharacters - 5, '+')}}) {
+                    "Sin(X" + std::string(kMaxQuotedCharacters - 5, '+')}}) {
         const PlotDocumentReading r = ReadPlotDocument(bytes);
         ASSERT_TRUE(r.problem);
         const std::string text = ProblemText(Language::Ukrainian, *r.problem);

@@ -103,6 +103,11 @@ TEST(ValueTable, RefusesWithAMessage) {
         {"0", "1.0001", "0.0001", Message::TableTooLong, ""},
         {"5", "-15000", "-1.5", Message::TableTooLong, ""},
         {"-" + std::string(30, '9'), std::string(30, '9'), "1", Message::TableTooLong, ""},
+        // A megabyte pasted is quoted by its start: the message stays a line long.
+        {std::string(1 << 20, '7') + "x", "1", "1", Message::TableNotNumber,
+         std::string(kMaxQuotedCharacters, '7') + "\xE2\x80\xA6"},
+        {"0", std::string(1 << 20, '7'), "1", Message::TableLongNumber,
+         std::string(kMaxQuotedCharacters, '7') + "\xE2\x80\xA6"},
     };
     for (const auto& c : cases) {
         const TableXs t = TableXTexts(c.from, c.to, c.step);

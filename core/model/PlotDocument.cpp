@@ -79,17 +79,6 @@ bool NestsDeeperThan(std::string_view bytes, std::size_t limit) {
     return false;
 }
 
-// The first `limit` characters of a UTF-8 text, with an ellipsis when it was longer.
-std::string Shortened(std::string_view text, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue; // a continuation
-        if (characters++ == limit)
-            return std::string(text.substr(0, i)) + "\xE2\x80\xA6"; // an ellipsis
-    }
-    return std::string(text);
-}
-
 // UTF-8 that a field could hold as typed: valid, without control characters, and unchanged by
 // the fields' mapping of look-alikes.
 bool IsTypedText(std::string_view utf8) {
@@ -406,6 +395,6 @@ std::string ProblemText(Language language, const PlotFileProblem& problem) {
                                 : std::string(ArithmeticOverflow().what());
     // A quoted detail is never longer than a line of the message box.
     return FilledText(MessageText(language, problem.message),
-                      Shortened(problem.detail, kMaxDetailCharacters),
+                      ShortenedText(problem.detail, kMaxQuotedCharacters),
                       problem.message == Message::PlotFileFunction ? why : std::string());
 }

@@ -25,8 +25,6 @@ inline constexpr std::size_t kMaxPlotFileBytes = 4 << 20;
 inline constexpr std::size_t kMaxPlotFileDepth = 8;
 // An offset from the centre reaches past the origin's range by up to half an image this wide.
 inline constexpr std::int32_t kMaxImageSide = 1 << 16;
-// A detail quoted in a message (a refused text, a version) is cut to this many characters.
-inline constexpr std::size_t kMaxDetailCharacters = 40;
 
 struct PlotDocument {
     struct Function {

@@ -1,4 +1,5 @@
 // Drives the plot page, plot window, navigator, parameters panel and style dialog, headless.
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,9 +17,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -748,6 +751,51 @@ private slots:
         QVERIFY(!Form8->isVisible());
         for (QToolButton* key : Form6->findChildren<QToolButton*>())
             QVERIFY2(key->focusPolicy() == Qt::TabFocus, qPrintable(key->objectName()));
+    }
+
+    // The Set value dialog takes a paste as every other field does: whole, however long, with
+    // look-alikes read as ASCII; a parameter stepped to beyond the double range saves and opens.
+    void setValueTakesPastesAsTheOtherFields() {
+        QVERIFY(Plot(QStringLiteral("A*X")));
+        const struct {
+            QString pasted;
+            QString box;
+        } cases[] = {
+            // Cut at Qt's usual 32,767 characters it would read 0.
+            {QString(40000, QLatin1Char('0')) + QStringLiteral("0.5"), QStringLiteral("0.5")},
+            {QStringLiteral("\u2212") + QStringLiteral("2.5"), QStringLiteral("-2.5")},
+            {QStringLiteral("\uFF13"), QStringLiteral("3")},  // a full-width digit
+            {QStringLiteral("1\u00A0"), QStringLiteral("1")}, // with a no-break space
+        };
+        for (const auto& c : cases) {
+            QTimer::singleShot(0, [&c] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* edit = dialog->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                edit->selectAll();
+                edit->insert(c.pasted); // as a paste: through the field's validator
+                dialog->accept();
+            });
+            Form8->SetValueDialog(1);
+            QCOMPARE(Form8->Edit[1]->text(), c.box);
+        }
+        QCOMPARE(messages, QStringList());
+
+        Form8->Edit11->setText(QStringLiteral("1e308"));
+        for (int i = 0; i < 3; ++i)
+            Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1);
+        QVERIFY(Session.Parameters[0].ParamValue > std::numeric_limits<double>::max());
+        const QString box = Form8->Edit[1]->text();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("huge.plotvane"));
+        QVERIFY(SavePlotFile(file));
+        Form8->Edit11->setText(QStringLiteral("1"));
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1);
+        QVERIFY(OpenPlotFile(file));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(Form8->Edit[1]->text(), box);
+        QCOMPARE(Form8->Edit11->text(), QStringLiteral("1e308"));
     }
 
     void commandLineDrawsTheWindowsPixels() {
