@@ -42,8 +42,9 @@ struct GestureScene {
         functions.push_back(f);
     }
 
-    // One gesture; the names say which (for a failure's message).
-    const char* Step(std::mt19937& random) {
+    // One gesture; the names say which (for a failure's message). `random` is any uniform
+    // random bit generator: the tests' seeded one, or a fuzz input's bytes.
+    template <class Random> const char* Step(Random& random) {
         auto pick = [&](int lo, int hi) {
             return std::uniform_int_distribution<int>(lo, hi)(random);
         };
