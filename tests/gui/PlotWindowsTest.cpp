@@ -35,6 +35,7 @@
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
@@ -796,6 +797,44 @@ private slots:
         QCOMPARE(messages, QStringList());
         QCOMPARE(Form8->Edit[1]->text(), box);
         QCOMPARE(Form8->Edit11->text(), QStringLiteral("1e308"));
+    }
+
+    // A megabyte pasted into any field answers with a short message or its reading: never a
+    // message box wider than the screen, never the window frozen on it.
+    void megabytePastesAnswerShortly() {
+        QVERIFY(Plot(QStringLiteral("A*X")));
+        const QString mega(1 << 20, QLatin1Char('7'));
+        const QString sum = QStringLiteral("X+").repeated(1 << 19) + QStringLiteral("1");
+        auto expectShort = [&](const char* field) {
+            for (const QString& m : messages)
+                QVERIFY2(m.size() < 300, field);
+            messages.clear();
+        };
+        Form1->Edit3->setText(mega + QStringLiteral("X"));
+        Form1->BitBtn1Click();
+        expectShort("function, a number joined to X");
+        Form1->Edit3->setText(sum);
+        Form1->BitBtn1Click();
+        expectShort("function, a long sum");
+        Form1->Edit4->setText(mega);
+        Form1->Edit5->setText(QStringLiteral("x") + mega);
+        expectShort("interval");
+        Form8->Edit11->setText(mega);
+        Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1);
+        expectShort("step");
+        QVERIFY(Form8->SetValue(1, (mega + QStringLiteral("x")).toStdString()));
+        expectShort("set value");
+        Form8->Edit11->setText(QStringLiteral("1"));
+        ValueTableWindow->ShowFor(0);
+        for (QLineEdit* edit :
+             {ValueTableWindow->EditFrom, ValueTableWindow->EditTo, ValueTableWindow->EditStep}) {
+            const QString kept = edit->text();
+            edit->setText(mega);
+            QVERIFY(!ValueTableWindow->Compute());
+            expectShort(qPrintable(edit->objectName()));
+            edit->setText(kept);
+        }
+        ValueTableWindow->hide();
     }
 
     void commandLineDrawsTheWindowsPixels() {
