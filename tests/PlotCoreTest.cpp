@@ -1,6 +1,9 @@
 // The plot core without windows: substitution, spans, grid and axes, curves, zoom and steps.
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "core/drawing/PlotDriver.h"
 #include "core/model/ParameterStep.h"
 #include "core/sampling/Substitution.h"
+#include "core/sampling/Workers.h"
 #include "engine/Unit2.h"
 
 namespace {
@@ -458,6 +462,38 @@ TEST(ParameterStep, FieldSaturatesAtTheLargestDouble) {
     const ParameterChange change = StepParameter("0", 1, 0, ReadParameterStep("1e400"));
     EXPECT_TRUE(std::isfinite(change.value));
     EXPECT_EQ(change.box.find("Inf"), std::string::npos) << change.box;
+}
+
+// The redraw's threads follow the processors the program may use, as taskset or a container
+// sets them, not the machine's count; PLOTVANE_THREADS sets the count outright.
+TEST(Workers, FollowTheProcessorsTheProgramMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    const unsigned machine = unsigned(CPU_COUNT(&before));
+    ASSERT_EQ(unsetenv("PLOTVANE_THREADS"), 0);
+    EXPECT_EQ(UsableProcessors(), machine);
+    for (unsigned allowed : {1u, 2u}) {
+        if (allowed > machine) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < int(allowed); ++cpu)
+            if (CPU_ISSET(cpu, &before)) CPU_SET(cpu, &some), ++taken;
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(UsableProcessors(), allowed);
+        EXPECT_EQ(Workers().Parts(), allowed);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    const struct {
+        const char* value;
+        unsigned count;
+    } settings[] = {{"3", 3},       {"1", 1},        {"256", 256},     {"0", machine},
+                    {"x", machine}, {"2x", machine}, {"257", machine}, {"", machine}};
+    for (const auto& s : settings) {
+        ASSERT_EQ(setenv("PLOTVANE_THREADS", s.value, 1), 0);
+        EXPECT_EQ(UsableProcessors(), s.count) << s.value;
+    }
+    EXPECT_EQ((setenv("PLOTVANE_THREADS", "3", 1), Workers().Parts()), 3u);
+    ASSERT_EQ(unsetenv("PLOTVANE_THREADS"), 0);
 }
 
 } // namespace

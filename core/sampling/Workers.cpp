@@ -1,13 +1,30 @@
 #include "core/sampling/Workers.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
 #endif
 
+unsigned UsableProcessors() {
+    if (const char* set = std::getenv("PLOTVANE_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(set, &end, 10);
+        if (end != set && *end == '\0' && n >= 1 && n <= 256) return unsigned(n);
+    }
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return unsigned(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 unsigned Workers::DefaultHelpers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 0;
+    return UsableProcessors() - 1;
 }
 
 Workers::Workers(unsigned helpers) : errors_(helpers + 1) {

@@ -23,6 +23,7 @@ public:
     // have ended. An exception from a part is rethrown here (the first one, by part number).
     void Run(const std::function<void(unsigned)>& part);
 
+    // One fewer than the processors the program may use.
     static unsigned DefaultHelpers();
 
 private:
@@ -37,6 +38,11 @@ private:
     unsigned pending_ = 0; // helpers still at this round's work
     bool stop_ = false;
 };
+
+// The processors the program may use: PLOTVANE_THREADS when it is set to a count (1 to 256),
+// else those of the calling thread's affinity mask (what taskset or a container allows, as
+// nproc counts them), never more than the machine has.
+unsigned UsableProcessors();
 
 // Puts the calling thread behind the redraw's threads (a lower scheduling priority where the
 // system has one per thread): a search that follows the picture must not slow the picture down.
