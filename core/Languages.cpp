@@ -332,6 +332,13 @@ constexpr std::array<std::array<std::string_view, 3>, 14> kTraceWords = {{
 }};
 // clang-format on
 
+// In the order of WindowWord: English, Russian, Ukrainian.
+// clang-format off
+constexpr std::array<std::array<std::string_view, 3>, 1> kWindowWords = {{
+    {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
+}};
+// clang-format on
+
 } // namespace
 
 std::span<const InterfaceText> InterfaceTexts() {
@@ -408,4 +415,8 @@ std::string FilledText(std::string_view pattern, std::string_view first, std::st
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second) {
     return FilledText(TraceText(language, word), first, second);
+}
+
+std::string_view WindowText(Language language, WindowWord word) {
+    return kWindowWords[std::size_t(word)][std::size_t(language) - 1];
 }

@@ -60,6 +60,11 @@ std::string_view TraceText(Language language, TraceWord word);
 // The text with "%1" and "%2" replaced.
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second = {});
+// The windows' words that are no control's own text.
+enum class WindowWord {
+    AllFiles, // the last type of every file dialog: "All files (*)"
+};
+std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;
 

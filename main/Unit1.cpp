@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
+#include "ui/QtTranslation.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -243,6 +244,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::FormCreate() {
     SetMessages(kStartupLanguage);
+    UseQtTexts(kStartupLanguage);
     Session.ParameterRowCount = 0;
     ContactLine = InitialContactLine();
     // A screen reader reads the whole line once, not each step of its scrolling.
@@ -424,6 +426,7 @@ void TForm1::ApplyLanguage(int languageCode) {
     if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
     if (ResultsWindow) ResultsWindow->SetLanguage(language);
     SetMessages(language);
+    UseQtTexts(language); // the file dialogs, the input dialog and the standard buttons
 }
 
 QString& TForm1::MessageField(Message message) {

@@ -26,6 +26,7 @@
 #include "core/model/PlotSession.h"
 #include "image/PlotFile.h"
 #include "ui/CaptionFit.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
@@ -234,9 +235,9 @@ bool TableWindow::SaveTo(const QString& path) {
 
 void TableWindow::SaveAs() {
     if (!ButtonSave->isEnabled()) return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, ButtonSave->text().remove(QLatin1Char('&')),
-                                     QStringLiteral("table.csv"), QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, ButtonSave->text().remove(QLatin1Char('&')), QStringLiteral("table.csv"),
+        FileFilter(QStringLiteral("CSV (*.csv)"), language_));
     if (!path.isEmpty()) SaveTo(path);
 }
 

@@ -27,6 +27,7 @@
 #include "image/PlotFile.h"
 #include "plot/PlotQuestions.h"
 #include "plot/QuestionOverlay.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -372,8 +373,8 @@ bool TForm4::SaveImage(const QString& path) {
 }
 
 void TForm4::SaveImageAs() {
-    const QString path = QFileDialog::getSaveFileName(this, N2->text().remove(QLatin1Char('&')),
-                                                      QStringLiteral("plot.png"),
-                                                      QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, N2->text().remove(QLatin1Char('&')), QStringLiteral("plot.png"),
+        FileFilter(QStringLiteral("PNG (*.png);;SVG (*.svg)"), language_));
     if (!path.isEmpty()) SaveImage(path);
 }
