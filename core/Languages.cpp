@@ -201,6 +201,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form6", "N5", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
     {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},
+    {"Form4", "N10", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form6", "", TextKind::Title, "Новігатор", {"Navigation", "Навигатор", "Новігатор"}},
     {"Form6", "Label1", TextKind::Caption, "Функції:", {"Function:", "Функция:", "Функція"}},
     {"Form6", "ComboBox1", TextKind::Tooltip, "Список побудованих функцій", {"List building functions", "Список построенных функций", "Список побудованих функцій"}},
@@ -334,8 +335,9 @@ constexpr std::array<std::array<std::string_view, 3>, 14> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 1> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 2> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
+    {" (hidden)", " (скрыта)", " (прихована)"},
 }};
 // clang-format on
 

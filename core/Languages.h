@@ -62,7 +62,8 @@ std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second = {});
 // The windows' words that are no control's own text.
 enum class WindowWord {
-    AllFiles, // the last type of every file dialog: "All files (*)"
+    AllFiles,    // the last type of every file dialog: "All files (*)"
+    HiddenCurve, // after a hidden curve's text in the navigator's list
 };
 std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).

@@ -425,6 +425,7 @@ void TForm1::ApplyLanguage(int languageCode) {
     Form8->SetLanguage(language);
     if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
     if (ResultsWindow) ResultsWindow->SetLanguage(language);
+    Form6->SetLanguage(language);
     SetMessages(language);
     UseQtTexts(language); // the file dialogs, the input dialog and the standard buttons
 }
@@ -555,6 +556,9 @@ void TForm1::BitBtn4Click() {
     editing_.reset();
     ClearFunctions(Session);
     Model.Changed.Announce(PlotChange::Curves | PlotChange::Parameters);
+    // The navigator's list is empty; its box keeps the function field's text, which the next
+    // Execute plots again.
+    Form6->ShowText(Edit3->text());
     Edit3->setFocus();
 }
 
