@@ -8,6 +8,7 @@
 #include "core/model/PlotModel.h"
 #include "image/PlotFile.h"
 #include "main/Unit1.h"
+#include "main/Windows.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
 #include "ui/FileFilter.h"
@@ -60,8 +61,7 @@ bool OpenPlotFile(const QString& path) {
     Model.Remember(PlotChanges::Everything());
     ApplyDocument(*reading.document, Session, Form4->ImageWidth(), Form4->height());
     Model.Changed.Announce(PlotChanges::Everything());
-    Form4->show();
-    Form6->show();
+    ShowPlotWindows();
     return true;
 }
 

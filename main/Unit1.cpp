@@ -516,8 +516,7 @@ void TForm1::ExecutePlot() {
 
 void TForm1::ShowPlotAfter(std::size_t curve) {
     Model.Changed.Announce(PlotChange::Curves | PlotChange::Presence);
-    Form4->show();
-    Form6->show();
+    ShowPlotWindows();
     // The curve left the number range somewhere on screen: it is drawn up to there and listed;
     // say so once.
     if (Form4->LastRedraw().lastOverflowed == curve)

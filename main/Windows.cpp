@@ -94,3 +94,11 @@ void ShowMainWindow() {
     Form1->move(screen.center() - Form1->rect().center());
     Form1->show();
 }
+
+void ShowPlotWindows() {
+    Form4->show();
+    Form6->show();
+    Form4->raise();
+    Form6->raise(); // over the plot, as it stays
+    Form4->activateWindow();
+}

@@ -28,6 +28,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/FileFilter.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -185,6 +186,8 @@ void TableWindow::ListCurves(std::size_t chosen) {
 
 void TableWindow::ShowFor(std::size_t curve) {
     ListCurves(curve);
+    // Opened, it comes centred as the other windows do; once open it stays where it was put.
+    if (!isVisible()) CentreOnScreenOf(this, parentWidget() ? parentWidget() : this);
     show();
     raise();
     activateWindow();

@@ -294,6 +294,9 @@ void TForm6::SpeedButton5Click() {
 void TForm6::SpeedButton7Click() {
     Form8->show();
     Form8->move(x(), y() + frameGeometry().height());
+    // Already open, it may lie under the plot or another window.
+    Form8->raise();
+    Form8->activateWindow();
 }
 
 namespace {

@@ -1,9 +1,11 @@
-// The navigator, headless: the list's box in step with its entries after an open, a removal
-// and a hiding; its commands enabled only when they apply; Ctrl+Z and the keypad's zoom keys
-// wherever the focus is.
+// The navigator and the windows around it, headless: the list's box in step with its entries
+// after an open, a removal and a hiding; its commands enabled only when they apply; Ctrl+Z and
+// the keypad's zoom keys wherever the focus is; the parameters panel, the plot window and the
+// table of values coming forward where they should.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
@@ -367,6 +370,73 @@ private slots:
         QCOMPARE(Session.View.PixelsPerUnit, keypad ? zoomed : start);
         const QChar typed = key == Qt::Key_Plus ? QLatin1Char('+') : QLatin1Char('-');
         QCOMPARE(Box()->currentText(), keypad ? text : text + typed);
+    }
+
+    // The panel's key shows the parameters panel and brings it forward, also when it is open
+    // under another window.
+    void panelKeyBringsThePanelForward_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open under the plot") << true;
+    }
+    void panelKeyBringsThePanelForward() {
+        QFETCH(bool, open);
+        QVERIFY(Plot(QStringLiteral("A*X")));
+        if (open) Form6->SpeedButton7Click();
+        QVERIFY(Activate(Form4));
+        QTest::mouseClick(Form6->SpeedButton7, Qt::LeftButton);
+        QVERIFY(Form8->isVisible());
+        QVERIFY(BecomesActive(Form8));
+    }
+
+    // After Escape closed the plot and the main window came forward, the next plot (an
+    // Execute or an open) comes above it.
+    void plotComesAboveTheMainWindow_data() {
+        QTest::addColumn<int>("escapeIn");
+        QTest::addColumn<bool>("byOpen");
+        QTest::newRow("navigator, Execute") << int(Navigator) << false;
+        QTest::newRow("plot window, Execute") << int(PlotWindow) << false;
+        QTest::newRow("navigator, open") << int(Navigator) << true;
+        QTest::newRow("plot window, open") << int(PlotWindow) << true;
+    }
+    void plotComesAboveTheMainWindow() {
+        QFETCH(int, escapeIn);
+        QFETCH(bool, byOpen);
+        QVERIFY(Plot(QStringLiteral("X")));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("x.plotvane"));
+        QVERIFY(SavePlotFile(file));
+        QVERIFY(Activate(Receiver(escapeIn)));
+        QTest::keyClick(Receiver(escapeIn), Qt::Key_Escape);
+        QVERIFY(!Form4->isVisible() && !Form6->isVisible());
+        QVERIFY(BecomesActive(Form1));
+        if (byOpen)
+            QVERIFY(OpenPlotFile(file));
+        else
+            QVERIFY(Plot(QStringLiteral("X/2")));
+        QVERIFY(Form4->isVisible() && Form6->isVisible());
+        QVERIFY(BecomesActive(Form4));
+    }
+
+    // The table of values opens centred on the screen; while open it stays where it was put.
+    void tableOpensCentred() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        TableWindow* table = ValueTableWindow;
+        table->hide();
+        table->move(3, 5);
+        for (int opening = 0; opening < 2; ++opening) {
+            table->ShowFor(0);
+            QVERIFY(table->isVisible());
+            const QRect area = table->screen()->availableGeometry();
+            const QPoint off = table->frameGeometry().center() - area.center();
+            QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                     qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+            table->move(area.topLeft() + QPoint(7, 9));
+            const QPoint put = table->pos();
+            table->ShowFor(0); // open: not moved
+            QCOMPARE(table->pos(), put);
+            table->hide();
+        }
     }
 };
 
