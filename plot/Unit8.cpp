@@ -15,6 +15,7 @@
 #include "core/model/PlotSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 
@@ -179,9 +180,16 @@ void TForm8::SetValueDialog(int row) {
     const QString label = QStringLiteral("%1 =").arg(QChar(kParameterLetters[row - 1]));
     QString typed = Edit[std::size_t(row)]->text();
     for (;;) {
-        bool accepted = false;
-        typed = QInputDialog::getText(this, title, label, QLineEdit::Normal, typed, &accepted);
-        if (!accepted) return;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(typed);
+        // Centred on the screen as the other dialogs are: over the panel it would open under
+        // the navigator, which stays on top.
+        dialog.adjustSize();
+        CentreOnScreenOf(&dialog, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        typed = dialog.textValue();
         const auto problem = SetValue(row, typed.toStdString());
         if (!problem) return;
         ShowMessage(QString::fromUtf8(MessageText(language_, *problem).data()));

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,8 +241,8 @@ private slots:
         QCOMPARE(messages, QStringList());
     }
 
-    // The parameters panel's Set value... asks in the interface's language, and Cancel leaves
-    // the value as it was.
+    // The parameters panel's Set value... asks in the interface's language, centred on the
+    // screen, and Cancel leaves the value as it was.
     void setValueDialog_data() {
         QTest::addColumn<Language>("language");
         QTest::newRow("uk") << Language::Ukrainian;
@@ -253,14 +254,20 @@ private slots:
         Choose(language);
         const QString before = Form8->Edit[1]->text();
         QString title, label, cancel, ok;
-        const bool shown = WhileShown<QInputDialog>([] { Form8->SetValueDialog(1); },
-                                                    [&](QInputDialog* d) {
-                                                        title = d->windowTitle();
-                                                        label = d->labelText();
-                                                        cancel = CancelText(d);
-                                                        ok = d->okButtonText();
-                                                    });
+        QPoint offCentre;
+        const bool shown = WhileShown<QInputDialog>(
+            [] { Form8->SetValueDialog(1); },
+            [&](QInputDialog* d) {
+                title = d->windowTitle();
+                label = d->labelText();
+                cancel = CancelText(d);
+                ok = d->okButtonText();
+                offCentre = d->frameGeometry().center() - d->screen()->availableGeometry().center();
+            });
         QVERIFY(shown);
+        // Centred on the screen, clear of the navigator at its top left.
+        QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
         QCOMPARE(title, Form8->N1->text().remove(QLatin1Char('&')));
         QCOMPARE(title, Q(*InterfaceTextIn(language, "Form8", "N1")));
         QCOMPARE(label, QStringLiteral("A ="));
