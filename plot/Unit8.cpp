@@ -187,6 +187,9 @@ void TForm8::SetValueDialog(int row) {
         // Centred on the screen as the other dialogs are: over the panel it would open under
         // the navigator, which stays on top.
         dialog.adjustSize();
+        // Wide enough for its title beside the frame's icon and buttons.
+        const int titled = dialog.fontMetrics().horizontalAdvance(title) + 160;
+        if (dialog.width() < titled) dialog.resize(titled, dialog.height());
         CentreOnScreenOf(&dialog, this);
         if (dialog.exec() != QDialog::Accepted) return;
         typed = dialog.textValue();
