@@ -82,7 +82,8 @@ private:
     // The entries as the session holds them, hidden curves marked; the box's text not set.
     void FillList();
     // After the curves changed: the box shows the entry it showed, else (its curve removed,
-    // replaced or gone with the whole scene) the entry now in that place, or nothing.
+    // replaced or gone with the whole scene) the entry now in that place, or nothing. A typed
+    // text that was no entry stays, unless the whole scene was replaced.
     void FollowCurves(bool scene);
     // The entry showing `text`: the current one while it does, else the first with that text.
     int EntryShowing(const QString& text) const;
