@@ -35,6 +35,8 @@ if(PLOTVANE_GUI)
   # Loaded as plugins, so dpkg-shlibdeps cannot see them: the windows need a platform plugin,
   # and the window icon is an SVG drawn by the SVG icon engine.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+  # Qt's own dialogs in Ukrainian and Russian; without it they speak English.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 
 include(CPack)

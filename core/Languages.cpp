@@ -221,6 +221,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form6", "N5", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
     {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},
+    {"Form4", "N10", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form6", "", TextKind::Title, "Новігатор", {"Navigation", "Навигатор", "Новігатор"}},
     {"Form6", "Label1", TextKind::Caption, "Функції:", {"Function:", "Функция:", "Функція"}},
     {"Form6", "ComboBox1", TextKind::Tooltip, "Список побудованих функцій", {"List building functions", "Список построенных функций", "Список побудованих функцій"}},
@@ -352,6 +353,14 @@ constexpr std::array<std::array<std::string_view, 3>, 14> kTraceWords = {{
 }};
 // clang-format on
 
+// In the order of WindowWord: English, Russian, Ukrainian.
+// clang-format off
+constexpr std::array<std::array<std::string_view, 3>, 2> kWindowWords = {{
+    {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
+    {" (hidden)", " (скрыта)", " (прихована)"},
+}};
+// clang-format on
+
 } // namespace
 
 std::span<const InterfaceText> InterfaceTexts() {
@@ -437,4 +446,8 @@ std::string FilledText(std::string_view pattern, std::string_view first, std::st
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second) {
     return FilledText(TraceText(language, word), first, second);
+}
+
+std::string_view WindowText(Language language, WindowWord word) {
+    return kWindowWords[std::size_t(word)][std::size_t(language) - 1];
 }

@@ -68,6 +68,12 @@ inline constexpr std::size_t kMaxQuotedCharacters = 40;
 // The text with "%1" and "%2" replaced.
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second = {});
+// The windows' words that are no control's own text.
+enum class WindowWord {
+    AllFiles,    // the last type of every file dialog: "All files (*)"
+    HiddenCurve, // after a hidden curve's text in the navigator's list
+};
+std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;
 

@@ -8,13 +8,18 @@
 #include "core/model/PlotModel.h"
 #include "image/PlotFile.h"
 #include "main/Unit1.h"
+#include "main/Windows.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
 
 namespace {
 
-const QString kFilter = QStringLiteral("Plotvane (*.plotvane)");
+// The plot files first, then every file, in the window's language.
+QString Filter() {
+    return FileFilter(QStringLiteral("Plotvane (*.plotvane)"), Form1->CurrentLanguage());
+}
 
 // A file dialog's title: the plot window's menu item that opened it, in the window's language.
 QString Caption(std::string_view item) {
@@ -56,21 +61,20 @@ bool OpenPlotFile(const QString& path) {
     Model.Remember(PlotChanges::Everything());
     ApplyDocument(*reading.document, Session, Form4->ImageWidth(), Form4->height());
     Model.Changed.Announce(PlotChanges::Everything());
-    Form4->show();
-    Form6->show();
+    ShowPlotWindows();
     return true;
 }
 
 void SavePlotAs() {
     const QString path =
         QFileDialog::getSaveFileName(Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
-                                     Caption("N4"), QStringLiteral("plot.plotvane"), kFilter);
+                                     Caption("N4"), QStringLiteral("plot.plotvane"), Filter());
     if (!path.isEmpty()) SavePlotFile(path);
 }
 
 void OpenPlotFrom() {
     const QString path =
         QFileDialog::getOpenFileName(Form4->isVisible() ? static_cast<QWidget*>(Form4) : Form1,
-                                     Caption("N5"), QString(), kFilter);
+                                     Caption("N5"), QString(), Filter());
     if (!path.isEmpty()) OpenPlotFile(path);
 }

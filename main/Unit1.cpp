@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
+#include "ui/QtTranslation.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -243,6 +244,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::FormCreate() {
     SetMessages(kStartupLanguage);
+    UseQtTexts(kStartupLanguage);
     Session.ParameterRowCount = 0;
     ContactLine = InitialContactLine();
     // A screen reader reads the whole line once, not each step of its scrolling.
@@ -423,7 +425,9 @@ void TForm1::ApplyLanguage(int languageCode) {
     Form8->SetLanguage(language);
     if (ValueTableWindow) ValueTableWindow->SetLanguage(language);
     if (ResultsWindow) ResultsWindow->SetLanguage(language);
+    Form6->SetLanguage(language);
     SetMessages(language);
+    UseQtTexts(language); // the file dialogs, the input dialog and the standard buttons
 }
 
 QString& TForm1::MessageField(Message message) {
@@ -516,8 +520,7 @@ void TForm1::ExecutePlot() {
 
 void TForm1::ShowPlotAfter(std::size_t curve) {
     Model.Changed.Announce(PlotChange::Curves | PlotChange::Presence);
-    Form4->show();
-    Form6->show();
+    ShowPlotWindows();
     // The curve left the number range somewhere on screen: it is drawn up to there and listed;
     // say so once.
     if (Form4->LastRedraw().lastOverflowed == curve)
@@ -556,6 +559,9 @@ void TForm1::BitBtn4Click() {
     editing_.reset();
     ClearFunctions(Session);
     Model.Changed.Announce(PlotChange::Curves | PlotChange::Parameters);
+    // The navigator's list is empty; its box keeps the function field's text, which the next
+    // Execute plots again.
+    Form6->ShowText(Edit3->text());
     Edit3->setFocus();
 }
 

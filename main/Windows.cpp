@@ -54,6 +54,7 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::hideRequested, Form1, &ToggleCurve);
     QObject::connect(Form6, &TForm6::restyleRequested, Form1, &RestyleCurve);
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
+    QObject::connect(Form4, &TForm4::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
@@ -92,4 +93,12 @@ void ShowMainWindow() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Form1->move(screen.center() - Form1->rect().center());
     Form1->show();
+}
+
+void ShowPlotWindows() {
+    Form4->show();
+    Form6->show();
+    Form4->raise();
+    Form6->raise(); // over the plot, as it stays
+    Form4->activateWindow();
 }

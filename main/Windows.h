@@ -11,6 +11,9 @@ extern ResultsPanel* ResultsWindow;
 
 void CreateWindows();
 void ShowMainWindow();
+// The plot window and the navigator shown and brought above the main window, the plot window
+// taking the keys: the main window came forward when the navigator last closed.
+void ShowPlotWindows();
 // F6: the next open one of the plot window, the navigator, the parameters panel and the
 // results panel.
 void CycleToolWindows();

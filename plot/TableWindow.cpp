@@ -26,7 +26,9 @@
 #include "core/model/PlotSession.h"
 #include "image/PlotFile.h"
 #include "ui/CaptionFit.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
@@ -184,6 +186,8 @@ void TableWindow::ListCurves(std::size_t chosen) {
 
 void TableWindow::ShowFor(std::size_t curve) {
     ListCurves(curve);
+    // Opened, it comes centred as the other windows do; once open it stays where it was put.
+    if (!isVisible()) CentreOnScreenOf(this, parentWidget() ? parentWidget() : this);
     show();
     raise();
     activateWindow();
@@ -234,9 +238,9 @@ bool TableWindow::SaveTo(const QString& path) {
 
 void TableWindow::SaveAs() {
     if (!ButtonSave->isEnabled()) return;
-    const QString path =
-        QFileDialog::getSaveFileName(this, ButtonSave->text().remove(QLatin1Char('&')),
-                                     QStringLiteral("table.csv"), QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, ButtonSave->text().remove(QLatin1Char('&')), QStringLiteral("table.csv"),
+        FileFilter(QStringLiteral("CSV (*.csv)"), language_));
     if (!path.isEmpty()) SaveTo(path);
 }
 

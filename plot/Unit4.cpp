@@ -27,6 +27,7 @@
 #include "image/PlotFile.h"
 #include "plot/PlotQuestions.h"
 #include "plot/QuestionOverlay.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -132,6 +133,7 @@ TForm4::TForm4(QWidget* parent)
     SetLanguage(kStartupLanguage);
     FormCreate();
     Model.Changed.Subscribe([this](PlotChanges changes) {
+        N10->setEnabled(Model.CanUndo()); // every change that can be undone is announced
         if (changes.Has(PlotChange::Curves | PlotChange::Parameters | PlotChange::Interval |
                         PlotChange::View | PlotChange::Scene))
             RedrawAll();
@@ -159,6 +161,11 @@ void TForm4::BuildMenu() {
               [](TForm4* w) { emit w->savePlotRequested(); });
     N5 = item("N5", QKeySequence(Qt::CTRL | Qt::Key_O),
               [](TForm4* w) { emit w->openPlotRequested(); });
+    N10 = item("N10", QKeySequence::Undo, [](TForm4* w) { emit w->undoRequested(); });
+    // Only while this window has the keys: the navigator, a tool window of this one, would
+    // reach a window-wide shortcut too, and has its own Ctrl+Z.
+    N10->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    N10->setEnabled(Model.CanUndo());
     questions_ = new PlotQuestions(this, Image1, PopupMenu1, overlay_);
     N6 = questions_->MenuItems().roots;
     N7 = questions_->MenuItems().extrema;
@@ -372,8 +379,8 @@ bool TForm4::SaveImage(const QString& path) {
 }
 
 void TForm4::SaveImageAs() {
-    const QString path = QFileDialog::getSaveFileName(this, N2->text().remove(QLatin1Char('&')),
-                                                      QStringLiteral("plot.png"),
-                                                      QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, N2->text().remove(QLatin1Char('&')), QStringLiteral("plot.png"),
+        FileFilter(QStringLiteral("PNG (*.png);;SVG (*.svg)"), language_));
     if (!path.isEmpty()) SaveImage(path);
 }

@@ -69,6 +69,7 @@ public:
     QAction* N7;       // Minima and maxima (M)
     QMenu* PopupMenu2; // Intersections with (I): the other shown curves
     QAction* N9;       // Area (A)
+    QAction* N10;      // Undo (Ctrl+Z): the last change of the plot
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -123,6 +124,7 @@ signals:
     // The plot file commands, which the main window carries out.
     void savePlotRequested();
     void openPlotRequested();
+    void undoRequested();
     // After every redraw (delivered once the redraw has returned).
     void redrawn();
 

@@ -14,6 +14,7 @@
 #include "core/ViewMath.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
+#include "image/QtText.h"
 #include "plot/Unit4.h"
 #include "plot/Unit8.h"
 #include "ui/CaptionFit.h"
@@ -78,7 +79,12 @@ TForm6::TForm6(QWidget* parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
+    // Enter in the box adds no entry: the entries are the plotted curves, nothing else.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(8, 32, 145, 24);
+    // Its edit line would take the zoom keys and Ctrl+Z for text; they are the navigator's.
+    ComboBox1->installEventFilter(this);
+    if (ComboBox1->lineEdit()) ComboBox1->lineEdit()->installEventFilter(this);
 
     QStyle* s = style();
     SpeedButton7 = MakeKey(this, "SpeedButton7", {8, 72, 40, 25}, Sliders());
@@ -112,9 +118,22 @@ TForm6::TForm6(QWidget* parent)
     ApplyTexts(this, std::nullopt);
     setFixedSize(162, 248);
     move(0, 0);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm6::EnableCommands);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm6::EnableCommands);
+    EnableCommands();
     Model.Changed.Subscribe([this](PlotChanges changes) {
-        if (changes.Has(PlotChange::Curves)) ListFunctions();
+        if (changes.Has(PlotChange::Curves)) FollowCurves(changes.Has(PlotChange::Scene));
+        EnableCommands(); // every change that can be undone is announced
     });
+}
+
+void TForm6::SetLanguage(Language language) {
+    language_ = language;
+    const QString shown = ComboBox1->currentText();
+    const int item = ComboBox1->currentIndex();
+    FillList(); // the hidden curves' marks
+    ComboBox1->setCurrentIndex(item < ComboBox1->count() ? item : -1);
+    ComboBox1->setEditText(shown);
 }
 
 void TForm6::SetStatusText(const QString& text) {
@@ -130,25 +149,84 @@ void TForm6::ShowText(const QString& text) {
 
 void TForm6::ListFunctions() {
     const QString shown = ComboBox1->currentText();
+    FillList();
+    ComboBox1->setEditText(shown);
+}
+
+void TForm6::FillList() {
     ComboBox1->clear();
     const auto functions = Session.Functions();
+    const QString mark = QStringOf(WindowText(language_, WindowWord::HiddenCurve));
+    QFont hiddenFont = ComboBox1->font();
+    hiddenFont.setItalic(true);
+    const QColor hiddenColour = palette().color(QPalette::Disabled, QPalette::Text);
     for (std::size_t i = 0; i < functions.size(); ++i) {
         const QString text = QString::fromStdString(functions[i].FunctionText);
-        if (!text.isEmpty()) ComboBox1->addItem(text, qulonglong(i));
+        if (text.isEmpty()) continue;
+        ComboBox1->addItem(text, qulonglong(i));
+        if (!functions[i].Hidden) continue;
+        // Greyed, and told by name: the entry's own text stays the curve's, so that the box
+        // shows it and Edit takes it as it was typed.
+        const int item = ComboBox1->count() - 1;
+        ComboBox1->setItemData(item, hiddenColour, Qt::ForegroundRole);
+        ComboBox1->setItemData(item, hiddenFont, Qt::FontRole);
+        ComboBox1->setItemData(item, text + mark, Qt::ToolTipRole);
+        ComboBox1->setItemData(item, text + mark, Qt::AccessibleTextRole);
     }
-    ComboBox1->setEditText(shown);
+}
+
+int TForm6::EntryShowing(const QString& text) const {
+    const int item = ComboBox1->currentIndex();
+    if (item >= 0 && ComboBox1->itemText(item) == text) return item;
+    return ComboBox1->findText(text);
+}
+
+void TForm6::FollowCurves(bool scene) {
+    const QString shown = ComboBox1->currentText();
+    const int before = EntryShowing(shown);
+    const bool wasListed = before >= 0;
+    const qulonglong shownCurve = wasListed ? ComboBox1->itemData(before).toULongLong() : 0;
+    FillList();
+    const auto curveOf = [this](int item) { return ComboBox1->itemData(item).toULongLong(); };
+    int item = -1;
+    for (int i = 0; i < ComboBox1->count() && item < 0; ++i)
+        if (ComboBox1->itemText(i) == shown && (!wasListed || curveOf(i) == shownCurve)) item = i;
+    if (item < 0) item = ComboBox1->findText(shown);
+    if (item < 0 && !wasListed && !scene) {
+        // A text not listed before (typed, or a new curve's about to be listed) stays.
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(shown);
+        return;
+    }
+    if (item < 0 && ComboBox1->count() > 0) {
+        // The shown curve went: the entry now in its place, else the last one.
+        item = ComboBox1->count() - 1;
+        for (int i = 0; i < ComboBox1->count(); ++i)
+            if (curveOf(i) >= shownCurve) {
+                item = i;
+                break;
+            }
+    }
+    ComboBox1->setCurrentIndex(item);
+    if (item < 0) ComboBox1->setEditText(QString());
 }
 
 std::optional<std::size_t> TForm6::CurrentCurve() const {
     // The chosen entry while the field still shows it (several curves may share a text), else
     // the first entry with the text shown.
-    const QString shown = ComboBox1->currentText();
-    int item = ComboBox1->currentIndex();
-    if (item < 0 || ComboBox1->itemText(item) != shown) item = ComboBox1->findText(shown);
+    const int item = EntryShowing(ComboBox1->currentText());
     if (item < 0) return std::nullopt;
-    const std::size_t curve = std::size_t(ComboBox1->itemData(item).toULongLong());
-    if (curve >= Session.Functions().size()) return std::nullopt;
+    bool listed = false;
+    const std::size_t curve = std::size_t(ComboBox1->itemData(item).toULongLong(&listed));
+    if (!listed || curve >= Session.Functions().size()) return std::nullopt;
     return curve;
+}
+
+void TForm6::EnableCommands() {
+    const bool chosen = CurrentCurve().has_value();
+    for (QAction* a : {N1, N2, N3, N4, N6})
+        a->setEnabled(chosen);
+    N5->setEnabled(Model.CanUndo());
 }
 
 void TForm6::BuildListMenu() {
@@ -162,18 +240,19 @@ void TForm6::BuildListMenu() {
         });
         return a;
     };
-    item("N1", &TForm6::editRequested);
-    item("N2", &TForm6::hideRequested);
-    item("N3", &TForm6::restyleRequested);
-    item("N4", &TForm6::removeRequested);
-    item("N6", &TForm6::tableRequested);
+    N1 = item("N1", &TForm6::editRequested);
+    N2 = item("N2", &TForm6::hideRequested);
+    N3 = item("N3", &TForm6::restyleRequested);
+    N4 = item("N4", &TForm6::removeRequested);
+    N6 = item("N6", &TForm6::tableRequested);
     PopupMenu1->addSeparator();
-    QAction* undo = PopupMenu1->addAction(QString());
-    undo->setObjectName(QStringLiteral("N5"));
-    undo->setShortcut(QKeySequence::Undo);
-    undo->setShortcutVisibleInContextMenu(true);
-    addAction(undo); // Ctrl+Z in the navigator
-    connect(undo, &QAction::triggered, this, &TForm6::undoRequested);
+    N5 = PopupMenu1->addAction(QString());
+    N5->setObjectName(QStringLiteral("N5"));
+    N5->setShortcut(QKeySequence::Undo);
+    N5->setShortcutVisibleInContextMenu(true);
+    addAction(N5); // Ctrl+Z in the navigator
+    connect(N5, &QAction::triggered, this, &TForm6::undoRequested);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm6::EnableCommands);
     ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ComboBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ComboBox1->mapToGlobal(at)); });
@@ -215,14 +294,45 @@ void TForm6::SpeedButton5Click() {
 void TForm6::SpeedButton7Click() {
     Form8->show();
     Form8->move(x(), y() + frameGeometry().height());
+    // Already open, it may lie under the plot or another window.
+    Form8->raise();
+    Form8->activateWindow();
+}
+
+namespace {
+// The keypad's plus and minus zoom, as the magnifier keys do.
+int ZoomOfKey(const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::KeypadModifier)) return 0;
+    return event->key() == Qt::Key_Plus ? 1 : event->key() == Qt::Key_Minus ? -1 : 0;
+}
+} // namespace
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || (watched != ComboBox1 && watched != ComboBox1->lineEdit()))
+        return QWidget::eventFilter(watched, event);
+    auto* press = static_cast<QKeyEvent*>(event);
+    if (press->matches(QKeySequence::Undo)) {
+        // The plot's undo, never the line's own: an override left unaccepted lets the
+        // navigator's shortcut fire; a press that still arrives comes here.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->ignore();
+        } else {
+            if (N5->isEnabled()) N5->trigger();
+            event->accept();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && ZoomOfKey(press) != 0) {
+        ZoomOfKey(press) > 0 ? SpeedButton6Click() : SpeedButton5Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm6::keyPressEvent(QKeyEvent* event) {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Plus && keypad)
-        SpeedButton6Click();
-    else if (event->key() == Qt::Key_Minus && keypad)
-        SpeedButton5Click();
+    if (const int zoom = ZoomOfKey(event); zoom != 0)
+        zoom > 0 ? SpeedButton6Click() : SpeedButton5Click();
     else if (event->key() == Qt::Key_Escape)
         close();
     else

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/Languages.h"
+
 class QAction;
 class QComboBox;
 class QMenu;
@@ -37,6 +39,7 @@ public:
     void SpeedButton6Click();
     void SpeedButton7Click();
 
+    void SetLanguage(Language language);
     void SetStatusText(const QString& text);
     QString StatusText() const;
     // The list follows the session's curves by itself, keeping the text shown; a new curve's
@@ -48,6 +51,12 @@ public:
     std::optional<std::size_t> CurrentCurve() const;
 
     QMenu* PopupMenu1; // on the list: the current curve's commands
+    QAction* N1;       // Edit
+    QAction* N2;       // Hide / show
+    QAction* N3;       // Change style...
+    QAction* N4;       // Remove
+    QAction* N6;       // Table of values...
+    QAction* N5;       // Undo (Ctrl+Z)
 
 signals:
     // After the navigator closed and put the view back: the main window comes forward.
@@ -61,6 +70,7 @@ signals:
     void undoRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -69,8 +79,19 @@ private:
     void Shift(int dx, int dy);
 
     void BuildListMenu();
+    // The entries as the session holds them, hidden curves marked; the box's text not set.
+    void FillList();
+    // After the curves changed: the box shows the entry it showed, else (its curve removed,
+    // replaced or gone with the whole scene) the entry now in that place, or nothing. A typed
+    // text that was no entry stays, unless the whole scene was replaced.
+    void FollowCurves(bool scene);
+    // The entry showing `text`: the current one while it does, else the first with that text.
+    int EntryShowing(const QString& text) const;
+    // The curve commands with a curve shown, undo with a change to undo.
+    void EnableCommands();
 
     QLabel* statusPanel_;
+    Language language_ = kStartupLanguage;
 };
 
 extern TForm6* Form6;

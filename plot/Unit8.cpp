@@ -15,6 +15,7 @@
 #include "core/model/PlotSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
+#include "ui/Placement.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
 
@@ -185,6 +186,13 @@ void TForm8::SetValueDialog(int row) {
         dialog.setTextValue(typed);
         // As every other field: a long paste whole, look-alikes read as ASCII.
         if (auto* edit = dialog.findChild<QLineEdit*>()) MakeFreeTextField(edit);
+        // Centred on the screen as the other dialogs are: over the panel it would open under
+        // the navigator, which stays on top.
+        dialog.adjustSize();
+        // Wide enough for its title beside the frame's icon and buttons.
+        const int titled = dialog.fontMetrics().horizontalAdvance(title) + 160;
+        if (dialog.width() < titled) dialog.resize(titled, dialog.height());
+        CentreOnScreenOf(&dialog, this);
         if (dialog.exec() != QDialog::Accepted) return;
         typed = dialog.textValue();
         const auto problem = SetValue(row, typed.toStdString());

@@ -145,6 +145,34 @@ TEST(Session, AddRefusesPastTheListsCapacity) {
     EXPECT_FALSE(s.Parameters[0].Present); // a refused function marks nothing
 }
 
+// A new curve is shown, whatever the curve that last had its place: hidden, then cleared,
+// given back by an undo to fewer curves, or removed.
+TEST(Session, ANewCurveIsShownWhereAHiddenOneWas) {
+    const struct {
+        const char* name;
+        void (*away)(PlotSession&, const PlotSnapshot& before);
+    } cases[] = {
+        {"cleared", [](PlotSession& s, const PlotSnapshot&) { ClearFunctions(s); }},
+        {"undone", [](PlotSession& s, const PlotSnapshot& before) { Restore(s, before); }},
+        {"removed", [](PlotSession& s, const PlotSnapshot&) { RemoveFunction(s, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotSession s;
+        ASSERT_TRUE(AddFunction(s, "X", CheckPlotFunction("X"), {}, false, 100));
+        const PlotSnapshot one = SnapshotOf(s);
+        ASSERT_TRUE(AddFunction(s, "X^2", CheckPlotFunction("X^2"), {}, true, 100));
+        ASSERT_TRUE(SetHidden(s, 1, true));
+        c.away(s, one);
+        const auto added = AddFunction(s, "Sin(X)", CheckPlotFunction("Sin(X)"), {}, false, 100);
+        ASSERT_TRUE(added);
+        const funct1& f = s.Functions()[*added];
+        EXPECT_EQ(f.FunctionText, "Sin(X)");
+        EXPECT_FALSE(f.Hidden);
+        EXPECT_FALSE(f.OnInterval);
+    }
+}
+
 // One curve at a time: each operation and its undo keep the list, the parameters and what a
 // saved file holds in step.
 TEST(Session, OneCurveAtATimeAndUndo) {

@@ -63,6 +63,8 @@ struct PlotModel {
     void Remember(PlotChanges changes);
     // Brings back the last remembered scene and announces it; false when there was none.
     bool UndoLast();
+    // Whether UndoLast has a scene to bring back: the undo commands are disabled without one.
+    bool CanUndo() const { return !Undo.Empty(); }
 };
 
 extern PlotModel Model;

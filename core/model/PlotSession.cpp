@@ -31,6 +31,8 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
                                        bool onInterval, int imageWidth) {
     if (session.FunctionCount >= kMaxFunctions) return std::nullopt;
     funct1& record = session.FunctionList[++session.FunctionCount];
+    // A clear or an undo leaves the slots past the count as they were: nothing carries over.
+    record = funct1{};
     record.OnInterval = onInterval;
     Fill(session, record, std::move(text), check, style, imageWidth);
     return std::size_t(session.FunctionCount - 1);
