@@ -654,7 +654,12 @@ private slots:
         const QString saved = dir.filePath(QStringLiteral("before.plotvane"));
         QVERIFY(SavePlotFile(saved));
 
+        // Opened twice, undone once: back to the first open's scene.
         QVERIFY(OpenPlotFile(first));
+        const QImage opened = Form4->Picture().copy();
+        QVERIFY(OpenPlotFile(saved));
+        emit Form6->undoRequested();
+        QCOMPARE(Form4->Picture(), opened);
         QCOMPARE(Form1->Edit4->text(), firstFrom);
         QCOMPARE(Form8->Edit11->text(), QStringLiteral("0.5"));
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("0.5"));
