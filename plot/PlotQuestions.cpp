@@ -63,7 +63,11 @@ PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, Quest
 std::optional<std::size_t> PlotQuestions::Target() {
     if (overlay_->Caught()) return overlay_->Caught();
     if (menuTarget_) return menuTarget_;
-    return overlay_->CurveNear(image_->mapFromGlobal(QCursor::pos()));
+    if (const auto near = overlay_->CurveNear(image_->mapFromGlobal(QCursor::pos()))) return near;
+    // Nothing under the pointer, as for keys alone: the first shown curve, caught, so the
+    // results panel says which curve is asked about.
+    if (overlay_->CatchFirstShown()) return overlay_->Caught();
+    return std::nullopt;
 }
 
 void PlotQuestions::PrepareMenu(QPoint pixel) {
@@ -96,6 +100,18 @@ void PlotQuestions::ClickAt(QPoint pixel) {
 }
 
 bool PlotQuestions::Key(QKeyEvent* event) {
+    // Tab catches a curve without the mouse, and then goes on to the next one (Shift+Tab to
+    // the one before).
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+        if (!overlay_->Caught()) return overlay_->CatchFirstShown(), true;
+        overlay_->CycleCurve(1);
+        return true;
+    }
+    if (event->key() == Qt::Key_Backtab) {
+        if (!overlay_->Caught()) return overlay_->CatchFirstShown(), true;
+        overlay_->CycleCurve(-1);
+        return true;
+    }
     if (event->modifiers() == Qt::NoModifier) {
         if (event->key() == Qt::Key_I) {
             // The other curves to intersect with, at the pointer.

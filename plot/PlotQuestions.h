@@ -34,7 +34,8 @@ public:
     void PrepareMenu(QPoint pixel);
     void ClickAt(QPoint pixel);
     void AskAbout(Question question);
-    // The questions' keys and the trace's; false for a key that is not theirs.
+    // The questions' keys and the trace's (Tab catches a curve); false for a key that is not
+    // theirs.
     bool Key(QKeyEvent* event);
 
 private:

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/CurveFunction.h"
+#include "analysis/Trace.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
 #include "engine/FloatEnvironment.h"
@@ -52,6 +53,27 @@ bool QuestionOverlay::CatchAt(QPoint pixel) {
     MarkerMoved();
     emit panelWanted();
     return true;
+}
+
+bool QuestionOverlay::CatchFirstShown() {
+    const TracedScene scene = Scene();
+    for (std::size_t i = 0; i < scene.functions.size(); ++i) {
+        if (!IsShownCurve(scene.functions[i], scene.imageWidth)) continue;
+        trace_.Catch(i, StepColumn(scene.functions[i], scene.imageWidth, scene.imageWidth / 2, 0),
+                     scene);
+        MarkerMoved();
+        emit panelWanted();
+        return true;
+    }
+    return false;
+}
+
+QPoint QuestionOverlay::MarkerPixel() const {
+    const QPoint centre(image_->width() / 2, image_->height() / 2);
+    const Sample& at = trace_.Marker();
+    if (!Caught() || at.overflow || at.error != 0) return centre;
+    const long double row = RowOf(Session.View, at.value);
+    return {MarkerColumn(), row >= 0 && row < image_->height() ? int(row) : centre.y()};
 }
 
 void QuestionOverlay::LetGo() {

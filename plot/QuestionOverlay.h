@@ -31,6 +31,12 @@ public:
     // The trace. A click at `pixel` catches the curve drawn nearest to it (within a few
     // pixels) with the marker at the click's column; false when no curve is near.
     bool CatchAt(QPoint pixel);
+    // Catches the first shown curve at the column nearest the image's centre that its span
+    // reaches, as a keyboard user's way in; false when no curve is shown.
+    bool CatchFirstShown();
+    // Where the marker is drawn (the image's centre when nothing is caught), for a menu opened
+    // from the keyboard.
+    QPoint MarkerPixel() const;
     // The curve drawn near `pixel`, without catching it.
     std::optional<std::size_t> CurveNear(QPoint pixel) const;
     void LetGo();

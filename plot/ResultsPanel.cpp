@@ -215,6 +215,8 @@ bool ResultsPanel::event(QEvent* event) {
 void ResultsPanel::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy))
         Copy();
+    else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        hide(); // F6 brings the plot window back
     else
         QWidget::keyPressEvent(event);
 }

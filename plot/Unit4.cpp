@@ -325,7 +325,31 @@ void TForm4::EndDrag() {
     if (frameTimer_->isActive()) RedrawAll(); // the last position, now
 }
 
+bool TForm4::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && questions_->Key(key))
+            return true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm4::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard: at the marker, or at the image's centre.
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? Image1->mapFromGlobal(event->globalPos())
+                          : overlay_->MarkerPixel();
+    questions_->PrepareMenu(at);
+    PopupMenu1->popup(Image1->mapToGlobal(at));
+}
+
 void TForm4::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = overlay_->MarkerPixel();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, Image1->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
     if (questions_->Key(event)) return;
     const QPoint centre(width() / 2, height() / 2);
     switch (event->key()) {

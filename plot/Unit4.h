@@ -132,6 +132,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;                       // Tab is the trace's, not focus's
+    void contextMenuEvent(QContextMenuEvent* event) override; // the Menu key, Shift+F10
 
 private:
     RedrawReport lastRedraw_;

@@ -1,5 +1,8 @@
 #include "plot/Unit8.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -7,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <limits>
 #include <utility>
 
 #include "core/PlotTypes.h"
@@ -22,6 +26,41 @@
 TForm8* Form8 = nullptr;
 
 namespace {
+
+// A parameter's slider as a screen reader reads it: its value is the parameter's, as the box
+// beside it shows it, not the slider's position (which only counts the steps).
+class ParameterSlider : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    ParameterSlider(QScrollBar* slider, const QLineEdit* box)
+        : QAccessibleWidget(slider, QAccessible::Slider), box_(box) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? box_->text().trimmed() : QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return box_->text().trimmed().toDouble(); }
+    void setCurrentValue(const QVariant&) override {} // a value is set by "Set value..."
+    QVariant maximumValue() const override { return std::numeric_limits<double>::max(); }
+    QVariant minimumValue() const override { return -std::numeric_limits<double>::max(); }
+    QVariant minimumStepSize() const override { return Session.ParameterStep; }
+
+private:
+    const QLineEdit* box_;
+};
+
+QAccessibleInterface* ParameterSliders(const QString&, QObject* object) {
+    auto* slider = qobject_cast<QScrollBar*>(object);
+    auto* panel = slider ? qobject_cast<TForm8*>(slider->parentWidget()) : nullptr;
+    const int row = panel ? panel->RowOf(slider) : 0;
+    return row != 0 ? new ParameterSlider(slider, panel->Edit[std::size_t(row)]) : nullptr;
+}
+
+} // namespace
+
+namespace {
 // Top of each row of the panel; the eleventh position sets the height when all ten parameters
 // are present.
 constexpr int kRowTop[12] = {0, 40, 65, 90, 115, 140, 165, 190, 215, 240, 265, 290};
@@ -32,6 +71,10 @@ TForm8::TForm8(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form8"));
+    // Before any slider exists, so none is read by the usual interface first; once for the
+    // program, as the factory finds each slider's box itself.
+    [[maybe_unused]] static const bool sliders =
+        (QAccessible::installFactory(&ParameterSliders), true);
     Label11 = new QLabel(this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->move(48, 8);
@@ -94,7 +137,10 @@ void TForm8::Follow(PlotChanges changes) {
 void TForm8::ShowBoxes() {
     for (std::size_t row = 1; row <= 10; ++row) {
         const QString text = QString::fromStdString(Session.Boxes[row - 1]);
-        if (Edit[row]->text() != text) Edit[row]->setText(text);
+        if (Edit[row]->text() == text) continue;
+        Edit[row]->setText(text);
+        QAccessibleValueChangeEvent changed(ScrollBar[row], text.trimmed().toDouble());
+        QAccessible::updateAccessibility(&changed);
     }
 }
 

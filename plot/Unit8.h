@@ -55,7 +55,12 @@ private:
     // Puts row `row` with its top at `top`.
     void PlaceRow(int row, int top);
     void ShowRow(int row, bool shown);
+
+public:
+    // The row (1..10) of a slider or a box, 0 for any other control.
     int RowOf(const QObject* control) const;
+
+private:
     // The session changed: rows, boxes and step as it holds them now.
     void Follow(PlotChanges changes);
     void ShowBoxes();

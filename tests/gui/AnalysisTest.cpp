@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <utility>
 
 #include "analysis/Area.h"
 #include "analysis/CurveFunction.h"
@@ -387,6 +389,53 @@ private slots:
     }
 
     // The same lines as plotvane-calc prints for the same question.
+    // Without the mouse: Tab catches the first shown curve at the centre, Tab and Shift+Tab go
+    // on to the next and the one before; a question with nothing caught and nothing under the
+    // pointer asks about the first shown curve and catches it, so the panel says which; At X
+    // works on a curve caught by keys; the context menu opens from Shift+F10 and the Menu key;
+    // Escape closes the results panel.
+    void everyQuestionByKeys() {
+        QVERIFY(Plot(QStringLiteral("X")));
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QCursor::setPos(Form4->Image1->mapToGlobal(QPoint(3, 3))); // far from both curves
+        Key(Qt::Key_Tab);
+        QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
+        QCOMPARE(Overlay()->MarkerColumn(), Form4->Image1->width() / 2);
+        Key(Qt::Key_Tab);
+        QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(1));
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
+        QVERIFY(ResultsWindow->isVisible());
+        ResultsWindow->EditAt->setText(QStringLiteral("1.5"));
+        QTest::keyClick(ResultsWindow->EditAt, Qt::Key_Return);
+        QCOMPARE(ResultsWindow->ValueAt->text(), QStringLiteral("1.5"));
+
+        Key(Qt::Key_Escape); // lets go
+        QVERIFY(!Overlay()->Caught());
+        Key(Qt::Key_R);
+        QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
+        QVERIFY(Overlay()->Asked());
+        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("X"));
+
+        for (auto [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            if (key == Qt::Key_Menu) {
+                QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+                QApplication::sendEvent(Form4, &e);
+            } else {
+                Key(key, modifiers);
+            }
+            QVERIFY(Form4->PopupMenu1->isVisible());
+            QVERIFY(Form4->N6->isEnabled()); // about the caught curve
+            Form4->PopupMenu1->hide();
+        }
+
+        QTest::keyClick(ResultsWindow, Qt::Key_Escape);
+        QVERIFY(!ResultsWindow->isVisible());
+        Overlay()->LetGo();
+        Overlay()->ClearFindings();
+    }
+
     void sameDigitsAsTheCalculatorTool() {
         Form1->CheckBox1->setChecked(true);
         Form1->Edit4->setText(QStringLiteral("-5"));

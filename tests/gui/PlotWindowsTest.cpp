@@ -1,4 +1,6 @@
 // Drives the plot page, plot window, navigator, parameters panel and style dialog, headless.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -741,6 +743,11 @@ private slots:
                  StepParameter(before.toStdString(), 1, 0, 1).box);
         QVERIFY(!Form8->SetValue(1, "2.5"));
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("2.5"));
+        // A screen reader reads the slider's value as the box shows it, not its position.
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(a);
+        QVERIFY(slider && slider->valueInterface());
+        QCOMPARE(slider->valueInterface()->currentValue().toDouble(), 2.5);
+        QCOMPARE(slider->text(QAccessible::Value), QStringLiteral("2.5"));
         QCOMPARE(double(Session.Parameters[0].ParamValue), 2.5);
         QTest::keyClick(a, Qt::Key_Right);
         QCOMPARE(Form8->Edit[1]->text(), QStringLiteral("3.5")); // the next step starts there
