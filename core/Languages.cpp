@@ -247,6 +247,8 @@ constexpr InterfaceText kTexts[] = {
     {"TableWindow", "EditStep", TextKind::Tooltip, "Відстань між сусідніми X; від'ємний крок іде вниз", {"Distance between neighbouring X; a negative step goes down", "Расстояние между соседними X; отрицательный шаг идёт вниз", "Відстань між сусідніми X; від'ємний крок іде вниз"}},
     {"TableWindow", "CurveList", TextKind::Tooltip, "Функції, значення яких показує таблиця", {"The functions the table shows", "Функции, значения которых показывает таблица", "Функції, значення яких показує таблиця"}},
     {"TableWindow", "ButtonCopy", TextKind::Tooltip, "Копіювати таблицю як текст, розділений табуляціями", {"Copy the table as tab-separated text", "Копировать таблицу как текст, разделённый табуляциями", "Копіювати таблицю як текст, розділений табуляціями"}},
+    {"TableWindow", "CurveList", TextKind::Name, "Функції таблиці", {"The table's functions", "Функции таблицы", "Функції таблиці"}},
+    {"TableWindow", "Table", TextKind::Name, "Таблиця значень", {"Table of values", "Таблица значений", "Таблиця значень"}},
     {"TableWindow", "ButtonSave", TextKind::Tooltip, "Зберегти таблицю у файл CSV", {"Save the table as a CSV file", "Сохранить таблицу в файл CSV", "Зберегти таблицю у файл CSV"}},
     // Asking the plot: the plot window's questions and the results panel.
     {"Form4", "N6", TextKind::Caption, "Корені", {"Roots", "Корни", "Корені"}},

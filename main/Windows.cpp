@@ -23,7 +23,8 @@
 
 void CycleToolWindows() {
     std::vector<QWidget*> open;
-    for (QWidget* w : std::initializer_list<QWidget*>{Form4, Form6, Form8, ResultsWindow})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Form4, Form6, Form8, ResultsWindow, ValueTableWindow})
         if (w->isVisible()) open.push_back(w);
     if (open.empty()) return;
     QWidget* active = QApplication::activeWindow();
@@ -83,6 +84,7 @@ void CreateWindows() {
     plotPageKey(QKeySequence(Qt::CTRL | Qt::Key_O), &OpenPlotFrom);
     QObject::connect(Form6, &TForm6::closed, Form1, [] {
         ResultsWindow->hide();
+        ValueTableWindow->hide(); // its curves are the plot's: it goes with it
         Form1->show();
         Form1->raise();
         Form1->activateWindow();

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +114,8 @@ TableWindow::TableWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     model_ = new ValueTableModel(this);
     Table->setModel(model_);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move within it, as in spreadsheets.
+    Table->setTabKeyNavigation(false);
     Table->verticalHeader()->hide();
     // Rows a line of text high, so that a screen shows many of them.
     Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
@@ -250,6 +253,13 @@ void TableWindow::showEvent(QShowEvent* event) {
 }
 
 // Back in this window after the precision dialog: the digits follow.
+void TableWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        hide();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void TableWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) RefreshFormat();
     QWidget::changeEvent(event);

@@ -51,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // Escape closes it
 
 private:
     // Lists the session's functions; only `chosen` is checked (none when it is out of range).

@@ -18,6 +18,7 @@
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/TableWindow.h"
+#include "plot/Unit6.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -205,6 +206,24 @@ private slots:
         const QString prefix = Text(Message::TableSaveFailed).remove(QStringLiteral("%1"));
         QVERIFY(messages[0].startsWith(prefix));
         QVERIFY(messages[0].size() > prefix.size()); // with the reason
+    }
+
+    // Reached and left by keys: its list and grid have names in every language, Tab leaves the
+    // grid for the next control, Escape closes it, and it goes when the plot's navigator does.
+    void keysAndNames() {
+        for (Language language : {Language::Ukrainian, Language::Russian, Language::English}) {
+            Form1->ApplyLanguage(int(language));
+            QVERIFY(!w->CurveList->accessibleName().isEmpty());
+            QVERIFY(!w->Table->accessibleName().isEmpty());
+        }
+        w->ShowFor(0);
+        QVERIFY(!w->Table->tabKeyNavigation());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        w->ShowFor(0);
+        Form6->show();
+        Form6->close();
+        QVERIFY(!w->isVisible());
     }
 
     void curveOutOfRangeChoosesNone() {
