@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 #include "core/calculator/Calculator.h"
 #include "core/calculator/Contact.h"
@@ -343,6 +344,15 @@ void TForm1::BuildCommands() {
                 BitBtn1Click();
         });
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the pages wherever the focus is in the window, not only
+    // from inside a page.
+    for (auto [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                              std::pair{QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
+            const int pages = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + pages) % pages);
+        });
     // Keys for what only the mouse reached: Options, the language menu.
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &TForm1::SpeedButton41Click);

@@ -301,6 +301,14 @@ private slots:
         QVERIFY(Form1->BitBtn4->isHidden());
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
 
+        // Ctrl+Tab and Ctrl+Shift+Tab switch the pages from a control outside them too.
+        Form1->BitBtn3->setFocus();
+        QTest::keyClick(Form1->BitBtn3, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Form1->PageControl1->currentIndex(), 1);
+        Form1->BitBtn3->setFocus();
+        QTest::keyClick(Form1->BitBtn3, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Form1->PageControl1->currentIndex(), 0);
+
         // Back on the plot page the box stays ticked with the bounds hidden: one click unticks
         // and keeps them hidden, the next shows them.
         Form1->PageControl1->setCurrentIndex(1);
