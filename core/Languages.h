@@ -31,6 +31,7 @@ enum class Message {
     PlotFileTooDeep,          // nested deeper than any plot file
     PlotFileTooManyFunctions, // more than the list takes
     PlotFileNotAPlot,         // JSON, but not an object of fields
+    OneFileOpened,            // "%1": the one of several files named that is opened
     OutOfRange,               // a typed parameter value beyond what the panel can step
     // The table of values: its From, To and Step ("%1" the text read), its size, its file.
     TableNotNumber,

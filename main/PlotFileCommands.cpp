@@ -1,12 +1,14 @@
 #include "main/PlotFileCommands.h"
-#include "image/QtText.h"
 
 #include <QFileDialog>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include "core/model/PlotDocument.h"
 #include "core/model/PlotModel.h"
 #include "image/PlotFile.h"
+#include "image/QtText.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/Unit4.h"
@@ -63,6 +65,17 @@ bool OpenPlotFile(const QString& path) {
     Model.Changed.Announce(PlotChanges::Everything());
     ShowPlotWindows();
     return true;
+}
+
+bool OpenFromArguments(const QStringList& files) {
+    if (files.isEmpty()) return false;
+    const QUrl url(files.front());
+    // A desktop may hand over addresses; a path with a colon stays a path.
+    const QString path = url.isLocalFile() ? url.toLocalFile() : files.front();
+    if (files.size() > 1)
+        ShowMessage(QStringOf(FilledText(
+            MessageText(Form1->CurrentLanguage(), Message::OneFileOpened), path.toStdString())));
+    return OpenPlotFile(path);
 }
 
 void SavePlotAs() {

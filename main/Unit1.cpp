@@ -464,6 +464,7 @@ QString& TForm1::MessageField(Message message) {
     case Message::PlotFileTooDeep:
     case Message::PlotFileTooManyFunctions:
     case Message::PlotFileNotAPlot:
+    case Message::OneFileOpened:
     case Message::OutOfRange:
     case Message::TableNotNumber: // the table window's own
     case Message::TableNoNumber:

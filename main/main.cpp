@@ -1,17 +1,20 @@
 #include <QIcon>
+#include <QStringList>
 
 #include <iostream>
 #include <string_view>
 
 #include "main/Application.h"
+#include "main/PlotFileCommands.h"
 #include "main/Windows.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: plotvane [QT-OPTION]...\n"
+    "Usage: plotvane [QT-OPTION]... [FILE]\n"
     "Open the Plotvane window: a calculator, and a plotter of functions of X with\n"
-    "parameters A to K moved by sliders.\n"
+    "parameters A to K moved by sliders. With a plot file (.plotvane, a path or a\n"
+    "file: address), the plot window opens on it.\n"
     "\n"
     "  -h, --help  show this help\n"
     "  --version   print the version\n"
@@ -45,5 +48,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.plotvane.Plotvane.svg")));
     CreateWindows();
     ShowMainWindow();
+    // What Qt left of the arguments once it took its own options.
+    OpenFromArguments(QCoreApplication::arguments().mid(1));
     return app.exec();
 }

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <csignal>
 #include <limits>
@@ -677,6 +678,38 @@ private slots:
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), a.readAll());
         QCOMPARE(messages, QStringList());
+    }
+
+    // A plot file named on the command line, as a path or as a desktop's file: address, also
+    // in a folder with spaces and Cyrillic letters, opens as Open plot opens it; a damaged one
+    // gives the same message; of several, the first opens and the others are told.
+    void plotFileFromTheCommandLine() {
+        QVERIFY(Plot(QStringLiteral("Cos(X)")));
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("мої графіки"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/плот один.plotvane");
+        QVERIFY(SavePlotFile(file));
+        const QImage saved = Form4->Picture().copy();
+        const QString bad = folder + QStringLiteral("/bad.plotvane");
+        QCOMPARE(WriteWhole(bad, "{"), QString());
+        for (const QString& named : {file, QUrl::fromLocalFile(file).toString()}) {
+            Form1->BitBtn4Click();
+            messages.clear();
+            QVERIFY(OpenFromArguments({named}));
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(Form4->Picture(), saved);
+        }
+        messages.clear();
+        QVERIFY(!OpenFromArguments({bad}));
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral(
+                     "Це не файл графіка або його пошкоджено: він уривається на байті 2")});
+        messages.clear();
+        QVERIFY(OpenFromArguments({file, bad}));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(file), qPrintable(messages[0]));
+        QVERIFY(!OpenFromArguments({}));
     }
 
     // Remove, hide, edit and undo one curve from the navigator's list: the picture, the list
