@@ -230,6 +230,37 @@ void ReadParameters(Reader& r, const Json& root, PlotDocument& d) {
     }
 }
 
+void ReadView(Reader& r, const Json& root, PlotDocument& d) {
+    const Json* view = r.Field(root, "view", "");
+    if (!view) return;
+    const auto ppu = r.Whole(*view, "pixelsPerUnit", "view", kMinPixelsPerUnit, kMaxPixelsPerUnit);
+    const Json* origin = r.Field(*view, "originFromCentre", "view");
+    std::optional<long long> dx, dy;
+    if (origin && origin->is_array() && origin->size() == 2)
+        dx = WholeOf((*origin)[0]), dy = WholeOf((*origin)[1]);
+    // A view dragged to the origin's limit is that far from the centre, and half an image.
+    constexpr long long kReach = (long long)kMaxOrigin + kMaxImageSide / 2;
+    if (origin && (!dx || !dy || std::llabs(*dx) > kReach || std::llabs(*dy) > kReach))
+        r.Fail(Message::PlotFileDamaged, "view.originFromCentre");
+    if (!r.problem) {
+        d.pixelsPerUnit = std::int32_t(*ppu);
+        d.originFromCentreX = std::int32_t(*dx);
+        d.originFromCentreY = std::int32_t(*dy);
+    }
+}
+
+// The picture's size when saved, for the command line; files from before it have none.
+void ReadImageSize(Reader& r, const Json& root, PlotDocument& d) {
+    const auto size = root.find("imageSize");
+    if (size == root.end()) return;
+    std::optional<long long> w, h;
+    if (size->is_array() && size->size() == 2) w = WholeOf((*size)[0]), h = WholeOf((*size)[1]);
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxImageSide || *h > kMaxImageSide)
+        r.Fail(Message::PlotFileDamaged, "imageSize");
+    else
+        d.imageSize = {int(*w), int(*h)};
+}
+
 } // namespace
 
 PlotDocument DocumentOf(const PlotSession& session, int width, int height,
@@ -355,33 +386,10 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
     }
     ReadParameters(r, root, d);
     if (const auto step = r.Typed(root, "step", "")) d.step = *step;
-    if (const Json* view = r.Field(root, "view", "")) {
-        const auto ppu =
-            r.Whole(*view, "pixelsPerUnit", "view", kMinPixelsPerUnit, kMaxPixelsPerUnit);
-        const Json* origin = r.Field(*view, "originFromCentre", "view");
-        std::optional<long long> dx, dy;
-        if (origin && origin->is_array() && origin->size() == 2)
-            dx = WholeOf((*origin)[0]), dy = WholeOf((*origin)[1]);
-        // A view dragged to the origin's limit is that far from the centre, and half an image.
-        constexpr long long kReach = (long long)kMaxOrigin + kMaxImageSide / 2;
-        if (origin && (!dx || !dy || std::llabs(*dx) > kReach || std::llabs(*dy) > kReach))
-            r.Fail(Message::PlotFileDamaged, "view.originFromCentre");
-        if (!r.problem) {
-            d.pixelsPerUnit = std::int32_t(*ppu);
-            d.originFromCentreX = std::int32_t(*dx);
-            d.originFromCentreY = std::int32_t(*dy);
-        }
-    }
+    ReadView(r, root, d);
     if (const auto precision = r.Whole(root, "precision", "", 0, kMaxPrecision))
         d.precision = int(*precision);
-    if (const auto size = root.find("imageSize"); size != root.end()) {
-        std::optional<long long> w, h;
-        if (size->is_array() && size->size() == 2) w = WholeOf((*size)[0]), h = WholeOf((*size)[1]);
-        if (!w || !h || *w < 1 || *h < 1 || *w > kMaxImageSide || *h > kMaxImageSide)
-            r.Fail(Message::PlotFileDamaged, "imageSize");
-        else
-            d.imageSize = {int(*w), int(*h)};
-    }
+    ReadImageSize(r, root, d);
     if (r.problem)
         reading.problem = r.problem;
     else
