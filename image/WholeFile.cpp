@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,29 +46,31 @@ QString WriteInto(const QByteArray& native, const QByteArray& bytes, SpecialFile
 // changes what the name holds, and it either happens whole or not at all.
 QString Replace(const QByteArray& native, const struct stat* old, const QByteArray& bytes) {
     const QFileInfo info(QFile::decodeName(native));
-    QByteArray pattern =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return Reason(errno);
+    const QByteArray stem =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".";
+    // A new name of our own, created with the usual mode so the system applies the umask (the
+    // process-wide umask is never changed, which would race with other threads).
+    std::random_device random;
+    QByteArray pattern;
+    int fd = -1;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        pattern = stem + QByteArray::number(quint64(random()) << 32 | random(), 36);
+        fd = ::open(pattern.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) return Reason(errno);
+    }
+    if (fd < 0) return Reason(EEXIST);
     int error = 0;
     auto fail = [&](int e) {
         error = e;
         return false;
     };
-    // mkostemp makes the copy private; it gets the old file's mode, or a new file's usual one.
-    mode_t mode = 0;
-    if (old) {
-        mode = old->st_mode & 07777;
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-            // Only the owner or root may keep another owner: a copy owned by us is the best
-            // left, as any editor would leave it.
-        }
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // A replacement gets the old file's owner (where we may give it) and mode; a new file keeps
+    // the mode it was created with.
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        // Only the owner or root may keep another owner: a copy owned by us is the best left,
+        // as any editor would leave it.
     }
-    const bool ok = (::fchmod(fd, mode) == 0 || fail(errno)) &&
+    const bool ok = (!old || ::fchmod(fd, old->st_mode & 07777) == 0 || fail(errno)) &&
                     (WriteAll(fd, bytes.constData(), bytes.size()) || fail(errno)) &&
                     (::fsync(fd) == 0 || fail(errno));
     if (::close(fd) != 0 && ok && error == 0) error = errno;
@@ -106,6 +109,9 @@ QString WriteWhole(const QString& path, const QByteArray& bytes, SpecialFile spe
     }
     if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
     if (!S_ISREG(st.st_mode)) return WriteInto(native, bytes, special);
+    // A file the user may not write keeps that protection: the folder's permission alone would
+    // let the rename replace it.
+    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return Reason(errno);
     // A link to a regular file: replace the file, keep the link.
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty()) native = QFile::encodeName(canonical);
@@ -114,6 +120,13 @@ QString WriteWhole(const QString& path, const QByteArray& bytes, SpecialFile spe
 
 SmallFile ReadSmallFile(const QString& path, qint64 limit) {
     SmallFile file;
+    // Refused before it is even opened: opening some devices does something by itself.
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        file.reason =
+            S_ISDIR(named.st_mode) ? Reason(EISDIR) : QString::fromLatin1(kNotRegularFile);
+        return file;
+    }
     // Non-blocking, so that opening a pipe with no writer returns at once; refused below.
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

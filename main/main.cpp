@@ -1,6 +1,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
@@ -42,6 +43,9 @@ int AnswerQuestions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const int status = AnswerQuestions(argc, argv); status >= 0) return status;
+    // A pipe whose reader went away fails the save with its reason instead of ending the
+    // program with the unsaved scene.
+    std::signal(SIGPIPE, SIG_IGN);
     Application app(argc, argv);
     // The installed desktop entry's name: Wayland desktops match the windows to it and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plotvane.Plotvane"));

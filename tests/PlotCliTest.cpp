@@ -192,6 +192,16 @@ TEST(PlotCli, APlotFileKeepsItsSize) {
         };
         EXPECT_EQ(std::to_string(word(16)) + " x " + std::to_string(word(20)), c.size);
     }
+    // An interval typed with a look-alike minus is taken as the window's field takes it, so the
+    // file saved with it opens again.
+    ASSERT_EQ(Plot({"--save-plot", scene, "--interval",
+                    "\u2212"
+                    "2",
+                    "2", "X@Red@1@lines@interval"})
+                  .status,
+              0);
+    EXPECT_NE(ReadFile(scene).find("\"from\": \"-2\""), std::string::npos);
+    EXPECT_EQ(Plot({"-o", png, "--plot", scene}).status, 0);
     std::remove(scene.c_str());
     std::remove(png.c_str());
 }

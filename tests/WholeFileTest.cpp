@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -152,6 +153,31 @@ TEST(WholeFile, ReplacingKeepsModeAndLinks) {
     EXPECT_EQ(WriteWhole(dir.path(), "x"), QStringLiteral("Is a directory"));
     EXPECT_EQ(WriteWhole(dir.filePath(QStringLiteral("no/such.png")), "x"),
               QStringLiteral("No such file or directory"));
+}
+
+// A file its owner may not write keeps that protection, though the folder would let a rename
+// replace it. Run as a user without root's rights (in a child, when the tests run as root).
+TEST(WholeFile, AReadOnlyFileIsNotReplaced) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.plotvane"));
+    ASSERT_EQ(WriteWhole(file, "old"), QString());
+    const QByteArray native = QFile::encodeName(file);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(chmod(native.constData(), 0444), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (chown(native.constData(), 65534, 65534) != 0 || setgid(65534) != 0 ||
+                               setuid(65534) != 0))
+            _exit(3);
+        _exit(WriteWhole(file, "new") == QStringLiteral("Permission denied") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(file), "old");
+    EXPECT_EQ(Names(dir.path()), QStringList{"kept.plotvane"});
 }
 
 // A pipe is written into, never replaced: the window refuses one nobody reads at once, the

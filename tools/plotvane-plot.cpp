@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "core/CurveColors.h"
 #include "core/ViewMath.h"
 #include "core/calculator/CommandLine.h"
+#include "core/calculator/LookAlikes.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/ParameterStep.h"
 #include "core/model/PlotDocument.h"
@@ -150,6 +152,17 @@ struct Request {
     std::string savePlotFile; // --save-plot: the scene written as a plot file
 };
 
+// A text as the window's fields take it typed or pasted: control characters as spaces,
+// look-alikes as the ASCII they look like, so a plot file saved from it opens again.
+std::string AsTyped(std::string_view text) {
+    std::u16string typed = QString::fromUtf8(text.data(), qsizetype(text.size())).toStdU16String();
+    for (char16_t& c : typed)
+        if (IsControlCharacter(c)) c = u' ';
+    std::size_t caret = 0;
+    MapLookAlikes(typed, caret);
+    return QString::fromStdU16String(typed).toStdString();
+}
+
 // One option and its values into `r`; the message of a usage error.
 std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& arguments,
                                       Request& r) {
@@ -206,7 +219,7 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
-        r.interval = {std::string((*v)[0]), std::string((*v)[1])};
+        r.interval = {AsTyped((*v)[0]), AsTyped((*v)[1])};
     } else {
         return "unknown option " + Shown(option);
     }
@@ -292,8 +305,10 @@ std::optional<std::string> StartScene(Request& r, PlotSession& session,
             return Shown(r.plotFile) + ": " +
                    Shown(ProblemText(LanguageFromEnvironment(), *reading.problem));
         // Drawn at the size it was saved at, unless the command line says another.
-        if (reading.document->imageSize && !r.sized)
-            std::tie(r.width, r.height) = *reading.document->imageSize;
+        if (reading.document->imageSize && !r.sized) {
+            const auto [w, h] = *reading.document->imageSize;
+            r.width = std::min(w, kMaxSide), r.height = std::min(h, kMaxSide);
+        }
         ApplyDocument(*reading.document, session, r.width, r.height);
         for (std::size_t k = 0; k < kParameterCount; ++k)
             boxes[k] = reading.document->parameters[k].box;

@@ -11,13 +11,14 @@
 
 namespace {
 
-// Accepts every text; rewrites the characters a single line cannot show.
+// Accepts every text; rewrites the characters a single line cannot show (every control
+// character becomes a space) and the look-alikes.
 class SingleLineText : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
         for (QChar& c : input)
-            if (IsLineBreakOrTab(c.unicode())) c = QLatin1Char(' ');
+            if (IsControlCharacter(c.unicode())) c = QLatin1Char(' ');
         std::u16string text = input.toStdU16String();
         std::size_t caret = std::size_t(std::max(pos, 0));
         MapLookAlikes(text, caret);
@@ -26,12 +27,6 @@ public:
             pos = int(caret);
         }
         return Acceptable;
-    }
-
-private:
-    static bool IsLineBreakOrTab(char16_t c) {
-        return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' ||
-               c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
     }
 };
 

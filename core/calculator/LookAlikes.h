@@ -10,3 +10,9 @@
 // '*', U+00F7 by '/') and removes zero-width characters. `caret`, a position in `text`, moves
 // with the removals. Anything else stays, for the engine to refuse with its message.
 void MapLookAlikes(std::u16string& text, std::size_t& caret);
+
+// What a single-line field shows as a space: the C0 and C1 controls, DEL and the line and
+// paragraph separators.
+constexpr bool IsControlCharacter(char16_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}

@@ -98,9 +98,7 @@ bool IsTypedText(std::string_view utf8) {
             c = c << 6 | (next & 0x3F);
         }
         i += std::size_t(length);
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
-            c > 0x10FFFF)
-            return false;
+        if (c > 0x10FFFF || (c < 0x10000 && IsControlCharacter(char16_t(c)))) return false;
         if (c >= 0x10000) {
             text.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             text.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));

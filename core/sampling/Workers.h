@@ -41,7 +41,7 @@ private:
 
 // The processors the program may use: PLOTVANE_THREADS when it is set to a count (1 to 256),
 // else those of the calling thread's affinity mask (what taskset or a container allows, as
-// nproc counts them), never more than the machine has.
+// nproc counts them).
 unsigned UsableProcessors();
 
 // Puts the calling thread behind the redraw's threads (a lower scheduling priority where the

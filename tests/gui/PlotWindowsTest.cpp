@@ -828,6 +828,16 @@ private slots:
         }
         QCOMPARE(messages, QStringList());
 
+        // A control character pasted into the step becomes a space, so the file saved with it
+        // opens again.
+        Form8->Edit11->clear();
+        Form8->Edit11->insert(QStringLiteral("0.5\u0001"));
+        QCOMPARE(Form8->Edit11->text(), QStringLiteral("0.5 "));
+        QTemporaryDir pasted;
+        QVERIFY(SavePlotFile(pasted.filePath(QStringLiteral("step.plotvane"))));
+        QVERIFY(OpenPlotFile(pasted.filePath(QStringLiteral("step.plotvane"))));
+        QCOMPARE(messages, QStringList());
+
         Form8->Edit11->setText(QStringLiteral("1e308"));
         for (int i = 0; i < 3; ++i)
             Form8->ScrollBar[1]->setValue(Form8->ScrollBar[1]->value() + 1);
