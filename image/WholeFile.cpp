@@ -9,25 +9,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/calculator/CommandLine.h"
+
 namespace {
 
 QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
 }
 
-// Every byte, across short writes and signals; false with errno set on failure.
-bool WriteAll(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+bool WriteAll(int fd, const QByteArray& bytes) {
+    return ::WriteAll(fd, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Why a file of this kind is not read: empty for a regular file.
+QString RefusalOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode) ? Reason(EISDIR) : QString::fromLatin1(kNotRegularFile);
 }
 
 QString WriteInto(const QByteArray& native, const QByteArray& bytes, SpecialFile special) {
@@ -36,7 +33,7 @@ QString WriteInto(const QByteArray& native, const QByteArray& bytes, SpecialFile
     const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | nonBlocking);
     if (fd < 0) return Reason(errno);
     if (nonBlocking) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const bool written = WriteAll(fd, bytes.constData(), bytes.size());
+    const bool written = WriteAll(fd, bytes);
     const int error = errno;
     if (::close(fd) != 0 && written) return Reason(errno);
     return written ? QString() : Reason(error);
@@ -71,8 +68,7 @@ QString Replace(const QByteArray& native, const struct stat* old, const QByteArr
         // as any editor would leave it.
     }
     const bool ok = (!old || ::fchmod(fd, old->st_mode & 07777) == 0 || fail(errno)) &&
-                    (WriteAll(fd, bytes.constData(), bytes.size()) || fail(errno)) &&
-                    (::fsync(fd) == 0 || fail(errno));
+                    (WriteAll(fd, bytes) || fail(errno)) && (::fsync(fd) == 0 || fail(errno));
     if (::close(fd) != 0 && ok && error == 0) error = errno;
     if (ok && error == 0 && ::rename(pattern.constData(), native.constData()) != 0) error = errno;
     if (!ok || error != 0) {
@@ -122,10 +118,9 @@ SmallFile ReadSmallFile(const QString& path, qint64 limit) {
     SmallFile file;
     // Refused before it is even opened: opening some devices does something by itself.
     struct stat named {};
-    if (::stat(QFile::encodeName(path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
-        file.reason =
-            S_ISDIR(named.st_mode) ? Reason(EISDIR) : QString::fromLatin1(kNotRegularFile);
-        return file;
+    if (::stat(QFile::encodeName(path).constData(), &named) == 0) {
+        file.reason = RefusalOf(named);
+        if (!file.reason.isEmpty()) return file;
     }
     // Non-blocking, so that opening a pipe with no writer returns at once; refused below.
     const int fd =
@@ -134,14 +129,11 @@ SmallFile ReadSmallFile(const QString& path, qint64 limit) {
         file.reason = Reason(errno);
         return file;
     }
+    // Again on what was opened: the name may have been given to something else meanwhile.
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        file.reason = Reason(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        file.reason = Reason(EISDIR);
-    } else if (!S_ISREG(st.st_mode)) {
-        file.reason = QString::fromLatin1(kNotRegularFile);
-    } else {
+    if (::fstat(fd, &st) != 0) file.reason = Reason(errno);
+    if (file.reason.isEmpty()) file.reason = RefusalOf(st);
+    if (file.reason.isEmpty()) {
         file.bytes.resize(qsizetype(std::min<qint64>(limit + 1, st.st_size + 1)));
         qint64 got = 0;
         while (got <= limit) {

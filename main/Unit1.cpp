@@ -346,9 +346,8 @@ void TForm1::BuildCommands() {
     }
     // Ctrl+Tab and Ctrl+Shift+Tab switch the pages wherever the focus is in the window, not only
     // from inside a page.
-    for (auto [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-                              std::pair{QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1}})
+    for (auto [keys, step] :
+         {std::pair{QKeySequence::NextChild, 1}, std::pair{QKeySequence::PreviousChild, -1}})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
             const int pages = PageControl1->count();
             PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + pages) % pages);

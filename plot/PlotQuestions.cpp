@@ -102,14 +102,12 @@ void PlotQuestions::ClickAt(QPoint pixel) {
 bool PlotQuestions::Key(QKeyEvent* event) {
     // Tab catches a curve without the mouse, and then goes on to the next one (Shift+Tab to
     // the one before).
-    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
-        if (!overlay_->Caught()) return overlay_->CatchFirstShown(), true;
-        overlay_->CycleCurve(1);
-        return true;
-    }
-    if (event->key() == Qt::Key_Backtab) {
-        if (!overlay_->Caught()) return overlay_->CatchFirstShown(), true;
-        overlay_->CycleCurve(-1);
+    const bool tab = event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
+    if (tab || event->key() == Qt::Key_Backtab) {
+        if (overlay_->Caught())
+            overlay_->CycleCurve(tab ? 1 : -1);
+        else
+            overlay_->CatchFirstShown();
         return true;
     }
     if (event->modifiers() == Qt::NoModifier) {

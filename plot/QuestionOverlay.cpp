@@ -49,23 +49,24 @@ std::optional<std::size_t> QuestionOverlay::CurveNear(QPoint pixel) const {
 bool QuestionOverlay::CatchAt(QPoint pixel) {
     const std::optional<std::size_t> curve = CurveNear(pixel);
     if (!curve) return false;
-    trace_.Catch(*curve, pixel.x(), Scene());
-    MarkerMoved();
-    emit panelWanted();
+    Catch(*curve, pixel.x());
     return true;
 }
 
 bool QuestionOverlay::CatchFirstShown() {
     const TracedScene scene = Scene();
-    for (std::size_t i = 0; i < scene.functions.size(); ++i) {
-        if (!IsShownCurve(scene.functions[i], scene.imageWidth)) continue;
-        trace_.Catch(i, StepColumn(scene.functions[i], scene.imageWidth, scene.imageWidth / 2, 0),
-                     scene);
-        MarkerMoved();
-        emit panelWanted();
-        return true;
-    }
-    return false;
+    // The curve after the last, round the list: the first shown one (none in an empty list).
+    const auto first =
+        NextShownCurve(scene.functions, scene.imageWidth, scene.functions.size() - 1, 1);
+    if (!first) return false;
+    Catch(*first, StepColumn(scene.functions[*first], scene.imageWidth, scene.imageWidth / 2, 0));
+    return true;
+}
+
+void QuestionOverlay::Catch(std::size_t curve, int column) {
+    trace_.Catch(curve, column, Scene());
+    MarkerMoved();
+    emit panelWanted();
 }
 
 QPoint QuestionOverlay::MarkerPixel() const {

@@ -92,6 +92,7 @@ private:
     };
 
     TracedScene Scene() const;
+    void Catch(std::size_t curve, int column);
     void MarkerMoved();
     void Deliver(AnalysisAnswer answer);
     bool StillListed(const AskedQuestion& asked) const;

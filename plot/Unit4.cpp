@@ -87,8 +87,7 @@ void PlotImage::wheelEvent(QWheelEvent* event) {
 }
 
 void PlotImage::contextMenuEvent(QContextMenuEvent* event) {
-    window_->questions_->PrepareMenu(event->pos());
-    window_->PopupMenu1->popup(event->globalPos());
+    window_->contextMenuEvent(event);
 }
 
 bool PlotImage::event(QEvent* event) {
@@ -341,12 +340,12 @@ void TForm4::contextMenuEvent(QContextMenuEvent* event) {
                           : overlay_->MarkerPixel();
     questions_->PrepareMenu(at);
     PopupMenu1->popup(Image1->mapToGlobal(at));
+    event->accept();
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QPoint at = overlay_->MarkerPixel();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, Image1->mapToGlobal(at));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
         contextMenuEvent(&menu);
         return;
     }

@@ -147,12 +147,6 @@ void TForm6::ShowText(const QString& text) {
     ComboBox1->setEditText(text);
 }
 
-void TForm6::ListFunctions() {
-    const QString shown = ComboBox1->currentText();
-    FillList();
-    ComboBox1->setEditText(shown);
-}
-
 void TForm6::FillList() {
     ComboBox1->clear();
     const auto functions = Session.Functions();

@@ -45,8 +45,6 @@ public:
     // The list follows the session's curves by itself, keeping the text shown; a new curve's
     // text is shown by this.
     void ShowText(const QString& text);
-    // The list as the session holds it now, keeping the text shown.
-    void ListFunctions();
     // The curve (index into the session's functions) of the list's current entry, if any.
     std::optional<std::size_t> CurrentCurve() const;
 

@@ -156,10 +156,8 @@ struct Request {
 // look-alikes as the ASCII they look like, so a plot file saved from it opens again.
 std::string AsTyped(std::string_view text) {
     std::u16string typed = QString::fromUtf8(text.data(), qsizetype(text.size())).toStdU16String();
-    for (char16_t& c : typed)
-        if (IsControlCharacter(c)) c = u' ';
     std::size_t caret = 0;
-    MapLookAlikes(typed, caret);
+    MapAsTyped(typed, caret);
     return QString::fromStdU16String(typed).toStdString();
 }
 

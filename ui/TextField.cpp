@@ -17,11 +17,9 @@ class SingleLineText : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
-        for (QChar& c : input)
-            if (IsControlCharacter(c.unicode())) c = QLatin1Char(' ');
         std::u16string text = input.toStdU16String();
         std::size_t caret = std::size_t(std::max(pos, 0));
-        MapLookAlikes(text, caret);
+        MapAsTyped(text, caret);
         if (text.size() != std::size_t(input.size()) || input != QString::fromStdU16String(text)) {
             input = QString::fromStdU16String(text);
             pos = int(caret);

@@ -52,3 +52,9 @@ void MapLookAlikes(std::u16string& text, std::size_t& caret) {
     }
     text.resize(out);
 }
+
+void MapAsTyped(std::u16string& text, std::size_t& caret) {
+    for (char16_t& c : text)
+        if (IsControlCharacter(c)) c = u' ';
+    MapLookAlikes(text, caret);
+}

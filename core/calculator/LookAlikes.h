@@ -16,3 +16,8 @@ void MapLookAlikes(std::u16string& text, std::size_t& caret);
 constexpr bool IsControlCharacter(char16_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
 }
+
+// A text as a single-line field takes it typed or pasted: each control character a space,
+// then the look-alikes mapped. The fields, the command line's texts and the plot files'
+// reader all go by this one rule.
+void MapAsTyped(std::u16string& text, std::size_t& caret);

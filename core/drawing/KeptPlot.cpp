@@ -256,30 +256,31 @@ void KeptPlot::UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& v
         r.from = 1;
         r.to = 0;
     }
+    const RowFrame frame{static_cast<long double>(view.OriginY),
+                         static_cast<long double>(view.PixelsPerUnit),
+                         static_cast<long double>(height), view.OriginX, from};
     const std::int64_t keepFrom = std::max(from, r.from), keepTo = std::min(to, r.to);
     if (keepFrom > keepTo) {
         for (std::int64_t k = from; k <= to; ++k)
-            MakeRow(i, r, k, from, view);
+            MakeRow(i, r, k, frame);
     } else {
         for (std::int64_t k = from; k < keepFrom; ++k)
-            MakeRow(i, r, k, from, view);
-        MakeRow(i, r, keepFrom, from, view); // beside a new neighbour, or the span's start now
+            MakeRow(i, r, k, frame);
+        MakeRow(i, r, keepFrom, frame); // beside a new neighbour, or the span's start now
         for (std::int64_t k = keepTo + 1; k <= to; ++k)
-            MakeRow(i, r, k, from, view);
+            MakeRow(i, r, k, frame);
     }
     r.from = from;
     r.to = to;
 }
 
-void KeptPlot::MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, std::int64_t from,
-                       const PlotView& view) const {
-    const long double scale = view.PixelsPerUnit;
-    const Sample& s = samples_->At(i, int(k + view.OriginX));
-    const Point p = MakePoint(s, 0, view.OriginY, scale, r.height);
+void KeptPlot::MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, const RowFrame& frame) const {
+    const Sample& s = samples_->At(i, int(k + frame.originX));
+    const Point p = MakePoint(s, 0, frame.originY, frame.scale, frame.height);
     std::uint8_t flags = (p.valid ? DrawnRows::kValid : 0) | (p.overflow ? DrawnRows::kEnds : 0);
-    if (k > from && !p.overflow) {
-        const Sample& before = samples_->At(i, int(k - 1 + view.OriginX));
-        if (!before.overflow && PoleBetween(before.value, s.value, scale))
+    if (k > frame.from && !p.overflow) {
+        const Sample& before = samples_->At(i, int(k - 1 + frame.originX));
+        if (!before.overflow && PoleBetween(before.value, s.value, frame.scale))
             flags |= DrawnRows::kPoleBefore;
     }
     r.ring[std::uint64_t(k) & r.mask] = {p.row, flags};

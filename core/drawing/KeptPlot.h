@@ -86,9 +86,14 @@ private:
     void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
                     Workers* workers);
     void UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height);
-    // Curve `i`'s row at column k (from the origin) into its ring; `from` is its span's first.
-    void MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, std::int64_t from,
-                 const PlotView& view) const;
+    // What every row of one curve's update is made with, taken from the view once.
+    struct RowFrame {
+        long double originY, scale, height;
+        std::int32_t originX;
+        std::int64_t from; // the span's first column, from the origin
+    };
+    // Curve `i`'s row at column k (from the origin) into its ring.
+    void MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, const RowFrame& frame) const;
 
     std::unique_ptr<KeptSamples> samples_;
     std::vector<DrawnRows> rows_;

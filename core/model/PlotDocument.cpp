@@ -79,8 +79,7 @@ bool NestsDeeperThan(std::string_view bytes, std::size_t limit) {
     return false;
 }
 
-// UTF-8 that a field could hold as typed: valid, without control characters, and unchanged by
-// the fields' mapping of look-alikes.
+// UTF-8 that a field could hold as typed: valid, and unchanged by the fields' own rule.
 bool IsTypedText(std::string_view utf8) {
     std::u16string text;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -98,7 +97,7 @@ bool IsTypedText(std::string_view utf8) {
             c = c << 6 | (next & 0x3F);
         }
         i += std::size_t(length);
-        if (c > 0x10FFFF || (c < 0x10000 && IsControlCharacter(char16_t(c)))) return false;
+        if (c > 0x10FFFF) return false;
         if (c >= 0x10000) {
             text.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             text.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -108,7 +107,7 @@ bool IsTypedText(std::string_view utf8) {
     }
     const std::u16string typed = text;
     std::size_t caret = 0;
-    MapLookAlikes(text, caret);
+    MapAsTyped(text, caret);
     return text == typed;
 }
 

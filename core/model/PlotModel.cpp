@@ -4,10 +4,7 @@ PlotModel Model;
 
 void PlotModel::Remember(PlotChanges changes) {
     PlotSnapshot snapshot = SnapshotOf(Session);
-    snapshot.changedInterval = changes.Has(PlotChange::Interval);
-    snapshot.changedStep = changes.Has(PlotChange::Step);
-    snapshot.changedPrecision = changes.Has(PlotChange::Precision);
-    snapshot.changedView = changes.Has(PlotChange::View);
+    snapshot.changed = changes;
     Undo.Push(std::move(snapshot));
 }
 
@@ -15,12 +12,8 @@ bool PlotModel::UndoLast() {
     const std::optional<PlotSnapshot> snapshot = Undo.Pop();
     if (!snapshot) return false;
     Restore(Session, *snapshot);
-    PlotChanges changed =
-        PlotChange::Curves | PlotChange::Parameters | PlotChange::Presence | PlotChange::Scene;
-    if (snapshot->changedInterval) changed = changed | PlotChange::Interval;
-    if (snapshot->changedStep) changed = changed | PlotChange::Step;
-    if (snapshot->changedPrecision) changed = changed | PlotChange::Precision;
-    if (snapshot->changedView) changed = changed | PlotChange::View;
-    Changed.Announce(changed);
+    // What undo always gives back, the rows shown anew, and whatever else the command changed.
+    Changed.Announce(snapshot->changed | PlotChange::Curves | PlotChange::Parameters |
+                     PlotChange::Presence | PlotChange::Scene);
     return true;
 }

@@ -37,14 +37,14 @@ void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
     session.Parameters = snapshot.parameters;
     session.ParameterRowCount = PresentCount(session.Parameters);
     session.Boxes = snapshot.boxes;
-    if (snapshot.changedInterval) {
+    if (snapshot.changed.Has(PlotChange::Interval)) {
         session.IntervalFrom = snapshot.intervalFrom;
         session.IntervalTo = snapshot.intervalTo;
     }
-    if (snapshot.changedStep) {
+    if (snapshot.changed.Has(PlotChange::Step)) {
         session.StepText = snapshot.stepText;
         session.ParameterStep = snapshot.parameterStep;
     }
-    if (snapshot.changedPrecision) session.Precision = snapshot.precision;
-    if (snapshot.changedView) session.View = snapshot.view;
+    if (snapshot.changed.Has(PlotChange::Precision)) session.Precision = snapshot.precision;
+    if (snapshot.changed.Has(PlotChange::View)) session.View = snapshot.view;
 }

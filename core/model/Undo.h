@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/model/PlotChange.h"
 #include "core/model/PlotSession.h"
 
 struct PlotSnapshot {
     std::vector<funct1> functions;
     ::Parameters parameters{};
     ParameterBoxes boxes;
-    // Each given back only where its flag says the undone command changed it.
+    // Each given back only where `changed` says the undone command changed it.
     std::string intervalFrom, intervalTo, stepText;
     double parameterStep = 0;
     std::uint8_t precision = 2;
     PlotView view;
-    bool changedInterval = false, changedStep = false, changedPrecision = false,
-         changedView = false;
+    PlotChanges changed; // of Interval, Step, Precision and View
 };
 
 class UndoStack {
