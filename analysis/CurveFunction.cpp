@@ -1,8 +1,11 @@
 #include "analysis/CurveFunction.h"
 
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/sampling/SampleText.h"
 #include "engine/CompiledExpression.h"
@@ -10,12 +13,18 @@
 
 struct CurveFunction::State {
     State(std::string_view functionText, const Parameters& p) : text(functionText), parameters(p) {
-        programs = SampleText(text, parameters).AddTo(batch);
+        const auto compiled = SampleText(text, parameters).Programs();
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!compiled[k]) continue;
+            programs[k] = batch.Add(*compiled[k]);
+            enclosures[k].emplace(*compiled[k], k == 1);
+        }
     }
     std::string text;
     Parameters parameters; // SampleText keeps a reference: they live here, with it
     ExpressionBatch batch;
     CurvePrograms programs;
+    std::array<std::optional<analysis::ProgramEnclosure>, 2> enclosures;
     std::optional<SampleText> sampleText;
     Evaluator evaluator;
 };
@@ -50,4 +59,28 @@ Sample CurveFunction::At(long double x) {
 
 bool CurveFunction::ExactX() const {
     return state_->programs[0].has_value() && state_->programs[1].has_value();
+}
+
+analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
+    State& s = *state_;
+    if (a > b) std::swap(a, b);
+    if (!s.enclosures[0] || !s.enclosures[1]) {
+        analysis::Enclosure unknown;
+        unknown.value = {-LDBL_MAX, LDBL_MAX};
+        unknown.slope = {-HUGE_VALL, HUGE_VALL};
+        unknown.mayFail = unknown.mayStep = true;
+        return unknown;
+    }
+    // X's text for 0 (and -0) is the non-negative program's.
+    if (!(a < 0)) return s.enclosures[0]->Over(a, b);
+    if (b < 0) return s.enclosures[1]->Over(a, b);
+    // The two programs meet between -LDBL_TRUE_MIN and 0: where their values there stand apart
+    // (Int(X)), the function steps at 0.
+    const analysis::Enclosure beside = s.enclosures[1]->Over(-LDBL_TRUE_MIN, -LDBL_TRUE_MIN);
+    const analysis::Enclosure at = s.enclosures[0]->Over(0, 0);
+    const bool apart = beside.value.hi < at.value.lo || at.value.hi < beside.value.lo;
+    analysis::Enclosure e =
+        analysis::Hull(s.enclosures[1]->Over(a, -LDBL_TRUE_MIN), s.enclosures[0]->Over(0, b));
+    e.mayStep = e.mayStep || apart;
+    return e;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "analysis/Enclosure.h"
 #include "core/PlotTypes.h"
 #include "core/sampling/RedrawSamples.h"
 
@@ -19,6 +20,9 @@ public:
     // under the engine's floating-point settings, which the caller puts in place.
     Sample At(long double x);
     bool ExactX() const;
+    // Every value (and slope) the function can take for X in [a, b]; nothing is promised (it
+    // may fail anywhere) where the programs are not compiled.
+    analysis::Enclosure Enclose(long double a, long double b);
 
     ~CurveFunction();
     CurveFunction(CurveFunction&&) noexcept;

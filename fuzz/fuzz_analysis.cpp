@@ -1,7 +1,7 @@
-// The curve analysis on arbitrary functions, parameters and ranges: every search returns (the
-// run's timeout catches one that would not), its findings lie in the range, in order, within the
-// cap, with texts; a root's bracket holds a sign change of a defined f; an area that is not
-// refused is one finite number with an error bound.
+// The curve analysis on arbitrary functions, parameters and ranges: enclosures hold the values
+// at their points; every search returns (the run's timeout catches one that would not), its
+// findings lie in the range, in order, within the cap, with texts; a root's bracket holds a sign
+// change of a defined f; an area that is not refused is one finite number with an error bound.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +62,25 @@ void CheckRoots(CurveFunction& f, const AnalysisResult& r) {
     }
 }
 
+// Every defined value at a point of an interval lies in the interval's enclosure; a promise of
+// "defined throughout" or "undefined throughout" holds at every point.
+void CheckEnclosure(CurveFunction& f, long double a, long double b) {
+    if (!(a <= b)) return;
+    const analysis::Enclosure e = f.Enclose(a, b);
+    for (int k = 0; k <= 16; ++k) {
+        const long double x = k == 16 ? b : a + (b - a) * k / 16;
+        if (!(x >= a && x <= b)) continue;
+        const Sample s = f.At(x);
+        if (!Defined(s)) {
+            FUZZ_CHECK(e.mayFail, "undefined at %Lg inside [%Lg, %Lg], said defined", x, a, b);
+            continue;
+        }
+        FUZZ_CHECK(!e.alwaysFails, "defined at %Lg inside [%Lg, %Lg], said undefined", x, a, b);
+        FUZZ_CHECK(e.value.Contains(s.value), "%Lg at %Lg outside [%Lg, %Lg] over [%Lg, %Lg]",
+                   s.value, x, e.value.lo, e.value.hi, a, b);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DefaultFloatEnvironment floatEnvironment;
     CurveFunction f(text, parameters);
     const AnalysisRange range{from, to, columns};
+    if (questions & 16) {
+        CheckEnclosure(f, low, high);
+        const long double middle = low / 2 + high / 2;
+        CheckEnclosure(f, low, middle);
+        CheckEnclosure(f, middle, middle);
+    }
     if (questions & 1) {
         const AnalysisResult r = FindRoots(f, range);
         CheckFindings(r, low, high);

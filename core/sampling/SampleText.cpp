@@ -79,17 +79,25 @@ void SampleText::Substitute(std::string& out, std::string_view x) const {
     out.append(upper_, from, std::string::npos);
 }
 
-std::array<std::optional<std::size_t>, 2> SampleText::AddTo(ExpressionBatch& batch) const {
-    std::array<std::optional<std::size_t>, 2> programs;
+std::array<std::optional<CompiledExpression>, 2> SampleText::Programs() const {
+    std::array<std::optional<CompiledExpression>, 2> programs;
     if (literal_ || upper_.find(kXMarker) != std::string::npos) return programs;
     constexpr char kPositive[] = {kXMarker, 0}, kNegative[] = {'-', kXMarker, 0};
     for (int negative = 0; negative < 2; ++negative) {
         std::string source;
         Substitute(source, negative ? kNegative : kPositive);
         CompiledExpression program;
-        if (CompileExpression(source, program)) programs[negative] = batch.Add(program);
+        if (CompileExpression(source, program)) programs[negative] = std::move(program);
     }
     return programs;
+}
+
+std::array<std::optional<std::size_t>, 2> SampleText::AddTo(ExpressionBatch& batch) const {
+    std::array<std::optional<std::size_t>, 2> added;
+    const auto programs = Programs();
+    for (std::size_t k = 0; k < 2; ++k)
+        if (programs[k]) added[k] = batch.Add(*programs[k]);
+    return added;
 }
 
 std::string SampleText::Key() const {

@@ -29,6 +29,8 @@ public:
     // an exponent (whose "E" a later parameter would replace), the marker in the text itself,
     // or a text CompileExpression declines.
     std::array<std::optional<std::size_t>, 2> AddTo(ExpressionBatch& batch) const;
+    // The same two programs themselves.
+    std::array<std::optional<CompiledExpression>, 2> Programs() const;
 
     // Everything the samples depend on besides X: two functions with equal keys give the same
     // sample at every X.
