@@ -17,6 +17,14 @@ bool MayReachZero(const Point& a, const Point& b, const Point& c) {
     return vertex && vertex->y < s * b.p.v / 2;
 }
 
+// f at the numbers beside x has nowhere the sign opposite to `sign` (a square underflows to 0
+// there).
+bool KeepsSign(Probe& probe, Real x, int sign) {
+    const Value below = probe.At(nextafterl(x, -HUGE_VALL)),
+                above = probe.At(nextafterl(x, HUGE_VALL));
+    return below.defined && above.defined && Sign(below.v) != -sign && Sign(above.v) != -sign;
+}
+
 } // namespace
 
 std::vector<bool> Steps(Survey& s, bool signChanges) {
@@ -69,9 +77,12 @@ void ClassifyColumns(Survey& s, bool touch) {
             } else {
                 // One exact zero: crossed or touched there.
                 const bool besideStep = (i > 0 && step[i - 1]) || step[i];
+                // Touched when f keeps its sign on both sides, beside the zero as well as a
+                // column away: (X-1)*(X-1.0000001) crosses at 1 and again within the column.
                 const bool touched = i > 0 && j + 1 < n && pts[i - 1].p.defined &&
                                      pts[j + 1].p.defined &&
-                                     Sign(pts[i - 1].p.v) == Sign(pts[j + 1].p.v) && !besideStep;
+                                     Sign(pts[i - 1].p.v) == Sign(pts[j + 1].p.v) && !besideStep &&
+                                     KeepsSign(s.Function(), p.x, Sign(pts[i - 1].p.v));
                 if (!besideStep)
                     AddZero(s, touched ? ZeroShape::Touching : ZeroShape::Crossing, p.x,
                             FullDigits(p.x));

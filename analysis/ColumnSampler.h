@@ -3,6 +3,7 @@
 // the beginning that roots, intersections, extrema and the area share.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <stop_token>
 #include <utility>
@@ -49,6 +50,18 @@ public:
         return {true, d, a.value};
     }
     Point PointAt(Real x) { return {x, At(x)}; }
+
+    // Every value (f - g for intersections) over [a, b], and its slope.
+    Enclosure Enclose(Real a, Real b) {
+        const Enclosure e = f_.Enclose(a, b);
+        if (g_ == nullptr) return e;
+        return analysis::Difference(e, g_->Enclose(a, b));
+    }
+    // Whether the enclosures can prove anything: only the compiled programs have them.
+    bool Provable() const { return f_.ExactX() && (g_ == nullptr || g_->ExactX()); }
+    // Whether f (or f - g) is proven free of steps and errors on [a, b]: a change of sign or a
+    // steep column there is the curve's, not a jump.
+    bool Smooth(Real a, Real b) { return Enclose(std::min(a, b), std::max(a, b)).Smooth(); }
 
     // f - g rather than f: its zeros are intersections.
     bool Difference() const { return g_ != nullptr; }

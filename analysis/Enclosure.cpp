@@ -31,11 +31,13 @@ struct Flags {
     bool mayStep = false;
 };
 
+// One number outwards. A bound that rounded past the numbers stays there: every value beyond
+// it overflows.
 Real Down(Real v) {
-    return nextafterl(v, -kInf);
+    return v == kInf ? v : nextafterl(v, -kInf);
 }
 Real Up(Real v) {
-    return nextafterl(v, kInf);
+    return v == -kInf ? v : nextafterl(v, kInf);
 }
 // Outward by `shares` of the library functions' error.
 Real LibDown(Real v, Real shares = 1) {
@@ -58,8 +60,9 @@ Span Fix(Span s) {
 }
 
 // A value span: what the engine gives is always a finite number, and a bound beyond the
-// numbers means it may overflow there.
+// numbers means it may overflow there (or does everywhere, for the lower bound).
 Span Clip(Span s, Flags& f) {
+    if (s.lo > kMax || s.hi < -kMax) f.alwaysFails = true;
     if (!(s.lo >= -kMax)) {
         s.lo = -kMax;
         f.mayFail = true;
@@ -375,6 +378,17 @@ Enclosure Hull(const Enclosure& a, const Enclosure& b) {
     if (b.alwaysFails) return Enclosure{a.value, a.slope, true, false, a.mayStep};
     return {Join(a.value, b.value), Join(a.slope, b.slope), a.mayFail || b.mayFail, false,
             a.mayStep || b.mayStep};
+}
+
+Enclosure Difference(const Enclosure& f, const Enclosure& g) {
+    Flags flags;
+    Enclosure e;
+    e.value = Clip(Sub(f.value, g.value), flags);
+    e.slope = Sub(f.slope, g.slope);
+    e.alwaysFails = f.alwaysFails || g.alwaysFails;
+    e.mayFail = f.mayFail || g.mayFail || flags.mayFail;
+    e.mayStep = f.mayStep || g.mayStep;
+    return e;
 }
 
 ProgramEnclosure::ProgramEnclosure(const CompiledExpression& program, bool negative)

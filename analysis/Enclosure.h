@@ -38,6 +38,8 @@ struct Enclosure {
 
 // The hull of two enclosures of one function over adjacent intervals.
 Enclosure Hull(const Enclosure& a, const Enclosure& b);
+// f - g over one interval, from the enclosures of f and g there.
+Enclosure Difference(const Enclosure& f, const Enclosure& g);
 
 // One program's enclosures. The program reads X's magnitude (CurveFunction keeps one program
 // for a non-negative and one for a negative X), so `negative` says which X it stands for.

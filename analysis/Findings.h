@@ -26,6 +26,7 @@ enum class FindingKind {
     Intersection,         // f - g changes sign
     TouchingIntersection, // the curves touch without crossing
     Coincide,             // f = g on the whole interval
+    Unresolved,           // the search could not prove what lies on the interval
     Area,                 // y is the signed area over [x, xEnd]
 };
 
@@ -56,11 +57,6 @@ struct AnalysisResult {
     // The area was refused: the poles, gaps and ends of the domain that stand in its way are
     // the findings (none when the area itself leaves the number range).
     bool refused = false;
-    // Roots and intersections: somewhere a column was split as finely as the search allows
-    // (1/1024 of it) while the curve still swung, away from the touching points, steps, poles,
-    // gaps and ends of the domain that make a curve bend there: roots closer together than
-    // that may be missing (Sin(1/X) very near 0). Never set by the other searches.
-    bool deepest = false;
     // More than kMaxFindings were found; the first ones by x are kept.
     bool capped = false;
 };
@@ -119,6 +115,9 @@ public:
         return (options_.stopAtCap && result_.capped) || (options_.stopAtObstacle && obstacle_);
     }
     const std::vector<long double>& Jumps() const { return jumps_; }
+    const std::vector<Finding>& List() const { return result_.findings; }
+    // Drops what a proof showed cannot be there.
+    template <typename P> void Drop(P wrong) { std::erase_if(result_.findings, wrong); }
 
     // Drops all but what stands in an area's way: the obstacles, and the jumps it is split at.
     // True when an obstacle refuses it.

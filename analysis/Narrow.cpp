@@ -112,7 +112,9 @@ void SignChange(Survey& s, Point a, Point b) {
             const Real near = std::max(below.defined ? fabsl(below.v) : initial,
                                        above.defined ? fabsl(above.v) : initial);
             AddZero(s, ZeroShape::Crossing, m, FullDigits(m));
-            if (near > initial * kRootShrink) s.Found().AddJump(m, FullDigits(m));
+            if (near > initial * kRootShrink &&
+                !probe.Smooth(nextafterl(m, a.x), nextafterl(m, b.x)))
+                s.Found().AddJump(m, FullDigits(m));
             return;
         }
         if (Sign(pm.p.v) == Sign(a.p.v)) {
@@ -129,7 +131,8 @@ void SignChange(Survey& s, Point a, Point b) {
     }
     const Real final = std::max(fabsl(a.p.v), fabsl(b.p.v));
     const Real x = fabsl(a.p.v) <= fabsl(b.p.v) ? a.x : b.x;
-    if (final <= initial * kRootShrink) {
+    // A sign change where f is proven smooth is a crossing, however steep.
+    if (final <= initial * kRootShrink || probe.Smooth(a.x, b.x)) {
         AddZero(s, ZeroShape::Crossing, x, ProvenDigits(a.x, b.x));
     } else if (final > initial * kPoleGrowth) {
         s.Found().Add(PointFinding(FindingKind::Pole, x, ProvenDigits(a.x, b.x)));
@@ -156,7 +159,7 @@ bool Step(Survey& s, Point a, Point b) {
     // A step of a few units of the last place is rounding (Exp(X)-2 far left), not a jump.
     const Real step = fabsl(b.p.v - a.p.v);
     if (step < initial * kJumpShare ||
-        step <= kRoundingSteps * std::max(fabsl(a.p.v), fabsl(b.p.v)))
+        step <= kRoundingSteps * std::max(fabsl(a.p.v), fabsl(b.p.v)) || probe.Smooth(a.x, b.x))
         return false;
     s.Found().AddJump(b.x, ProvenDigits(a.x, b.x));
     // An exact 0 at the step (Frac(X) at whole numbers) is a root too.

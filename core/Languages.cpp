@@ -339,12 +339,13 @@ constexpr std::array<FindingWordRow, kFindingWordCount> kFindingWords = {{
     {"intersection", "пересечение", "перетин"},
     {"touching point", "точка касания", "точка дотику"},
     {"the curves coincide on", "кривые совпадают на", "криві збігаються на"},
+    {"not resolved between", "не выяснено между", "не з'ясовано між"},
     {"area", "площадь", "площа"},
 }};
 // clang-format on
 
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 14> kTraceWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
     {"Click a curve on the plot to trace it", "Щёлкните кривую на графике, чтобы следить за ней", "Клацніть криву на графіку, щоб стежити за нею"},
     {"Computing...", "Вычисление...", "Обчислення..."},
     {"Nothing found", "Ничего не найдено", "Нічого не знайдено"},
@@ -357,7 +358,6 @@ constexpr std::array<std::array<std::string_view, 3>, 14> kTraceWords = {{
     {"Area under %1", "Площадь под %1", "Площа під %1"},
     {"Not a number: \"%1\". Write digits with a point, such as 1.5", "Не число: «%1». Пишите цифры с точкой, например 1.5", "Не число: «%1». Пишіть цифри з крапкою, наприклад 1.5"},
     {"The number is out of range", "Число вне допустимого диапазона", "Число поза допустимим діапазоном"},
-    {"Roots closer together than 1/1024 of a pixel column may be missing", "Корни ближе друг к другу, чем 1/1024 столбца пикселей, могут быть пропущены", "Корені, ближчі один до одного, ніж 1/1024 стовпця пікселів, можуть бути пропущені"},
     {"Only the first findings are listed", "Показаны только первые найденные", "Показано лише перші знайдені"},
 }};
 // clang-format on

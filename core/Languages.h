@@ -58,7 +58,6 @@ enum class TraceWord {
     AreaOf,           // "%1"
     NotANumber,       // "%1": the text typed
     OutOfRange,       //
-    Deepest,          // the search went as fine as it may and close roots may be missing
     Capped,           // only the first findings are listed
 };
 std::string_view TraceText(Language language, TraceWord word);
@@ -120,6 +119,6 @@ std::optional<std::string_view> InterfaceTextIn(Language language, std::string_v
 
 // The words of the curve analysis for what it found (analysis/Findings.h), in the order of
 // FindingKind there: English, Russian, Ukrainian.
-inline constexpr std::size_t kFindingWordCount = 14;
+inline constexpr std::size_t kFindingWordCount = 15;
 using FindingWordRow = std::array<std::string_view, 3>;
 std::span<const FindingWordRow> FindingWords();

@@ -144,7 +144,6 @@ void ResultsPanel::ShowResults() {
         bool shown;
         TraceWord word;
     } notes[] = {{result.refused, TraceWord::Refused},
-                 {result.deepest, TraceWord::Deepest},
                  {result.capped, TraceWord::Capped}};
     QString searched = Searched->text();
     for (auto [shown, word] : notes)

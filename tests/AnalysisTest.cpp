@@ -330,9 +330,9 @@ TEST(Analysis, NoRootLostBetweenColumns) {
     }
 }
 
-// Closer to 0 the roots come closer than the search may split a column. Whatever is missed
-// there is said: each root 1/(k pi) in the range is found, or the result says that close roots
-// may be missing. Where nothing swings, nothing is said.
+// Closer to 0 the roots come closer than any budget can follow. Whatever is missed there is
+// named: each root 1/(k pi) in the range is found or lies in a range listed as not resolved.
+// Where nothing swings, nothing is left unresolved.
 TEST(Analysis, RootsMissedOnlyWhereTheResultSaysSo) {
     const long double pi = 3.1415926535897932384626433832795L;
     const struct {
@@ -348,15 +348,30 @@ TEST(Analysis, RootsMissedOnlyWhereTheResultSaysSo) {
             if (root < std::max(range.from, 1e-4L)) break;
             if (root > range.to) continue;
             missed += std::none_of(r.findings.begin(), r.findings.end(), [&](const Finding& x) {
-                return x.kind == Kind::Root && fabsl(x.x / root - 1) < 1e-15L;
+                const bool found = x.kind == Kind::Root && fabsl(x.x / root - 1) < 1e-15L;
+                const bool named = x.kind == Kind::Unresolved && x.x <= root && root <= x.xEnd;
+                return found || named;
             });
         }
-        EXPECT_TRUE(missed == 0 || r.deepest || r.capped)
+        EXPECT_TRUE(missed == 0 || r.capped)
             << range.from << " " << range.to << ": " << missed << " missed";
     }
+    // A parameter written with an exponent puts every function on the text path, which has no
+    // enclosures: the findings are the samples', and the whole range is named unresolved.
+    Parameters huge{};
+    huge[ParameterIndex('A')] = {true, 1e40L};
+    CurveFunction text("X-1", huge);
+    const AnalysisResult unproven = FindRoots(text, {0, 2, 100});
+    ASSERT_EQ(unproven.findings.size(), 2u);
+    EXPECT_EQ(unproven.findings[0].kind, Kind::Unresolved);
+    EXPECT_EQ(FindingLine(Language::English, unproven.findings[0]), "not resolved between\t0\t2");
+    EXPECT_EQ(unproven.findings[1].kind, Kind::Root);
     for (const char* quiet : {"(X-1)^2", "Int(X)", "Sqrt(X)", "Tg(X)", "Frac(X)-0.5", "1/(X-1)"}) {
         CurveFunction f(quiet, {});
-        EXPECT_FALSE(FindRoots(f, {-3, 3, 600}).deepest) << quiet;
+        const AnalysisResult r = FindRoots(f, {-3, 3, 600});
+        EXPECT_TRUE(std::none_of(r.findings.begin(), r.findings.end(), [](const Finding& x) {
+            return x.kind == Kind::Unresolved;
+        })) << quiet;
     }
 }
 

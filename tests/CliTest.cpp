@@ -294,12 +294,10 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
 // The results panel's notes reach standard error in the user's language; the findings stay
 // on standard output.
 TEST(CliAnalysis, NotesInTheUsersLanguage) {
-    const CliRun deep =
-        Calc({"-l", "uk", "--roots", "Sin(1/X)", "0.0001", "0.01", "--columns", "10"});
-    EXPECT_EQ(deep.status, 0);
-    EXPECT_EQ(deep.out.rfind("корінь\t", 0), 0u) << deep.out;
-    EXPECT_EQ(deep.err, "plotvane-calc: " +
-                            std::string(TraceText(Language::Ukrainian, TraceWord::Deepest)) + "\n");
+    const CliRun capped = Calc({"-l", "uk", "--roots", "Sin(1000000/X)", "0.001", "1"});
+    EXPECT_EQ(capped.err,
+              "plotvane-calc: " + std::string(TraceText(Language::Ukrainian, TraceWord::Capped)) +
+                  "\n");
     EXPECT_EQ(Calc({"--roots", "X^2-2", "-5", "5"}).err, ""); // nothing to note
 }
 

@@ -313,7 +313,6 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
     for (const Finding& finding : result.findings)
         output.Answer(FindingLine(language, finding));
     // The panel's notes, in the same words.
-    if (result.deepest) output.Message(std::string(TraceText(language, TraceWord::Deepest)));
     if (result.capped) output.Message(std::string(TraceText(language, TraceWord::Capped)));
     return !result.refused;
 }
