@@ -85,7 +85,9 @@ Piece Kronrod(Probe& probe, Real a, Real b, std::optional<Point>& undefined) {
     // The usual scaling of the difference of the two rules, and the rounding's floor.
     if (spread != 0 && error != 0)
         error = spread * std::min(1.0L, powl(200 * error / spread, 1.5L));
-    error = std::max(error, 50 * LDBL_EPSILON * absolute);
+    // The weighted sum of 15 values rounds each product and each addition, and each value is
+    // the engine's, a few units of its last place off f.
+    error = std::max(error, 16 * LDBL_EPSILON * absolute);
     // The nodes themselves are rounded to the numbers near X, so each value is f a little off
     // its node: up to the variation of f across the piece times that rounding (Frac(1000*X)
     // far from 0 loses its last digits so).
@@ -206,8 +208,13 @@ bool AddArea(Survey& s, const AnalysisRange& range) {
     if (!std::isfinite(total) || !std::isfinite(error)) return true;
     Finding a = AreaFinding(range);
     a.y = sign * total;
+    // Never worse than the plain bound: the width times the largest |f| the enclosure allows.
+    const analysis::Enclosure e = s.Function().Enclose(s.From(), s.To());
+    if (!e.mayFail)
+        error =
+            std::min(error, (s.To() - s.From()) * std::max(fabsl(e.value.lo), fabsl(e.value.hi)));
     a.error = error;
-    a.yText = analysis::ProvenDigits(a.y - error, a.y + error);
+    a.yText = analysis::ProvenDigitsWithZeros(a.y - error, a.y + error);
     s.Found().Add(std::move(a));
     return false;
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/Classify.h"
 #include "analysis/Minimum.h"
+#include "analysis/Narrow.h"
 #include "engine/NumberText.h"
 
 namespace {
@@ -42,6 +43,62 @@ std::size_t Plateau(Survey& s, std::size_t i) {
     return j + 1;
 }
 
+// The slope's sign at x where its point enclosure proves one, else 0.
+int SlopeSign(analysis::Probe& probe, Real x) {
+    const analysis::Enclosure e = probe.Enclose(x, x);
+    if (e.mayFail) return 0;
+    return e.slope.lo > 0 ? 1 : e.slope.hi < 0 ? -1 : 0;
+}
+
+struct Proven {
+    Real a, b;
+};
+
+// A bracket the slope proves to hold the extremum of `kind` (1 a maximum): f smooth on [l, r],
+// rising before a maximum and falling after it (the other way round for a minimum), narrowed
+// while the slope's sign stays proven at the points tried. `guess` is tried first.
+std::optional<Proven> ProveExtremum(analysis::Probe& probe, Real l, Real r, Real guess, int kind) {
+    const int before = kind;
+    if (!probe.Smooth(l, r) || SlopeSign(probe, l) != before || SlopeSign(probe, r) != -before)
+        return std::nullopt;
+    Real a = l, b = r;
+    Real lostAt = 0;   // a point inside where the slope's sign is not proven
+    bool lost = false; // (not an optional: GCC 12 then warns of its use uninitialised)
+    for (std::size_t i = 0; i < analysis::kBisections && !lost; ++i) {
+        const Real t = i == 0 && guess > a && guess < b ? guess : analysis::Middle(a, b);
+        if (!(t > a && t < b)) break;
+        const int sign = SlopeSign(probe, t);
+        if (sign == before)
+            a = t;
+        else if (sign == -before)
+            b = t;
+        else {
+            lostAt = t;
+            lost = true;
+        }
+    }
+    // Close in on the stretch where rounding hides the slope's sign, from either side; a
+    // proven sign change met on the way is a tighter bracket of its own.
+    for (int side = 0; side < 2 && lost; ++side) {
+        Real inner = lostAt;
+        for (std::size_t i = 0; i < analysis::kBisections; ++i) {
+            const Real t = analysis::Middle(side == 0 ? a : inner, side == 0 ? inner : b);
+            if (!(t > a && t < b) || t == inner) break;
+            const int sign = SlopeSign(probe, t);
+            if (sign == (side == 0 ? before : -before)) {
+                (side == 0 ? a : b) = t;
+            } else if (sign == 0) {
+                inner = t;
+            } else {
+                (side == 0 ? b : a) = t;
+                lost = false;
+                break;
+            }
+        }
+    }
+    return Proven{a, b};
+}
+
 // Sample i higher (kind 1) or lower (kind -1) than both its neighbours: the extremum between
 // them, unless it lies at their ends (a step or the range's end) or f is undefined there.
 void Extremum(Survey& s, std::size_t i, int kind) {
@@ -55,14 +112,28 @@ void Extremum(Survey& s, std::size_t i, int kind) {
     }
     const Real margin = (r.x - l.x) * 1e-6L;
     if (!(m.x - l.x > margin && r.x - m.x > margin)) return;
-    Finding f = analysis::PointFinding(kind > 0 ? FindingKind::Maximum : FindingKind::Minimum, m.x,
-                                       analysis::ExtremumDigits(m, s.Column()));
-    // The extreme value: at the best X or at the X shown, whichever is more extreme (-X^2's
-    // minimum is 0 at the "0" shown).
+    const FindingKind what = kind > 0 ? FindingKind::Maximum : FindingKind::Minimum;
     const Real best = kind > 0 ? -m.gx : m.gx;
-    const Value shown = probe.At(ParseNumberText(f.xText));
-    f.y = !shown.defined ? best : kind > 0 ? std::max(best, shown.v) : std::min(best, shown.v);
-    f.yText = analysis::FullDigits(f.y);
+    Finding f;
+    if (const std::optional<Proven> proven = ProveExtremum(probe, l.x, r.x, m.x, kind)) {
+        // X to the digits the slope's bracket proves; the value to those its enclosure over the
+        // bracket proves: the extreme value lies there, wherever in the bracket it is taken.
+        const analysis::Span v = probe.Enclose(proven->a, proven->b).value;
+        f = analysis::PointFinding(what, std::clamp(m.x, proven->a, proven->b),
+                                   analysis::ProvenDigits(proven->a, proven->b));
+        f.y = std::clamp(best, v.lo, v.hi);
+        f.yText = analysis::ProvenDigits(v.lo, v.hi);
+    } else {
+        // Unproven (a kink, a step nearby, an enclosure too wide): X to the digits Brent's
+        // bracket suggests, and the value to those f takes over that bracket.
+        f = analysis::PointFinding(what, m.x, analysis::ExtremumDigits(m, s.Column()));
+        const Value shown = probe.At(ParseNumberText(f.xText));
+        f.y = !shown.defined ? best : kind > 0 ? std::max(best, shown.v) : std::min(best, shown.v);
+        const analysis::Enclosure v = probe.Enclose(m.a, m.b);
+        f.yText = v.mayFail ? analysis::FullDigits(f.y)
+                            : analysis::ProvenDigits(std::min(v.value.lo, f.y),
+                                                     std::max(v.value.hi, f.y));
+    }
     s.Found().Add(std::move(f));
 }
 

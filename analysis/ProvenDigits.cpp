@@ -16,7 +16,7 @@ std::string Scientific(Real value, int digits) {
 
 // "-1.4142e+00" as a plain decimal ("-1.4142"), trailing zeros of the fraction dropped as the
 // calculator drops them; beyond 10^±30, as "1.4142E+40".
-std::string Plain(const std::string& scientific) {
+std::string Plain(const std::string& scientific, bool keepZeros = false) {
     const std::size_t e = scientific.find('e');
     const bool negative = scientific[0] == '-';
     std::string mantissa = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
@@ -24,7 +24,7 @@ std::string Plain(const std::string& scientific) {
     std::string digits;
     for (char c : mantissa)
         if (c != '.') digits += c;
-    while (digits.size() > 1 && digits.back() == '0')
+    while (!keepZeros && digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     std::string out;
     if (exponent > 30 || exponent < -30) {
@@ -47,16 +47,24 @@ std::string Plain(const std::string& scientific) {
     return negative ? "-" + out : out;
 }
 
-} // namespace
-
-std::string ProvenDigits(Real a, Real b) {
+std::string Agreed(Real a, Real b, bool keepZeros) {
     if (a > b) std::swap(a, b);
     for (int digits = kSignificant; digits >= 1; --digits) {
         const std::string sa = Scientific(a, digits);
-        if (sa == Scientific(b, digits)) return Plain(sa);
+        if (sa == Scientific(b, digits)) return Plain(sa, keepZeros && (a != 0 || b != 0));
     }
     if (a <= 0 && b >= 0) return "0";
     return Plain(Scientific(Middle(a, b), 1));
+}
+
+} // namespace
+
+std::string ProvenDigits(Real a, Real b) {
+    return Agreed(a, b, false);
+}
+
+std::string ProvenDigitsWithZeros(Real a, Real b) {
+    return Agreed(a, b, true);
 }
 
 std::string FullDigits(Real v) {

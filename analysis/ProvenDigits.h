@@ -13,6 +13,9 @@ inline constexpr int kSignificant = 19; // the most digits an 80-bit number is w
 // The digits a bracket [a, b] proves: its ends rounded to as many significant digits as they
 // still agree on. A bracket of one number gives that number to kSignificant digits.
 std::string ProvenDigits(Real a, Real b);
+// The same digits with the trailing zeros among them kept: for a sum whose digits are all
+// proven, as an area, "0.83805670740500" says more than "0.838056707405".
+std::string ProvenDigitsWithZeros(Real a, Real b);
 
 // One number to kSignificant digits.
 std::string FullDigits(Real v);

@@ -293,7 +293,8 @@ TEST(Analysis, KnownAnswers) {
     }
 }
 
-// The exact texts: sqrt(2) to the 19 digits an 80-bit bracket proves, the area of X^2 as 9.
+// The exact texts: sqrt(2) to the 19 digits an 80-bit bracket proves, the area of X^2 as 9 to
+// the 17 digits its bound proves, zeros kept; Cos(X)'s extreme values exactly 1 and -1.
 TEST(Analysis, ExactTexts) {
     const DefaultFloatEnvironment floatEnvironment;
     CurveFunction f("X^2-2", {});
@@ -303,14 +304,23 @@ TEST(Analysis, ExactTexts) {
     CurveFunction square("X^2", {});
     const AnalysisResult area = FindArea(square, {0, 3, 1920});
     ASSERT_EQ(area.findings.size(), 1u);
-    EXPECT_EQ(area.findings[0].yText, "9");
+    EXPECT_EQ(area.findings[0].yText, "9.0000000000000000");
     EXPECT_GT(area.findings[0].error, 0);
     EXPECT_LT(area.findings[0].error, 1e-15L);
-    EXPECT_EQ(FindingLine(Language::English, area.findings[0]).substr(0, 13), "area\t0\t3\t9\t±");
+    EXPECT_EQ(FindingLine(Language::English, area.findings[0])
+                  .rfind("area\t0\t3\t9.0000000000000000\t±", 0),
+              0u);
     // The words follow the language.
     EXPECT_EQ(FindingLine(Language::Ukrainian, roots.findings[0]),
               "корінь\t1.414213562373095049\t0");
-    EXPECT_EQ(FindingLine(Language::Russian, area.findings[0]).rfind("площадь\t0\t3\t9\t±", 0), 0u);
+    EXPECT_EQ(FindingLine(Language::Russian, area.findings[0]).rfind("площадь\t0\t3\t9.", 0), 0u);
+    CurveFunction cosine("Cos(X)", {});
+    for (const auto& range : {AnalysisRange{0, 10, 1920}, AnalysisRange{-100, 100, 1366}}) {
+        const AnalysisResult extrema = FindExtrema(cosine, range);
+        ASSERT_FALSE(extrema.findings.empty());
+        for (const Finding& e : extrema.findings)
+            EXPECT_EQ(e.yText, e.kind == Kind::Maximum ? "1" : "-1") << e.xText;
+    }
 }
 
 // Sin(1/X) swings faster than the columns near 0: every root 1/(k pi) in the range is found,

@@ -288,7 +288,7 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
     }
     const CliRun area = Calc({"--area", "X^2", "0", "3"});
     EXPECT_EQ(area.status, 0);
-    EXPECT_EQ(area.out.rfind("area\t0\t3\t9\t±", 0), 0u) << area.out;
+    EXPECT_EQ(area.out.rfind("area\t0\t3\t9.0000000000000000\t±", 0), 0u) << area.out;
 }
 
 // The results panel's notes reach standard error in the user's language; the findings stay
