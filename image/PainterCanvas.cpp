@@ -89,15 +89,22 @@ void PainterCanvas::TextOut(int x, int y, std::string_view text) {
     const TextFaces::Face face = faces_.FaceOf(points_, bold_);
     const std::int64_t backgroundWidth = std::llround(faces_.Advance(points_, bold_, text));
     Box({x, y, x + backgroundWidth, y + std::llround(face.height)}, fill_);
+    // The font is set kScale times too large and drawn kScale times smaller: on a device of
+    // many dots an inch the pixel size would be a fraction of a point, which fonts do not take.
+    constexpr double kScale = 64;
     QFont font = LabelFont(bold_, points_);
     if (!face.family.empty()) font.setFamily(QString::fromStdString(face.family));
     const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 96;
-    font.setPointSizeF(face.pixelSize * 72.0 / (dpi > 0 ? dpi : 96));
+    font.setPointSizeF(face.pixelSize * kScale * 72.0 / (dpi > 0 ? dpi : 96));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter_.save();
+    painter_.translate(x, y + face.ascent);
+    painter_.scale(1 / kScale, 1 / kScale);
     painter_.setFont(font);
     painter_.setPen(ToQColor(fontColor_));
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    painter_.drawText(QPointF(x, y + face.ascent), QStringOf(text));
-    painter_.setPen(Qt::NoPen);
+    painter_.drawText(QPointF(0, 0), QStringOf(text));
+    painter_.restore();
 }
 
 void PainterCanvas::FillRect(int x1, int y1, int x2, int y2) {

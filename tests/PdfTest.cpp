@@ -201,10 +201,21 @@ TEST(PdfFile, ThePageIsThePngAndCarriesItsFonts) {
     scene.Draw(recording);
     const ImageTextFaces faces;
     QRegion glyphs;
-    for (const Text& t : recording.texts)
-        glyphs += QRect(t.x, t.y, qRound(faces.Advance(t.points, t.bold, t.text)),
-                        qRound(faces.FaceOf(t.points, t.bold).height))
-                      .adjusted(-3, -3, 3, 3);
+    for (const Text& t : recording.texts) {
+        const QRect box(t.x, t.y, qRound(faces.Advance(t.points, t.bold, t.text)),
+                        qRound(faces.FaceOf(t.points, t.bold).height));
+        glyphs += box.adjusted(-3, -3, 3, 3);
+        // The glyphs are there, as large as the PNG's: about as much ink in their box.
+        int pngInk = 0, pageInk = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                pngInk += qGray(png.pixel(x, y)) < 160;
+                pageInk += qGray(at(x, y)) < 160;
+            }
+        EXPECT_GT(pngInk, 0) << t.text;
+        EXPECT_GT(pageInk, pngInk / 2) << t.text;
+        EXPECT_LT(pageInk, pngInk * 2) << t.text;
+    }
     int differ = 0;
     for (int y = 0; y < Scene::kHeight; ++y)
         for (int x = 0; x < Scene::kWidth; ++x)
