@@ -47,6 +47,11 @@ public:
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     // Top-left corner at (x, y), on an opaque background of the fill colour.
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // The same, for a text that stands for a longer one (cut to fit): a canvas that can keep a
+    // title with it (SVG's <title>) keeps `full` there.
+    virtual void TitledTextOut(int x, int y, std::string_view text, std::string_view /*full*/) {
+        TextOut(x, y, text);
+    }
     // The whole rectangle in the fill colour, no outline.
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;
 

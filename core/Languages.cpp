@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMessages = static_cast<int>(Message::TableSaveFailed) + 1;
+constexpr int kMessages = static_cast<int>(Message::PrintFailed) + 1;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -41,6 +41,10 @@ constexpr MessageTable kEnglish = {
     "The step must lead from From to To: positive when To is greater, negative when smaller",
     "The table would have more than 10001 rows: take a larger step or a shorter interval",
     "The table could not be saved: %1",
+    "At this scale the PDF page would be %1 mm, larger than a page may be (%2 mm a side)",
+    "At this scale the plot measures %1 mm and the page holds %2 mm. Cut the plot to the page "
+    "at this scale, or fit it to the page?",
+    "The plot could not be printed: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -69,6 +73,10 @@ constexpr MessageTable kRussian = {
     "Шаг должен вести от «От» к «До»: положительный, если «До» больше, отрицательный, если меньше",
     "В таблице было бы больше 10001 строки: возьмите шаг больше или промежуток короче",
     "Не удалось сохранить таблицу: %1",
+    "При таком масштабе страница PDF была бы %1 мм, больше допустимого (%2 мм по стороне)",
+    "При таком масштабе график занимает %1 мм, а на странице помещается %2 мм. Обрезать график "
+    "по странице в этом масштабе или уменьшить его до размера страницы?",
+    "Не удалось напечатать график: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -97,6 +105,10 @@ constexpr MessageTable kUkrainian = {
     "Крок має вести від «Від» до «До»: додатний, якщо «До» більше, від'ємний, якщо менше",
     "У таблиці було б більше 10001 рядка: візьміть більший крок або коротший проміжок",
     "Не вдалося зберегти таблицю: %1",
+    "За такого масштабу сторінка PDF була б %1 мм, більша за допустиму (%2 мм по стороні)",
+    "За такого масштабу графік займає %1 мм, а на сторінці вміщується %2 мм. Обрізати графік "
+    "по сторінці в цьому масштабі чи зменшити його до розміру сторінки?",
+    "Не вдалося надрукувати графік: %1",
 };
 
 // Every message written in every language: a table one short would give an empty box.
@@ -225,6 +237,10 @@ constexpr InterfaceText kTexts[] = {
     {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
     {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},
     {"Form4", "N10", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
+    {"Form4", "N11", TextKind::Caption, "Легенда", {"Legend", "Легенда", "Легенда"}},
+    {"Form4", "N12", TextKind::Caption, "Перемістити легенду", {"Move legend", "Переместить легенду", "Перемістити легенду"}},
+    {"Form4", "N13", TextKind::Caption, "Зберегти як PDF...", {"Save as PDF...", "Сохранить как PDF...", "Зберегти як PDF..."}},
+    {"Form4", "N14", TextKind::Caption, "Друк...", {"Print...", "Печать...", "Друк..."}},
     {"Form6", "", TextKind::Title, "Новігатор", {"Navigation", "Навигатор", "Новігатор"}},
     {"Form6", "Label1", TextKind::Caption, "Функції:", {"Function:", "Функция:", "Функція"}},
     {"Form6", "ComboBox1", TextKind::Tooltip, "Список побудованих функцій", {"List building functions", "Список построенных функций", "Список побудованих функцій"}},
@@ -364,9 +380,14 @@ constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 2> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 7> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
     {" (hidden)", " (скрыта)", " (прихована)"},
+    {"Parameters: %1", "Параметры: %1", "Параметри: %1"},
+    {"… and %1 more", "… и ещё %1", "… і ще %1"},
+    {"One plot unit on paper, mm:", "Одна единица графика на бумаге, мм:", "Одна одиниця графіка на папері, мм:"},
+    {"Cut", "Обрезать", "Обрізати"},
+    {"Fit to the page", "Уменьшить до страницы", "Зменшити до сторінки"},
 }};
 // clang-format on
 

@@ -41,6 +41,11 @@ enum class Message {
     TableStepSign,
     TableTooLong,
     TableSaveFailed, // "%1" is the reason
+    // PDF and print: "%1" the picture's size on paper, "%2" the most a page takes (what a
+    // page holds); the printer's failure reason.
+    PdfPageTooLarge,
+    PrintDoesNotFit, // a question: cut to the page, or fit it
+    PrintFailed,
 };
 
 // The words of the plot's questions (the trace and the results panel, and plotvane-calc's
@@ -72,6 +77,14 @@ std::string TraceText(Language language, TraceWord word, std::string_view first,
 enum class WindowWord {
     AllFiles,    // the last type of every file dialog: "All files (*)"
     HiddenCurve, // after a hidden curve's text in the navigator's list
+    // The legend's last lines: "%1" is the parameters' values, the number of curves left out.
+    LegendParameters,
+    LegendMore,
+    // Printing and PDF: the scale's question, the two answers when the plot is larger than
+    // the page.
+    MmPerUnit,
+    PrintCut,
+    PrintFit,
 };
 std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).

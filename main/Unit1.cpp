@@ -472,6 +472,9 @@ QString& TForm1::MessageField(Message message) {
     case Message::TableStepSign:
     case Message::TableTooLong:
     case Message::TableSaveFailed:
+    case Message::PdfPageTooLarge: // the plot window's own
+    case Message::PrintDoesNotFit:
+    case Message::PrintFailed:
         break;
     }
     return MsgListFull;

@@ -6,12 +6,16 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -133,8 +137,10 @@ TForm4::TForm4(QWidget* parent)
     FormCreate();
     Model.Changed.Subscribe([this](PlotChanges changes) {
         N10->setEnabled(Model.CanUndo()); // every change that can be undone is announced
+        N11->setChecked(Session.Legend.shown);
+        N12->setEnabled(Session.Legend.shown);
         if (changes.Has(PlotChange::Curves | PlotChange::Parameters | PlotChange::Interval |
-                        PlotChange::View | PlotChange::Scene))
+                        PlotChange::View | PlotChange::Scene | PlotChange::Legend))
             RedrawAll();
     });
 }
@@ -165,6 +171,14 @@ void TForm4::BuildMenu() {
     // reach a window-wide shortcut too, and has its own Ctrl+Z.
     N10->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     N10->setEnabled(Model.CanUndo());
+    PopupMenu1->addSeparator();
+    N11 = item("N11", QKeySequence(Qt::Key_L), &TForm4::ToggleLegend);
+    N11->setCheckable(true);
+    N11->setChecked(Session.Legend.shown);
+    N12 = item("N12", QKeySequence(Qt::SHIFT | Qt::Key_L), &TForm4::MoveLegend);
+    N12->setEnabled(Session.Legend.shown);
+    N13 = item("N13", QKeySequence(), &TForm4::SavePdfAs);
+    N14 = item("N14", QKeySequence::Print, &TForm4::Print);
     questions_ = new PlotQuestions(this, Image1, PopupMenu1, overlay_);
     N6 = questions_->MenuItems().roots;
     N7 = questions_->MenuItems().extrema;
@@ -173,7 +187,10 @@ void TForm4::BuildMenu() {
 }
 
 void TForm4::SetLanguage(Language language) {
+    const bool changed = language != language_;
     language_ = language;
+    // The legend's words are drawn into the picture.
+    if (changed && Session.Legend.shown && isVisible()) RedrawAll();
 }
 
 void TForm4::FormCreate() {
@@ -248,8 +265,16 @@ const RedrawReport& TForm4::RedrawAll() {
     } present{this};
     // Cleared and drawn whole, or scrolled with the strip that came into view drawn: the same
     // picture either way.
+    // The legend over it, where it stays as the view moves.
+    const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
+    legend_ = legend ? LayoutLegend(legend->content, faces_, canvas_.Width(), canvas_.Height(),
+                                    legend->corner)
+                     : LegendLayout{};
+    std::optional<KeptPlot::Cover> cover;
+    if (!legend_.Empty()) cover = KeptPlot::Cover{legend_.left, legend_.right};
     lastRedraw_ = kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
-                               {Session.IntervalFrom, Session.IntervalTo}, &workers_);
+                               {Session.IntervalFrom, Session.IntervalTo}, &workers_, cover);
+    DrawLegend(canvas_, legend_);
     return lastRedraw_;
 }
 
@@ -391,10 +416,13 @@ void TForm4::CopyImage() {
 }
 
 bool TForm4::SaveImage(const QString& path) {
+    if (IsPdfPath(path)) return SavePdf(path, mmPerUnit_);
+    const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
     const QString reason =
         IsSvgPath(path)
             ? WriteSvg(path, canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
-                       Session.Parameters, {Session.IntervalFrom, Session.IntervalTo}, &workers_)
+                       Session.Parameters, {Session.IntervalFrom, Session.IntervalTo},
+                       legend ? &*legend : nullptr, &workers_)
             : WritePng(path, Picture());
     if (reason.isEmpty()) return true;
     ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
@@ -406,4 +434,114 @@ void TForm4::SaveImageAs() {
         this, N2->text().remove(QLatin1Char('&')), QStringLiteral("plot.png"),
         FileFilter(QStringLiteral("PNG (*.png);;SVG (*.svg)"), language_));
     if (!path.isEmpty()) SaveImage(path);
+}
+
+void TForm4::ToggleLegend() {
+    Session.Legend.shown = !Session.Legend.shown;
+    Model.Changed.Announce(PlotChange::Legend);
+}
+
+void TForm4::MoveLegend() {
+    if (!Session.Legend.shown) return;
+    Session.Legend.corner = NextCorner(Session.Legend.corner);
+    Model.Changed.Announce(PlotChange::Legend);
+}
+
+std::optional<double> TForm4::AskMmPerUnit(const QString& title) {
+    bool ok = false;
+    const double mm = QInputDialog::getDouble(
+        this, title, QStringOf(WindowText(language_, WindowWord::MmPerUnit)), mmPerUnit_,
+        kMinMmPerUnit, kMaxMmPerUnit, 2, &ok);
+    if (!ok) return std::nullopt;
+    mmPerUnit_ = mm;
+    return mm;
+}
+
+bool TForm4::SavePdf(const QString& path, double mmPerUnit) {
+    const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
+    // Made whole in memory, then written whole: a full disk never leaves half a PDF.
+    QString reason;
+    const QByteArray pdf =
+        PdfBytes(canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
+                 Session.Parameters, {Session.IntervalFrom, Session.IntervalTo},
+                 legend ? &*legend : nullptr, mmPerUnit, language_, reason, &workers_);
+    if (!pdf.isEmpty()) reason = WriteWhole(path, pdf);
+    if (reason.isEmpty()) return true;
+    ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
+    return false;
+}
+
+void TForm4::SavePdfAs() {
+    const QString title = N13->text().remove(QLatin1Char('&'));
+    const std::optional<double> mm = AskMmPerUnit(title);
+    if (!mm) return;
+    const QString path =
+        QFileDialog::getSaveFileName(this, title, QStringLiteral("plot.pdf"),
+                                     FileFilter(QStringLiteral("PDF (*.pdf)"), language_));
+    if (!path.isEmpty()) SavePdf(path, *mm);
+}
+
+std::optional<double> TForm4::PrintTo(QPrinter& printer, double mmPerUnit,
+                                      std::optional<Oversize> oversize) {
+    const int w = canvas_.Width(), h = canvas_.Height();
+    const QSizeF paper = PaperSize(w, h, Session.View, mmPerUnit);
+    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    // A hundredth of a millimetre is no reason to cut.
+    const bool fits =
+        paper.width() <= page.width() + 0.01 && paper.height() <= page.height() + 0.01;
+    if (!fits && !oversize) {
+        auto size = [](QSizeF s) {
+            return (QString::number(s.width(), 'f', 0) + QStringLiteral(" × ") +
+                    QString::number(s.height(), 'f', 0))
+                .toStdString();
+        };
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle),
+                        QStringOf(FilledText(MessageText(language_, Message::PrintDoesNotFit),
+                                             size(paper), size(page.size()))),
+                        QMessageBox::Cancel, this);
+        QPushButton* cut = box.addButton(QStringOf(WindowText(language_, WindowWord::PrintCut)),
+                                         QMessageBox::AcceptRole);
+        QPushButton* fit = box.addButton(QStringOf(WindowText(language_, WindowWord::PrintFit)),
+                                         QMessageBox::AcceptRole);
+        box.setDefaultButton(fit);
+        box.exec();
+        if (box.clickedButton() == cut)
+            oversize = Oversize::Cut;
+        else if (box.clickedButton() == fit)
+            oversize = Oversize::Fit;
+        else
+            return std::nullopt;
+    }
+    double mmPerPixel = mmPerUnit / Session.View.PixelsPerUnit;
+    if (!fits && oversize == Oversize::Fit)
+        mmPerPixel = std::min(page.width() / w, page.height() / h);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowMessage(FailureMessage(language_, Message::PrintFailed,
+                                   QStringLiteral("the printer could not be started")));
+        return std::nullopt;
+    }
+    // The painter starts at the printable area's corner, in the printer's dots: the picture
+    // centred there, a cut one with its middle in the middle of the page.
+    const double dotsPerMm = printer.resolution() / 25.4;
+    painter.translate((page.width() - w * mmPerPixel) / 2 * dotsPerMm,
+                      (page.height() - h * mmPerPixel) / 2 * dotsPerMm);
+    painter.scale(mmPerPixel * dotsPerMm, mmPerPixel * dotsPerMm);
+    const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
+    PaintPlot(painter, w, h, Session.View, Session.Functions(), Session.Parameters,
+              {Session.IntervalFrom, Session.IntervalTo}, legend ? &*legend : nullptr, &workers_);
+    if (!painter.end()) {
+        ShowMessage(FailureMessage(language_, Message::PrintFailed,
+                                   QStringLiteral("the printer did not take the page")));
+        return std::nullopt;
+    }
+    return mmPerPixel * Session.View.PixelsPerUnit;
+}
+
+void TForm4::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const std::optional<double> mm = AskMmPerUnit(N14->text().remove(QLatin1Char('&'))))
+        PrintTo(printer, *mm, std::nullopt);
 }

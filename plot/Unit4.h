@@ -12,10 +12,13 @@
 #include "core/Languages.h"
 #include "core/ViewMath.h"
 #include "core/drawing/KeptPlot.h"
+#include "core/drawing/Legend.h"
 #include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
+#include "image/PlotFile.h"
 
 class PlotQuestions;
+class QPrinter;
 class QuestionOverlay;
 class QAction;
 class QMenu;
@@ -70,6 +73,10 @@ public:
     QMenu* PopupMenu2; // Intersections with (I): the other shown curves
     QAction* N9;       // Area (A)
     QAction* N10;      // Undo (Ctrl+Z): the last change of the plot
+    QAction* N11;      // Legend (L): shown or not, kept in the plot file
+    QAction* N12;      // Move legend (Shift+L): to the next corner
+    QAction* N13;      // Save as PDF...
+    QAction* N14;      // Print... (Ctrl+P)
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -109,6 +116,25 @@ public:
     // a message box; returns whether the file was written.
     bool SaveImage(const QString& path);
     void SaveImageAs(); // asks for the file first
+
+    void ToggleLegend();
+    void MoveLegend();
+    // The legend as the last redraw placed it (empty when it is not shown).
+    const LegendLayout& Legend() const { return legend_; }
+
+    // The picture as a vector PDF at true scale, `mmPerUnit` millimetres a grid square; a
+    // failure is told in a message box.
+    bool SavePdf(const QString& path, double mmPerUnit);
+    void SavePdfAs(); // asks for the scale and the file
+    // How a plot larger than the printer's page is printed: the middle of it at the scale
+    // asked, or the whole of it made smaller.
+    enum class Oversize { Cut, Fit };
+    // Prints the picture at `mmPerUnit`, centred on the page; a plot larger than the page as
+    // `oversize` says, or as the user answers when it says nothing. Returns the millimetres a
+    // unit measures on the paper, or nothing when it was not printed.
+    std::optional<double> PrintTo(QPrinter& printer, double mmPerUnit,
+                                  std::optional<Oversize> oversize);
+    void Print(); // the print dialog, the scale, then PrintTo
 
     void SetLanguage(Language language);
 
@@ -159,6 +185,10 @@ private:
     Language language_ = kStartupLanguage;
     QMetaObject::Connection screenWatch_;
     bool screenSignalled_ = false;
+    ImageTextFaces faces_; // the legend measured as the canvas sets it
+    LegendLayout legend_;
+    double mmPerUnit_ = kDefaultMmPerUnit; // the last scale asked for, offered again
+    std::optional<double> AskMmPerUnit(const QString& title);
 };
 
 extern TForm4* Form4;

@@ -1,20 +1,24 @@
 // The image canvas at the far ends of the view, at several device pixel ratios: whatever the
 // origin, a redraw ends promptly and draws nothing that is not there. The shapes of its
-// rectangles. And the SVG canvas's picture of a scene against the image canvas's.
+// rectangles. And the SVG canvas's and the painter canvas's (the PDF's and the printer's)
+// pictures of a scene, the legend on or off, against the image canvas's.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QSvgRenderer>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/drawing/Legend.h"
 #include "core/drawing/PenPixels.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/drawing/SvgCanvas.h"
 #include "image/ImageCanvas.h"
+#include "image/PainterCanvas.h"
 #include "image/PlotFile.h"
 #include "tests/RecordingCanvas.h"
 
@@ -168,6 +172,7 @@ struct Scene {
     const char* name;
     PlotView view;
     std::vector<Curve> curves;
+    std::optional<LegendCorner> legend = std::nullopt; // over the plot, with the parameter A
 };
 
 std::vector<funct1> Functions(const Scene& scene) {
@@ -187,6 +192,14 @@ void Redraw(Canvas& canvas, const Scene& scene) {
     std::vector<funct1> functions = Functions(scene);
     Parameters parameters{};
     RedrawPlot(canvas, scene.view, functions, parameters, {"-5", "5"});
+    if (!scene.legend) return;
+    parameters[0] = {true, 2.5L};
+    std::array<std::string, kParameterCount> boxes;
+    boxes.fill("0");
+    boxes[0] = "2.5";
+    const ShownLegend legend{LegendOf(functions, parameters, boxes, Language::English),
+                             *scene.legend};
+    DrawLegend(canvas, LegendLayoutOf(&legend, canvas.Width(), canvas.Height()));
 }
 
 QImage ImageOf(const Scene& scene) {
@@ -214,6 +227,21 @@ QImage SvgImageOf(const Scene& scene) {
     SvgCanvas svg(kSceneWidth, kSceneHeight, faces);
     Redraw(svg, scene);
     return Rendered(svg.Document(), kSceneWidth, kSceneHeight);
+}
+
+// The painter canvas's picture, on an image's painter as on a PDF page's.
+QImage PainterImageOf(const Scene& scene) {
+    QImage image(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    QPainter painter(&image);
+    const ImageTextFaces faces;
+    {
+        PainterCanvas canvas(painter, kSceneWidth, kSceneHeight, faces);
+        canvas.SetFillColor(clWhite);
+        canvas.FillRect(0, 0, kSceneWidth, kSceneHeight);
+        Redraw(canvas, scene);
+    }
+    return image;
 }
 
 // The first few pixels where `a` and `b` differ outside `skipped`, and how many there are.
@@ -271,6 +299,7 @@ TEST(SvgCanvas, LabelsStandWhereTheImageHasThem) {
         {"axes inside", {20, 160, 120}, {}},
         {"axes near the top left", {30, 12, 40}, {}},
         {"x axis low, y axis right", {25, 290, 200}, {}},
+        {"a legend", {20, 160, 120}, {{"SIN(X)", clRed, 2, true}}, LegendCorner::BottomLeft},
     };
     for (const Scene& scene : scenes) {
         const QImage image = ImageOf(scene), svg = SvgImageOf(scene);
@@ -311,9 +340,17 @@ TEST(SvgCanvas, DrawsTheImagesPixels) {
         {"axes out of sight",
          {20, -200, 400},
          {{"X", clRed, 1, true}, {"X^2/20", navy, 2, true}, {"SIN(X)*3+14", green, 3, false}}},
+        // The legend over the curves in each corner: swatches of every pen, lines and points.
+        {"legend top right", {20, 160, 120}, both(3, true), LegendCorner::TopRight},
+        {"legend bottom right", {20, 160, 120}, both(2, false), LegendCorner::BottomRight},
+        {"legend bottom left, a long text cut",
+         {20, 160, 120},
+         {{"X*X/4+X*X/4+X*X/4+X*X/4+X*X/4+X*X/4+X*X/4", clRed, 7, true}, {"X", navy, 1, false}},
+         LegendCorner::BottomLeft},
     };
     for (const Scene& scene : scenes) {
         const QImage image = ImageOf(scene), svg = SvgImageOf(scene);
+        const QImage painted = PainterImageOf(scene);
         QRegion labels;
         for (const Label& label : LabelsOf(scene))
             labels += label.box.adjusted(-3, -3, 3, 3); // glyphs reach a little past the box
@@ -321,8 +358,9 @@ TEST(SvgCanvas, DrawsTheImagesPixels) {
         for (const Curve& curve : scene.curves)
             EXPECT_GT(CountColour(image, ToQColor(curve.colour).rgb()), 50)
                 << scene.name << " " << curve.text;
-        const int differ = Differences(image, svg, labels, scene.name);
-        EXPECT_EQ(differ, 0) << scene.name;
+        EXPECT_EQ(Differences(image, svg, labels, scene.name), 0) << scene.name;
+        EXPECT_EQ(Differences(image, painted, labels, std::string(scene.name) + " (painter)"), 0)
+            << scene.name;
     }
 }
 

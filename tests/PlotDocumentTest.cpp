@@ -22,6 +22,7 @@ PlotSession Scene() {
     s.Precision = 7;
     s.Parameters[0] = {true, 1.0L / 3.0L}; // not a short decimal: the exact bits must survive
     s.Parameters[9] = {true, -2.5L};
+    s.Legend = {true, LegendCorner::BottomLeft};
     auto add = [&s](const char* text, CurveStyle style, bool interval) {
         ASSERT_TRUE(AddFunction(s, text, CheckPlotFunction(text), style, interval, 1000));
     };
@@ -72,12 +73,27 @@ TEST(PlotDocument, WhatIsSavedOpensToTheSameSession) {
     EXPECT_EQ(opened.Precision, 7);
     EXPECT_EQ(opened.ParameterStep, 0.1);
     EXPECT_EQ(opened.ParameterRowCount, 2);
+    EXPECT_EQ(opened.Legend, saved.Legend);
     // Written again, the file is the same text, with the size it was written at.
     EXPECT_EQ(reading.document->imageSize, (std::pair{1000, 700}));
     std::string again = file;
     const std::string saidSize = "1000,\n    700";
     again.replace(again.find(saidSize), saidSize.size(), "1200,\n    800");
     EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1200, 800, Boxes(), "0.1")), again);
+}
+
+// A file from before the legend opens as it did: no legend shown.
+TEST(PlotDocument, FilesFromBeforeTheLegendShowNone) {
+    const std::string file = WritePlotDocument(DocumentOf(Scene(), 1000, 700, Boxes(), "1"));
+    const std::size_t at = file.rfind(",\n  \"legend\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string older = file.substr(0, at) + file.substr(file.find('}', at) + 1);
+    const PlotDocumentReading reading = ReadPlotDocument(older);
+    ASSERT_TRUE(reading.document) << older;
+    EXPECT_EQ(reading.document->legend, LegendSettings{});
+    PlotSession opened = Scene();
+    ApplyDocument(*reading.document, opened, 1000, 700);
+    EXPECT_FALSE(opened.Legend.shown);
 }
 
 // Whatever the window can reach, its file opens again: a view dragged to the origin's limit
@@ -166,6 +182,11 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
         {"a whole number beyond 64 bits",
          replaced("\"precision\": 7", "\"precision\": 18446744073709551615"),
          Message::PlotFileDamaged, "precision"},
+        {"a legend in the navigator's corner",
+         replaced("\"corner\": \"bottom-left\"", "\"corner\": \"top-left\""),
+         Message::PlotFileDamaged, "legend.corner"},
+        {"a legend shown by a text", replaced("\"shown\": true", "\"shown\": \"yes\""),
+         Message::PlotFileDamaged, "legend.shown"},
         {"a scale beyond the zoom", replaced("\"pixelsPerUnit\": 39", "\"pixelsPerUnit\": 2"),
          Message::PlotFileDamaged, "view.pixelsPerUnit"},
         {"too large", std::string(kMaxPlotFileBytes + 1, ' '), Message::PlotFileTooLarge, ""},

@@ -59,8 +59,8 @@ std::vector<Output> Outputs() {
     return {
         {"scene.plotvane", Bytes(WritePlotDocument(DocumentOf(session, 400, 300, boxes, "1")))},
         {"plot.png", PngBytes(image)},
-        {"plot.svg",
-         SvgBytes(400, 300, session.View, session.Functions(), session.Parameters, interval)},
+        {"plot.svg", SvgBytes(400, 300, session.View, session.Functions(), session.Parameters,
+                              interval, nullptr)},
     };
 }
 

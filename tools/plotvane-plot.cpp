@@ -1,7 +1,8 @@
 // plotvane-plot: the plot window's image without a window.
 //
-//   plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]
-//                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO] [--] FUNCTION...
+//   plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H] [--ppu N]
+//                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO]
+//                 [--legend CORNER] [--mm-per-unit N] [--] FUNCTION...
 //
 // Each FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]] and is added as the plot
 // page's Execute adds it: the same checks, the same messages (on standard error). The image is
@@ -45,20 +46,25 @@ constexpr std::string_view kProgram = "plotvane-plot";
 constexpr int kMaxSide = 16384;
 
 constexpr std::string_view kUsage =
-    "Usage: plotvane-plot -o OUT.png|OUT.svg|- [--format png|svg] [--size W H] [--ppu N]\n"
-    "                     [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
+    "Usage: plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H]\n"
+    "                     [--ppu N] [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
+    "                     [--legend CORNER] [--mm-per-unit N]\n"
     "                     [--plot FILE] [--save-plot FILE] [--] FUNCTION...\n"
     "Draw functions of X as the plot window shows them and write the image.\n"
     "\n"
-    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg;\n"
-    "                       - for standard output (then --format is needed)\n"
-    "  --format FORMAT      png or svg, whatever FILE ends in\n"
+    "  -o FILE              the image: PNG, or SVG when FILE ends in .svg, PDF when it\n"
+    "                       ends in .pdf; - for standard output (then --format is needed)\n"
+    "  --format FORMAT      png, svg or pdf, whatever FILE ends in\n"
     "  --size W H           image size in pixels (default 1366 768)\n"
     "  --ppu N              pixels per unit, 3 to 1000000 (default 20)\n"
     "  --origin OX OY       the pixel of the point (0, 0) (default: the centre)\n"
     "  --param L VALUE      the parameter L (A to K, no J) present with VALUE; one that a\n"
     "                       function uses and no --param gives is 0, as in the window\n"
     "  --interval FROM TO   the interval of the functions marked 'interval' (default -5 5)\n"
+    "  --legend CORNER      show the legend in CORNER: top-right, bottom-right or\n"
+    "                       bottom-left (a plot file may show one already)\n"
+    "  --mm-per-unit N      for PDF: one unit (a grid square) measures N millimetres on\n"
+    "                       the page, 0.1 to 1000 (default 10); the page is the image's size\n"
     "  --plot FILE          start from a plot file the window saved (.plotvane), at the\n"
     "                       size it was saved at; the options above change it,\n"
     "                       FUNCTIONs are added to it\n"
@@ -137,9 +143,12 @@ std::optional<std::string> ParseFunction(std::string_view written, FunctionArgum
 struct Request {
     bool help = false;
     bool version = false;
-    std::string out;               // "-": standard output
-    std::optional<bool> formatSvg; // --format
-    bool svg = false;
+    std::string out; // "-": standard output
+    enum class Format { Png, Svg, Pdf };
+    std::optional<Format> format; // --format
+    Format kind = Format::Png;
+    std::optional<LegendCorner> legend;
+    double mmPerUnit = kDefaultMmPerUnit;
     int width = 1366, height = 768;
     bool sized = false; // --size given: it wins over a plot file's
     // Each unset: the plot file's, else the default.
@@ -171,10 +180,25 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         r.version = true;
     } else if (option == "--format") {
         const auto v = values(1);
-        if (!v) return "--format needs png or svg";
-        if (v->front() != "png" && v->front() != "svg")
-            return "FORMAT must be png or svg, not '" + Shown(v->front()) + "'";
-        r.formatSvg = v->front() == "svg";
+        if (!v) return "--format needs png, svg or pdf";
+        if (v->front() != "png" && v->front() != "svg" && v->front() != "pdf")
+            return "FORMAT must be png, svg or pdf, not '" + Shown(v->front()) + "'";
+        r.format = v->front() == "svg"   ? Request::Format::Svg
+                   : v->front() == "pdf" ? Request::Format::Pdf
+                                         : Request::Format::Png;
+    } else if (option == "--legend") {
+        const auto v = values(1);
+        if (!v) return "--legend needs a CORNER";
+        r.legend = CornerNamed(v->front());
+        if (!r.legend)
+            return "CORNER must be top-right, bottom-right or bottom-left, not '" +
+                   Shown(v->front()) + "'";
+    } else if (option == "--mm-per-unit") {
+        const auto v = values(1);
+        const auto n = v ? ReadNumberArgument(v->front()) : std::nullopt;
+        if (!n || *n < kMinMmPerUnit || *n > kMaxMmPerUnit)
+            return "--mm-per-unit needs N from 0.1 to 1000";
+        r.mmPerUnit = double(*n);
     } else if (option == "-o") {
         const auto v = values(1);
         if (!v) return "-o needs a file";
@@ -236,15 +260,21 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
         if (r.help || r.version) return std::nullopt;
     }
     if (r.out.empty() && r.savePlotFile.empty()) return "no output file (-o or --save-plot)";
-    if (r.formatSvg) {
-        r.svg = *r.formatSvg;
+    if (r.format) {
+        r.kind = *r.format;
     } else if (!r.out.empty()) {
         // Standard output has no name to tell the format by.
-        if (r.out == "-") return "-o - needs --format png or --format svg";
+        if (r.out == "-") return "-o - needs --format png, svg or pdf";
         const std::string lowerOut = AsciiLower(r.out);
-        r.svg = lowerOut.size() > 4 && lowerOut.ends_with(".svg");
-        if (!r.svg && !(lowerOut.size() > 4 && lowerOut.ends_with(".png")))
-            return "the output file must end in .png or .svg (or give --format)";
+        auto ends = [&](std::string_view e) {
+            return lowerOut.size() > e.size() && lowerOut.ends_with(e);
+        };
+        if (ends(".svg"))
+            r.kind = Request::Format::Svg;
+        else if (ends(".pdf"))
+            r.kind = Request::Format::Pdf;
+        else if (!ends(".png"))
+            return "the output file must end in .png, .svg or .pdf (or give --format)";
     }
     if (texts.empty() && r.plotFile.empty()) return "no FUNCTION (or --plot FILE)";
     r.functions.resize(texts.size());
@@ -318,6 +348,7 @@ std::optional<std::string> StartScene(Request& r, PlotSession& session,
             boxes[k] = ParameterBoxText(r.parameters[k].ParamValue);
         }
     if (r.interval) std::tie(session.IntervalFrom, session.IntervalTo) = *r.interval;
+    if (r.legend) session.Legend = {true, *r.legend};
     if (r.ppu) session.View.PixelsPerUnit = *r.ppu;
     if (r.origin)
         ViewShift(session.View, r.origin->x - session.View.OriginX,
@@ -328,10 +359,18 @@ std::optional<std::string> StartScene(Request& r, PlotSession& session,
 // Draws the picture and writes it; the reason when it could not be written.
 QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& report) {
     const IntervalTexts interval{session.IntervalFrom, session.IntervalTo};
+    const Language language = LanguageFromEnvironment();
+    const std::optional<ShownLegend> legend = LegendToShow(session, language);
+    const ShownLegend* shown = legend ? &*legend : nullptr;
     QByteArray bytes;
-    if (r.svg) {
+    if (r.kind == Request::Format::Svg) {
         bytes = SvgBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
-                         interval, nullptr, &report);
+                         interval, shown, nullptr, &report);
+    } else if (r.kind == Request::Format::Pdf) {
+        QString reason;
+        bytes = PdfBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
+                         interval, shown, r.mmPerUnit, language, reason, nullptr, &report);
+        if (bytes.isEmpty()) return reason;
     } else {
         QImage image(r.width, r.height, QImage::Format_RGB32);
         ImageCanvas canvas(image);
@@ -339,6 +378,7 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
         canvas.FillRect(0, 0, r.width, r.height);
         report =
             RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
+        DrawLegend(canvas, LegendLayoutOf(shown, r.width, r.height));
         bytes = PngBytes(image);
         if (bytes.isEmpty()) return QStringLiteral("PNG encoding failed");
     }
@@ -382,6 +422,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool allAdded = AddFunctions(request, session);
+    session.Boxes = boxes; // the legend shows the parameters as the boxes do
     if (!request.savePlotFile.empty()) {
         const std::string document =
             WritePlotDocument(DocumentOf(session, request.width, request.height, boxes, step));

@@ -55,8 +55,10 @@ KeptPlot::Look KeptPlot::LookOf(const funct1& f) {
 }
 
 bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
-                         std::span<const funct1> functions, IntervalTexts interval) const {
+                         std::span<const funct1> functions, IntervalTexts interval,
+                         std::optional<Cover> cover) const {
     if (!shown_.valid || shown_.width != width || shown_.height != height) return false;
+    if (cover != shown_.cover) return false; // the old box's pixels are in the picture
     if (view.PixelsPerUnit != shown_.view.PixelsPerUnit || view.OriginY != shown_.view.OriginY)
         return false;
     const std::int64_t dx = std::int64_t(view.OriginX) - shown_.view.OriginX;
@@ -167,7 +169,7 @@ bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
 
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                               const Parameters& parameters, IntervalTexts interval,
-                              Workers* workers) {
+                              Workers* workers, std::optional<Cover> cover) {
     const DefaultFloatEnvironment floatEnvironment;
     const int w = canvas.Width(), h = canvas.Height();
     for (funct1& f : functions)
@@ -182,7 +184,7 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     RedrawReport report;
     scrolled_ = false;
     const int dx = view.OriginX - shown_.view.OriginX;
-    if (CanScroll(view, w, h, functions, interval)) {
+    if (CanScroll(view, w, h, functions, interval, cover)) {
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
@@ -206,6 +208,10 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         }
         DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge, w});
         if (dx < 0) DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge + dx, w + dx});
+        // Where the scroll took the covering box: the caller draws the box where it stays.
+        if (cover && cover->from + dx < w && cover->to + dx > 0)
+            DrawColumns(canvas, view, functions,
+                        ColumnSpan{std::max(cover->from + dx, 0), std::min(cover->to + dx, w)});
     } else {
         DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
     }
@@ -218,6 +224,7 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         shown_.looks[i] = LookOf(functions[i]);
     shown_.from.assign(interval.from);
     shown_.to.assign(interval.to);
+    shown_.cover = cover;
     return report;
 }
 

@@ -44,9 +44,15 @@ public:
     KeptPlot(const KeptPlot&) = delete;
     KeptPlot& operator=(const KeptPlot&) = delete;
 
+    // Columns [from, to) of a box the caller draws over every picture (the legend), which
+    // stays where it is as the view moves: a scroll draws anew where it took the box's pixels.
+    struct Cover {
+        int from, to;
+        bool operator==(const Cover&) const = default;
+    };
     RedrawReport Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                         const Parameters& parameters, IntervalTexts interval,
-                        Workers* workers = nullptr);
+                        Workers* workers = nullptr, std::optional<Cover> cover = std::nullopt);
     // The picture was drawn or changed by something else: the next redraw draws all of it.
     void Forget();
 
@@ -64,7 +70,7 @@ private:
     };
     static Look LookOf(const funct1& f);
     bool CanScroll(const PlotView& view, int width, int height, std::span<const funct1> functions,
-                   IntervalTexts interval) const;
+                   IntervalTexts interval, std::optional<Cover> cover) const;
     // Background and curves, in columns [from, to) only or everywhere (then with the curves'
     // outcomes in `report`).
     struct ColumnSpan {
@@ -103,6 +109,7 @@ private:
         int width = 0, height = 0;
         std::vector<Look> looks;
         std::string from, to;
+        std::optional<Cover> cover;
     } shown_;
     std::vector<std::int64_t> gridColumns_, gridRows_;
     std::vector<std::unique_ptr<Canvas>> bands_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 // The pixels [x1, x2) x [y1, y2).
 struct PixelBox {
@@ -76,3 +77,35 @@ struct Outline {
 };
 Outline OutlineThrough(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                        std::int64_t pen);
+
+// The runs of a walk joined where one continues another: a straight line becomes one box, a
+// curve's steep stretch a few. `write` gets each finished box; a run is as wide across as `pen`.
+class RunJoiner {
+public:
+    template <class Write> void Add(const PixelBox& run, std::int64_t pen, Write&& write) {
+        if (pending_) {
+            PixelBox& p = *pending_;
+            const bool column = run.x1 == p.x1 && run.x2 == p.x2 && p.x2 - p.x1 == pen;
+            const bool row = run.y1 == p.y1 && run.y2 == p.y2 && p.y2 - p.y1 == pen;
+            if (column && (run.y1 == p.y2 || run.y2 == p.y1)) {
+                p.y1 = std::min(p.y1, run.y1);
+                p.y2 = std::max(p.y2, run.y2);
+                return;
+            }
+            if (row && (run.x1 == p.x2 || run.x2 == p.x1)) {
+                p.x1 = std::min(p.x1, run.x1);
+                p.x2 = std::max(p.x2, run.x2);
+                return;
+            }
+            write(p);
+        }
+        pending_ = run;
+    }
+    template <class Write> void Flush(Write&& write) {
+        if (pending_) write(*pending_);
+        pending_.reset();
+    }
+
+private:
+    std::optional<PixelBox> pending_; // the last run, still growing
+};

@@ -99,30 +99,11 @@ bool SvgCanvas::Visible(const PixelBox& box) const {
 
 void SvgCanvas::AddRun(const PixelBox& run) {
     if (!Visible(run)) return;
-    // The walk hands over a run per pixel along the line: runs that continue one another become
-    // one stroke, so that a straight line is one and a curve's steep stretch a few.
-    if (pending_) {
-        PixelBox& p = *pending_;
-        const bool column = run.x1 == p.x1 && run.x2 == p.x2 && p.x2 - p.x1 == penWidth_;
-        const bool row = run.y1 == p.y1 && run.y2 == p.y2 && p.y2 - p.y1 == penWidth_;
-        if (column && (run.y1 == p.y2 || run.y2 == p.y1)) {
-            p.y1 = std::min(p.y1, run.y1);
-            p.y2 = std::max(p.y2, run.y2);
-            return;
-        }
-        if (row && (run.x1 == p.x2 || run.x2 == p.x1)) {
-            p.x1 = std::min(p.x1, run.x1);
-            p.x2 = std::max(p.x2, run.x2);
-            return;
-        }
-        WriteRun(p);
-    }
-    pending_ = run;
+    joiner_.Add(run, penWidth_, [this](const PixelBox& box) { WriteRun(box); });
 }
 
 void SvgCanvas::FlushPath() {
-    if (pending_) WriteRun(*pending_);
-    pending_.reset();
+    joiner_.Flush([this](const PixelBox& box) { WriteRun(box); });
     if (path_.empty()) return;
     body_ += "<path d=\"" + path_ + "\"/>\n";
     path_.clear();
@@ -188,6 +169,14 @@ void SvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void SvgCanvas::TextOut(int x, int y, std::string_view text) {
+    WriteText(x, y, text, {});
+}
+
+void SvgCanvas::TitledTextOut(int x, int y, std::string_view text, std::string_view full) {
+    WriteText(x, y, text, full);
+}
+
+void SvgCanvas::WriteText(int x, int y, std::string_view text, std::string_view title) {
     FlushPath();
     // At the baseline the image's font has below (x, y), written out: viewers differ in which
     // baseline keywords they honour, never in where a given y is. The opaque background is as
@@ -195,11 +184,14 @@ void SvgCanvas::TextOut(int x, int y, std::string_view text) {
     const TextFaces::Face face = faces_.FaceOf(points_, bold_);
     const std::int64_t backgroundWidth = std::llround(faces_.Advance(points_, bold_, text));
     const std::int64_t backgroundHeight = std::llround(face.height);
+    // A title is the group's, beside the text: inside <text> a renderer may draw it too.
+    if (!title.empty()) body_ += "<g><title>" + Escaped(title) + "</title>\n";
     body_ += Box({x, y, x + backgroundWidth, y + backgroundHeight}, fill_);
     body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + Decimal(y + face.ascent) +
              "\" font-family=\"" + Escaped(FontFamilies(face.family)) + "\" font-size=\"" +
              Decimal(face.pixelSize) + "px\"" + (bold_ ? " font-weight=\"bold\"" : "") +
              " fill=\"" + Colour(fontColor_) + "\" stroke=\"none\">" + Escaped(text) + "</text>\n";
+    if (!title.empty()) body_ += "</g>\n";
 }
 
 void SvgCanvas::FillRect(int x1, int y1, int x2, int y2) {

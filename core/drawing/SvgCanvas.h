@@ -12,23 +12,7 @@
 
 #include "core/Canvas.h"
 #include "core/drawing/PenPixels.h"
-
-// The fonts the image canvas sets its text in, as far as the SVG needs them: SVG places text by
-// its baseline, and only the toolkit that draws the image knows where a font's baseline lies
-// below the top-left corner the canvas is given.
-class TextFaces {
-public:
-    struct Face {
-        std::string family;
-        double pixelSize;
-        double ascent; // from the top of the line to the baseline, in pixels
-        double height; // ascent and descent: the opaque background's height
-    };
-    virtual ~TextFaces() = default;
-    virtual Face FaceOf(int points, bool bold) const = 0;
-    // How far `text` advances in that face, in pixels: the opaque background's width.
-    virtual double Advance(int points, bool bold, std::string_view text) const = 0;
-};
+#include "core/drawing/TextFaces.h"
 
 class SvgCanvas : public Canvas {
 public:
@@ -44,6 +28,7 @@ public:
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
+    void TitledTextOut(int x, int y, std::string_view text, std::string_view full) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
 
     // The document so far, closed.
@@ -56,6 +41,7 @@ private:
     void AddRun(const PixelBox& run);
     void WriteRun(const PixelBox& run);
     void FlushPath();
+    void WriteText(int x, int y, std::string_view text, std::string_view title);
 
     int width_, height_;
     const TextFaces& faces_;
@@ -69,5 +55,5 @@ private:
     bool bold_ = false;
     int points_ = 10;
     int x_ = 0, y_ = 0;
-    std::optional<PixelBox> pending_; // the last run, still growing
+    RunJoiner joiner_; // the runs of the lines drawn since the last flush
 };

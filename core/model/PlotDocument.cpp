@@ -258,6 +258,18 @@ void ReadImageSize(Reader& r, const Json& root, PlotDocument& d) {
         d.imageSize = {int(*w), int(*h)};
 }
 
+// Whether the legend is shown and where; files from before it have none.
+void ReadLegend(Reader& r, const Json& root, PlotDocument& d) {
+    const auto legend = root.find("legend");
+    if (legend == root.end()) return;
+    const auto shown = r.Flag(*legend, "shown", "legend");
+    const auto corner = r.Text(*legend, "corner", "legend");
+    if (r.problem) return;
+    const auto place = CornerNamed(*corner);
+    if (!place) return void(r.Fail(Message::PlotFileDamaged, "legend.corner"));
+    d.legend = {*shown, *place};
+}
+
 } // namespace
 
 PlotDocument DocumentOf(const PlotSession& session, int width, int height,
@@ -280,6 +292,7 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     d.originFromCentreY = session.View.OriginY - height / 2;
     d.precision = session.Precision;
     d.imageSize = {width, height};
+    d.legend = session.Legend;
     return d;
 }
 
@@ -297,6 +310,7 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.View.PixelsPerUnit = d.pixelsPerUnit;
     ViewShift(session.View, d.originFromCentreX, d.originFromCentreY);
     session.Precision = std::uint8_t(d.precision);
+    session.Legend = d.legend;
     for (const PlotDocument::Function& f : d.functions)
         if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
                                            {f.color, f.penWidth, f.lines}, f.onInterval, width))
@@ -331,6 +345,7 @@ std::string WritePlotDocument(const PlotDocument& d) {
                     {"originFromCentre", {d.originFromCentreX, d.originFromCentreY}}};
     root["precision"] = d.precision;
     if (d.imageSize) root["imageSize"] = {d.imageSize->first, d.imageSize->second};
+    root["legend"] = {{"shown", d.legend.shown}, {"corner", CornerName(d.legend.corner)}};
     // Invalid UTF-8 in a typed text is written as the replacement character, never refused.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -387,6 +402,7 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
     if (const auto precision = r.Whole(root, "precision", "", 0, kMaxPrecision))
         d.precision = int(*precision);
     ReadImageSize(r, root, d);
+    ReadLegend(r, root, d);
     if (r.problem)
         reading.problem = r.problem;
     else

@@ -53,6 +53,8 @@ struct PlotDocument {
     // The picture's size when it was saved: plotvane-plot draws at it unless told another; the
     // window fills its screen whatever it says. Files from before it have none.
     std::optional<std::pair<int, int>> imageSize;
+    // Files from before the legend have none shown.
+    LegendSettings legend;
 };
 
 // The document of a session (whose image is `width` x `height`) and the windows' texts.

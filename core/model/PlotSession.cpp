@@ -97,3 +97,10 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
     Fill(session, f, std::move(text), check, style.value_or(StyleOf(f)), imageWidth);
     return true;
 }
+
+std::optional<ShownLegend> LegendToShow(const PlotSession& session, Language language) {
+    if (!session.Legend.shown) return std::nullopt;
+    const std::span<const funct1> functions(session.FunctionList.data() + 1, session.FunctionCount);
+    return ShownLegend{LegendOf(functions, session.Parameters, session.Boxes, language),
+                       session.Legend.corner};
+}

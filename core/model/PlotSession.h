@@ -13,6 +13,7 @@
 
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
+#include "core/drawing/Legend.h"
 #include "core/model/PlotFunction.h"
 
 // The parameters panel's value boxes' texts, A..K.
@@ -37,6 +38,7 @@ struct PlotSession {
     // The interval fields' texts, kept in step with the fields by the main window.
     std::string IntervalFrom = "-5";
     std::string IntervalTo = "5";
+    LegendSettings Legend; // drawn into the picture and every file made of it
 
     std::span<funct1> Functions() { return {FunctionList.data() + 1, FunctionCount}; }
 };
@@ -71,6 +73,9 @@ CurveStyle StyleOf(const funct1& f);
 bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
                      const PlotFunctionCheck& check, std::optional<CurveStyle> style,
                      int imageWidth);
+
+// The session's legend in `language`, or nothing while it is not shown.
+std::optional<ShownLegend> LegendToShow(const PlotSession& session, Language language);
 
 // How many parameters are present: the parameters panel shows one row for each.
 std::uint8_t PresentCount(const Parameters& parameters);

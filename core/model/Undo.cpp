@@ -27,6 +27,7 @@ PlotSnapshot SnapshotOf(const PlotSession& session) {
     s.parameterStep = session.ParameterStep;
     s.precision = session.Precision;
     s.view = session.View;
+    s.legend = session.Legend;
     return s;
 }
 
@@ -47,4 +48,5 @@ void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
     }
     if (snapshot.changed.Has(PlotChange::Precision)) session.Precision = snapshot.precision;
     if (snapshot.changed.Has(PlotChange::View)) session.View = snapshot.view;
+    if (snapshot.changed.Has(PlotChange::Legend)) session.Legend = snapshot.legend;
 }

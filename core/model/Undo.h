@@ -21,7 +21,8 @@ struct PlotSnapshot {
     double parameterStep = 0;
     std::uint8_t precision = 2;
     PlotView view;
-    PlotChanges changed; // of Interval, Step, Precision and View
+    LegendSettings legend;
+    PlotChanges changed; // of Interval, Step, Precision, View and Legend
 };
 
 class UndoStack {

@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -582,6 +585,81 @@ private slots:
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
     }
 
+    // The legend: L shows it, in the picture and every file of it, and it stays where it is
+    // while the view is panned (the kept redraw scrolls the rest): the window's picture is then
+    // the command line's full redraw of the saved file. Shift+L moves it round the corners;
+    // L again gives back the plot without it. PDF and print at true scale.
+    void legendInTheWindowAndItsFiles() {
+        Form4->SetLanguage(Language::English);
+        QVERIFY(Plot(QStringLiteral("Sin(X)")));
+        QVERIFY(Plot(QStringLiteral("X+").repeated(100) + QStringLiteral("1"))); // 201 long
+        Form4->ResetView();
+        const QImage without = Form4->Picture().copy();
+        QVERIFY(!Session.Legend.shown);
+        // The keys are the window's shortcuts: they need it active.
+        Form4->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form4; }));
+        QTest::keyClick(Form4, Qt::Key_L);
+        QVERIFY(Session.Legend.shown);
+        QVERIFY(Form4->N11->isChecked());
+        const LegendLayout& legend = Form4->Legend();
+        QCOMPARE(int(legend.lines.size()), 2);
+        QVERIFY(legend.left >= 0 && legend.right <= Form4->ImageWidth());
+        QVERIFY(legend.top >= 0 && legend.bottom <= Form4->Picture().height());
+        QVERIFY(Form4->Picture() != without);
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(Form4, key);
+        QTest::keyClick(Form4, Qt::Key_L, Qt::ShiftModifier);
+        QCOMPARE(Session.Legend.corner, LegendCorner::BottomRight);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(Form4, key);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("legend.plotvane"));
+        QVERIFY(SavePlotFile(file));
+        const QString png = dir.filePath(QStringLiteral("legend.png"));
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(PLOTVANE_PLOT),
+                  {QStringLiteral("-o"), png, QStringLiteral("--plot"), file});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), Form4->Picture());
+
+        // The PDF's page is the picture at 10 mm a unit.
+        const QString pdf = dir.filePath(QStringLiteral("legend.pdf"));
+        QVERIFY(Form4->SavePdf(pdf, 10));
+        QFile saved(pdf);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("%PDF"));
+        // Printed on A4 at 10 mm: too large, so cut at that scale or fitted smaller.
+        const double mmWide = 10.0 * Form4->ImageWidth() / Session.View.PixelsPerUnit;
+        for (auto oversize : {TForm4::Oversize::Cut, TForm4::Oversize::Fit}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            const double page = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+            QVERIFY(mmWide > page);
+            const std::optional<double> mm = Form4->PrintTo(printer, 10, oversize);
+            QVERIFY(mm);
+            if (oversize == TForm4::Oversize::Cut)
+                QCOMPARE(*mm, 10.0);
+            else
+                QVERIFY(*mm < 10 &&
+                        *mm * Form4->ImageWidth() / Session.View.PixelsPerUnit <= page + 1e-9);
+            QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+        }
+        QVERIFY(messages.isEmpty());
+
+        QTest::keyClick(Form4, Qt::Key_L);
+        QVERIFY(!Session.Legend.shown);
+        Form4->ResetView(); // back where the picture without it was taken
+        QCOMPARE(Form4->Picture(), without);
+        Form4->SetLanguage(kStartupLanguage);
+    }
     // On a full disk (a file size limit here) every save from the window fails with the reason
     // in the window's language and leaves the old file as it was; a pipe nobody writes and a
     // file nested without end are refused with a message, the plot on screen untouched.
