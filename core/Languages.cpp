@@ -306,6 +306,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form1", "Edit3", TextKind::Name, "Функція", {"Function", "Функция", "Функція"}},
     {"Form1", "Edit4", TextKind::Name, "Проміжок від", {"Interval from", "Промежуток от", "Проміжок від"}},
     {"Form1", "Edit5", TextKind::Name, "Проміжок до", {"Interval to", "Промежуток до", "Проміжок до"}},
+    {"Form7", "", TextKind::Name, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form3", "SpinEdit1", TextKind::Name, "Кількість знаків після коми", {"Digits after the point", "Количество знаков после запятой", "Кількість знаків після коми"}},
     {"Form3", "SpinUp", TextKind::Name, "Більше", {"More", "Больше", "Більше"}},
     {"Form3", "SpinDown", TextKind::Name, "Менше", {"Less", "Меньше", "Менше"}},

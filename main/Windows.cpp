@@ -48,6 +48,9 @@ void CreateWindows() {
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
     ResultsWindow = new ResultsPanel(Form4->Overlay(), Form4);
+    // The tool windows kept over the plot: no label goes under them.
+    for (QWidget* over : std::initializer_list<QWidget*>{ResultsWindow, Form6, Form8})
+        Form4->Overlay()->KeepClearOf(over);
     QObject::connect(Form4, &TForm4::readOutChanged, Form6, &TForm6::SetStatusText);
     QObject::connect(Form4, &TForm4::escapePressed, Form6, &QWidget::close);
     QObject::connect(Form6, &TForm6::editRequested, Form1, &TForm1::BeginEdit);

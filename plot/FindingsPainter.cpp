@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <algorithm>
 
+#include "core/drawing/LabelPlacer.h"
 #include "image/QtText.h"
 
 namespace {
@@ -35,20 +36,33 @@ bool IsPointFinding(FindingKind kind) {
     }
 }
 
-// A small text with a pale ground, so that it reads over grid and curves; on the left of the
-// point in the image's left half, so that labels of neighbouring points keep apart.
-void Label(QPainter& p, QPointF at, const QString& text, int imageWidth) {
-    const QFontMetrics m = p.fontMetrics();
-    const qreal width = m.horizontalAdvance(text) + 6;
-    const qreal left = at.x() < imageWidth / 2.0 ? at.x() - 6 - width : at.x() + 6;
-    QRectF box(QPointF(left, at.y() - 6 - m.height()), QSizeF(width, m.height()));
-    p.fillRect(box, QColor(255, 255, 255, 210));
+// The labels wanted and the marks they keep clear of, gathered while the marks are painted;
+// the labels are painted last, over everything.
+struct Labels {
+    std::vector<drawing::WantedLabel> wanted;
+    std::vector<QString> texts;
+    std::vector<drawing::Box> marks;
+
+    void Want(const QFontMetrics& m, QPointF at, const QString& text, double clearance) {
+        wanted.push_back(
+            {at.x(), at.y(), double(m.horizontalAdvance(text) + 6), double(m.height()), clearance});
+        texts.push_back(text);
+    }
+    void Mark(QPointF at, double radius) {
+        marks.push_back(drawing::BoxAround(at.x(), at.y(), radius));
+    }
+};
+
+// A small text with a pale ground, so that it reads over grid and curves.
+void PaintLabel(QPainter& p, const drawing::Box& box, const QString& text) {
+    const QRectF r(box.left, box.top, box.Width(), box.Height());
+    p.fillRect(r, QColor(255, 255, 255, 210));
     p.setPen(Qt::black);
-    p.drawText(box, Qt::AlignCenter, text);
+    p.drawText(r, Qt::AlignCenter, text);
 }
 
 // The area: tinted between the curve and the x axis, one tint above it, one below.
-void PaintArea(QPainter& p, const FindingsPicture& f, const Finding& a) {
+void PaintArea(QPainter& p, const FindingsPicture& f, const Finding& a, Labels& labels) {
     const QColor tint[2] = {QColor(40, 110, 230, 80), QColor(230, 60, 40, 80)};
     p.setPen(Qt::NoPen);
     auto piece = [&](long double xa, long double ya, long double xb, long double yb) {
@@ -70,34 +84,59 @@ void PaintArea(QPainter& p, const FindingsPicture& f, const Finding& a) {
             piece(x0, *y0, x1, *y1);
         }
     }
-    Label(p, PointAt(f.view, f.size, (a.x + a.xEnd) / 2, 0), QStringOf(XText(a.y, f.digits)),
-          f.size.width());
+    labels.Want(p.fontMetrics(), PointAt(f.view, f.size, (a.x + a.xEnd) / 2, 0),
+                QStringOf(XText(a.y, f.digits)), 0);
 }
 
 // A finding: a dot on the curve, an interval as a thick stroke, what is not a point of the
 // curve (a pole, a gap) as a ring on the axis.
-void PaintFinding(QPainter& p, const FindingsPicture& picture, const Finding& f) {
+void PaintFinding(QPainter& p, const FindingsPicture& picture, const Finding& f, Labels& labels) {
     const bool hasValue = !f.yText.empty();
     const long double y = hasValue ? f.y : 0;
-    const QPointF at = PointAt(picture.view, picture.size, f.x, y);
+    QPointF at = PointAt(picture.view, picture.size, f.x, y);
     QString text = QStringOf(XText(f.x, picture.digits));
+    double clearance = kDotRadius + 1;
     if (f.x != f.xEnd) {
+        const QPointF end = PointAt(picture.view, picture.size, f.xEnd, y);
         p.setPen(QPen(picture.curveColor, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(at, PointAt(picture.view, picture.size, f.xEnd, y));
+        p.drawLine(at, end);
+        labels.marks.push_back(
+            {std::min(at.x(), end.x()) - 2, at.y() - 2, std::max(at.x(), end.x()) + 2, at.y() + 2});
         text += QStringLiteral(" .. ") + QStringOf(XText(f.xEnd, picture.digits));
+        at = (at + end) / 2; // the label goes above or below the stroke's middle
+        clearance = 2;
     } else if (IsPointFinding(f.kind)) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(picture.curveColor);
         p.drawEllipse(at, kDotRadius, kDotRadius);
+        labels.Mark(at, clearance);
     } else {
         p.setPen(QPen(picture.curveColor, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(at, kDotRadius + 1, kDotRadius + 1);
+        clearance = kDotRadius + 2;
+        labels.Mark(at, clearance);
     }
     if (hasValue && f.kind != FindingKind::Root && f.kind != FindingKind::TouchingRoot)
         text = QStringLiteral("(") + text + QStringLiteral("; ") +
                QStringOf(XText(f.y, picture.digits)) + QStringLiteral(")");
-    Label(p, at, text, picture.size.width());
+    labels.Want(p.fontMetrics(), at, text, clearance);
+}
+
+// The marker: a ring on the curve with its read-out, or where the curve is undefined a dashed
+// line down its column, which no label avoids.
+void PaintMarker(QPainter& p, const MarkerPicture& m, Labels& labels) {
+    if (!m.value.overflow && m.value.error == 0) {
+        const QPointF at = PointAt(m.view, m.size, m.x, m.value.value);
+        p.setPen(QPen(m.color, 2));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawEllipse(at, kMarkerRadius, kMarkerRadius);
+        labels.Mark(at, kMarkerRadius + 1);
+        labels.Want(p.fontMetrics(), at, m.readOut, kMarkerRadius + 1);
+    } else {
+        p.setPen(QPen(m.color, 1, Qt::DashLine));
+        p.drawLine(QPointF(m.column, 0), QPointF(m.column, m.size.height()));
+    }
 }
 
 // Small labels, smooth edges.
@@ -108,33 +147,38 @@ void Prepare(QPainter& p) {
     p.setFont(font);
 }
 
-} // namespace
-
-void PaintFindings(QPainter& p, const FindingsPicture& picture) {
-    p.save();
-    Prepare(p);
-    // The tint first, so that every dot lies over it.
-    if (picture.question == Question::Area && !picture.result.refused)
-        for (const Finding& a : picture.result.findings)
-            if (a.kind == FindingKind::Area) PaintArea(p, picture, a);
-    for (const Finding& f : picture.result.findings)
-        if (f.kind != FindingKind::Area) PaintFinding(p, picture, f);
-    p.restore();
+drawing::Box BoxOf(const QRect& r) {
+    return {double(r.left()), double(r.top()), double(r.left() + r.width()),
+            double(r.top() + r.height())};
 }
 
-void PaintMarker(QPainter& p, const MarkerPicture& m) {
+} // namespace
+
+void PaintOverlay(QPainter& p, const OverlayPicture& picture) {
     p.save();
     Prepare(p);
-    if (!m.value.overflow && m.value.error == 0) {
-        const QPointF at = PointAt(m.view, m.size, m.x, m.value.value);
-        p.setPen(QPen(m.color, 2));
-        p.setBrush(QColor(255, 255, 255, 160));
-        p.drawEllipse(at, kMarkerRadius, kMarkerRadius);
-        // Always on its right, where the findings' labels of the left half never are.
-        Label(p, at, m.readOut, 0);
-    } else {
-        p.setPen(QPen(m.color, 1, Qt::DashLine));
-        p.drawLine(QPointF(m.column, 0), QPointF(m.column, m.size.height()));
+    Labels labels;
+    if (const FindingsPicture* f = picture.findings) {
+        // The tint first, so that every dot lies over it.
+        if (f->question == Question::Area && !f->result.refused)
+            for (const Finding& a : f->result.findings)
+                if (a.kind == FindingKind::Area) PaintArea(p, *f, a, labels);
+        for (const Finding& finding : f->result.findings)
+            if (finding.kind != FindingKind::Area) PaintFinding(p, *f, finding, labels);
     }
+    if (picture.marker) {
+        const std::size_t before = labels.wanted.size();
+        PaintMarker(p, *picture.marker, labels);
+        // Its read-out is placed first: it follows the user's keys and pointer.
+        std::rotate(labels.wanted.begin(), labels.wanted.begin() + before, labels.wanted.end());
+        std::rotate(labels.texts.begin(), labels.texts.begin() + before, labels.texts.end());
+    }
+    std::vector<drawing::Box> covered;
+    for (const QRect& r : picture.covered)
+        covered.push_back(BoxOf(r));
+    std::vector<std::optional<drawing::Box>> placed;
+    drawing::PlaceLabels(labels.wanted, {BoxOf(picture.visible), labels.marks, covered, 2}, placed);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        if (placed[i]) PaintLabel(p, *placed[i], labels.texts[i]);
     p.restore();
 }

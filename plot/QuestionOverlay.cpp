@@ -1,6 +1,8 @@
 #include "plot/QuestionOverlay.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <map>
 #include <tuple>
@@ -212,15 +214,54 @@ void QuestionOverlay::SetLanguage(Language language) {
     emit resultsChanged();
 }
 
+void QuestionOverlay::KeepClearOf(QWidget* window) {
+    over_.emplace_back(window);
+    window->installEventFilter(this);
+}
+
+bool QuestionOverlay::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        emit changed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QuestionOverlay::Room QuestionOverlay::LabelRoom() const {
+    const QRect image = image_->rect();
+    auto inImage = [&](const QRect& global) {
+        return QRect(image_->mapFromGlobal(global.topLeft()), global.size()) & image;
+    };
+    Room room{image_->screen() ? inImage(image_->screen()->geometry()) : image, {}};
+    for (const QPointer<QWidget>& w : over_)
+        if (w && w->isVisible())
+            if (const QRect r = inImage(w->frameGeometry()); !r.isEmpty())
+                room.covered.push_back(r);
+    return room;
+}
+
 void QuestionOverlay::Paint(QPainter& p) const {
     const std::span<funct1> functions = Session.Functions();
     // While a search runs, the last findings of the same question stay until the new ones come.
+    std::optional<FindingsPicture> findings;
     if (asked_ && StillListed(*asked_))
-        PaintFindings(p, {Session.View, image_->size(), Session.Precision, asked_->question,
-                          ToQColor(functions[asked_->curve].CurveColor), result_, tint_});
+        findings.emplace(
+            FindingsPicture{Session.View, image_->size(), Session.Precision, asked_->question,
+                            ToQColor(functions[asked_->curve].CurveColor), result_, tint_});
+    std::optional<MarkerPicture> marker;
     if (const auto caught = Caught(); caught && *caught < functions.size())
-        PaintMarker(p, {Session.View, image_->size(), ToQColor(functions[*caught].CurveColor),
-                        MarkerColumn(), MarkerX(), trace_.Marker(),
-                        QStringLiteral("(") + XReadOut() + QStringLiteral("; ") + ValueReadOut() +
-                            QStringLiteral(")")});
+        marker.emplace(MarkerPicture{Session.View, image_->size(),
+                                     ToQColor(functions[*caught].CurveColor), MarkerColumn(),
+                                     MarkerX(), trace_.Marker(),
+                                     QStringLiteral("(") + XReadOut() + QStringLiteral("; ") +
+                                         ValueReadOut() + QStringLiteral(")")});
+    const Room room = LabelRoom();
+    PaintOverlay(p, {findings ? &*findings : nullptr, marker ? &*marker : nullptr, room.visible,
+                     room.covered});
 }

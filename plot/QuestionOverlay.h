@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -67,12 +69,25 @@ public:
     void SetLanguage(Language language);
     Language TextLanguage() const { return language_; }
 
+    // A window that may lie over the image (the results panel): the labels keep clear of it,
+    // and move when it moves, shows or hides.
+    void KeepClearOf(QWidget* window);
+    // The image's room for labels, in its pixels: the part of it on the screen and the windows
+    // kept clear of where they lie over it.
+    struct Room {
+        QRect visible;
+        std::vector<QRect> covered;
+    };
+    Room LabelRoom() const;
     void Paint(QPainter& painter) const;
 
 public slots:
     // After a redraw: the marker follows the curves as now drawn, and the question is asked
     // again when its curves, parameters or range changed.
     void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void changed();        // the overlay needs painting
@@ -98,6 +113,7 @@ private:
     bool StillListed(const AskedQuestion& asked) const;
 
     QWidget* image_;
+    std::vector<QPointer<QWidget>> over_; // windows the labels keep clear of
     Language language_ = kStartupLanguage;
     TraceState trace_;
     // The question and what came of it.

@@ -1,5 +1,8 @@
 #include "ui/SpinEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -20,11 +23,42 @@ public:
     }
 };
 
+// The field as a screen reader reads it: a spin box whose value is the number it holds, as
+// read when accepted. Its text field, which takes the keys, stays its child.
+class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinEditAccessible(SpinEdit* spin)
+        : QAccessibleWidget(spin, QAccessible::SpinBox), spin_(spin) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? QString::number(spin_->value())
+                                       : QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return spin_->value(); }
+    void setCurrentValue(const QVariant& value) override { spin_->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return spin_->Maximum(); }
+    QVariant minimumValue() const override { return spin_->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SpinEdit* spin_;
+};
+
+QAccessibleInterface* SpinEdits(const QString&, QObject* object) {
+    auto* spin = qobject_cast<SpinEdit*>(object);
+    return spin ? new SpinEditAccessible(spin) : nullptr;
+}
+
 } // namespace
 
 SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), edit_(new QLineEdit(this)),
       up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(&SpinEdits), true);
     edit_->setValidator(new WholeNumberKeys(edit_));
     up_->setObjectName(QStringLiteral("SpinUp")); // named by the language table
     down_->setObjectName(QStringLiteral("SpinDown"));
@@ -37,6 +71,10 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent)
     connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
     setFocusProxy(edit_);
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent changed(this, value());
+        QAccessible::updateAccessibility(&changed);
+    });
     setValue(minimum);
 }
 

@@ -16,6 +16,8 @@ public:
     int value() const;
     void setValue(int value);
     QLineEdit* lineEdit() const { return edit_; }
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <utility>
@@ -432,6 +433,62 @@ private slots:
 
         QTest::keyClick(ResultsWindow, Qt::Key_Escape);
         QVERIFY(!ResultsWindow->isVisible());
+        Overlay()->LetGo();
+        Overlay()->ClearFindings();
+    }
+
+    // The findings' labels and the marker's read-out keep clear of the windows over the plot:
+    // under the results panel and the navigator, only the findings' dots and the marker differ
+    // from the plain picture; the room follows the panel when it moves or hides.
+    void labelsKeepClearOfTheWindowsOverThePlot() {
+        QVERIFY(Plot(QStringLiteral("Cos(X)")));
+        const QImage plain = Form4->Image1->grab().toImage();
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_M);
+        QTRY_VERIFY(!Overlay()->Busy());
+        QVERIFY(ResultsWindow->isVisible());
+        QVERIFY(Form6->isVisible());
+        auto inImage = [](QWidget* w) {
+            const QRect frame = w->frameGeometry();
+            return QRect(Form4->Image1->mapFromGlobal(frame.topLeft()), frame.size()) &
+                   Form4->Image1->rect();
+        };
+        auto covers = [](const QuestionOverlay::Room& room, const QRect& r) {
+            return std::find(room.covered.begin(), room.covered.end(), r) != room.covered.end();
+        };
+        const QuestionOverlay::Room room = Overlay()->LabelRoom();
+        QCOMPARE(room.visible, Form4->Image1->rect());
+        QVERIFY(covers(room, inImage(ResultsWindow)));
+        QVERIFY(covers(room, inImage(Form6)));
+        QVERIFY(!inImage(ResultsWindow).isEmpty()); // the panel lies over the plot here
+
+        std::vector<QPoint> marks{
+            PixelAt(Overlay()->MarkerX(), Overlay()->ValueAt(Overlay()->MarkerX()).value)};
+        for (const Finding& f : Overlay()->Result().findings)
+            marks.push_back(PixelAt(f.x, f.y));
+        QVERIFY(marks.size() > 3);
+        const QImage shown = Form4->Image1->grab().toImage();
+        int differing = 0;
+        for (const QRect& r : room.covered)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (shown.pixel(x, y) == plain.pixel(x, y)) continue;
+                    ++differing;
+                    const bool onMark = std::any_of(marks.begin(), marks.end(), [&](QPoint m) {
+                        return std::abs(m.x() - x) <= 7 && std::abs(m.y() - y) <= 7;
+                    });
+                    QVERIFY2(onMark,
+                             qPrintable(
+                                 QStringLiteral("a label at %1, %2 under a window").arg(x).arg(y)));
+                }
+        QVERIFY(differing > 0); // the dots under the panel are drawn
+
+        QSignalSpy repaint(Overlay(), &QuestionOverlay::changed);
+        ResultsWindow->move(ResultsWindow->pos() - QPoint(100, 0));
+        QVERIFY(repaint.count() > 0);
+        QVERIFY(covers(Overlay()->LabelRoom(), inImage(ResultsWindow)));
+        ResultsWindow->hide();
+        QCOMPARE(Overlay()->LabelRoom().covered, std::vector<QRect>{inImage(Form6)});
         Overlay()->LetGo();
         Overlay()->ClearFindings();
     }

@@ -1,0 +1,243 @@
+// The program by keys and by screen reader, headless: a keys-only path from the main window
+// through the plot window to the roots and back; every window's accessible tree walked in the
+// three languages as a screen reader walks it.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "core/model/PlotSession.h"
+#include "dialogs/Unit3.h"
+#include "dialogs/Unit7.h"
+#include "main/Application.h"
+#include "main/Unit1.h"
+#include "main/Windows.h"
+#include "plot/QuestionOverlay.h"
+#include "plot/ResultsPanel.h"
+#include "plot/TableWindow.h"
+#include "plot/Unit4.h"
+#include "plot/Unit5.h"
+#include "plot/Unit6.h"
+#include "plot/Unit8.h"
+#include "ui/Messages.h"
+#include "ui/SpinEdit.h"
+
+Q_DECLARE_METATYPE(Language)
+
+namespace {
+
+// A key as the user presses it: to the focused control, else to the active window.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    QVERIFY2(target, "nothing has the keys");
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void Type(const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY2(target, "nothing has the keys");
+    QTest::keyClicks(target, text);
+}
+
+// Offscreen there is no window manager to give the keys back to the window under a closed
+// one; the test does what it would do.
+bool Reactivated(QWidget* window) {
+    if (QApplication::activeWindow() != window) window->activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
+}
+
+// F6 until `window` has the keys, each press waited for, as F6 activates the next window.
+bool CycleTo(QWidget* window) {
+    if (!QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; })) return false;
+    for (int i = 0; i < 6 && QApplication::activeWindow() != window; ++i) {
+        QWidget* before = QApplication::activeWindow();
+        Press(Qt::Key_F6);
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() != before; })) break;
+    }
+    return QApplication::activeWindow() == window;
+}
+
+struct Unnamed {
+    QStringList found;
+    void Walk(QAccessibleInterface* a, const QString& path, int depth = 0) {
+        if (!a || depth > 12) return;
+        const QAccessible::State state = a->state();
+        const QString name = a->text(QAccessible::Name).trimmed();
+        const QString here =
+            path + QLatin1Char('/') + (a->object() ? a->object()->objectName() : QString()) +
+            QStringLiteral("[") + QString::number(int(a->role()), 16) + QStringLiteral("]");
+        if (state.focusable && !state.invisible && name.isEmpty()) found << here;
+        // Cells of a list or a table are named by what they hold; the view is named itself.
+        const QAccessible::Role role = a->role();
+        if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree)
+            return;
+        for (int i = 0; i < a->childCount(); ++i)
+            Walk(a->child(i), here, depth + 1);
+    }
+};
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    QStringList messages;
+
+private slots:
+    void initTestCase() {
+        SetMessageHandler([this](const QString& text) { messages << text; });
+        CreateWindows();
+        ShowMainWindow();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void cleanup() { QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n')))); }
+
+    // Keys only: the precision set in its dialog, a function typed and plotted, the curve
+    // caught with Tab, its roots asked with R and read in the results panel, the panel reached
+    // with F6 and closed with Escape, the plot left with Escape.
+    void keysOnlyPath() {
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+        // Keys typed into the modal dialog once it is up; a failure closes it, never hangs.
+        QTimer::singleShot(0, [] {
+            auto typeInto = [] {
+                QVERIFY(QTest::qWaitForWindowActive(Form3));
+                QTRY_COMPARE(QApplication::activeWindow(), Form3);
+                QCOMPARE(QApplication::focusWidget(), Form3->SpinEdit1->lineEdit());
+                Press(Qt::Key_A, Qt::ControlModifier);
+                Type(QStringLiteral("4"));
+                Press(Qt::Key_Return);
+            };
+            typeInto();
+            if (Form3->isVisible()) Form3->reject();
+        });
+        Press(Qt::Key_F2); // the precision dialog, modal
+        QCOMPARE(int(Session.Precision), 4);
+        QVERIFY(!Form3->isVisible());
+        QVERIFY(Reactivated(Form1));
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+
+        Press(Qt::Key_Tab, Qt::ControlModifier); // the plot page
+        QCOMPARE(Form1->PageControl1->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
+        Type(QStringLiteral("X^2-2"));
+        Press(Qt::Key_Return);
+        QCOMPARE(int(Session.FunctionCount), 1);
+        QVERIFY(Form4->isVisible());
+
+        // The plot window asks for the keys as it opens; offscreen, nothing gives them.
+        QVERIFY(Reactivated(Form4));
+        Press(Qt::Key_Tab); // catches the curve
+        QCOMPARE(Form4->Overlay()->Caught(), std::optional<std::size_t>(0));
+        QVERIFY(ResultsWindow->isVisible());
+        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("X^2-2"));
+        QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("-2")); // at X = 0
+        Press(Qt::Key_R);
+        QTRY_VERIFY(Form4->Overlay()->Asked() && !Form4->Overlay()->Busy());
+        QCOMPARE(ResultsWindow->Results->topLevelItemCount(), 2);
+        QVERIFY(ResultsWindow->Results->topLevelItem(0)->text(1).startsWith(
+            QStringLiteral("-1.41421356")));
+        QVERIFY(ResultsWindow->Results->topLevelItem(1)->text(1).startsWith(
+            QStringLiteral("1.41421356")));
+
+        // F6 to the results panel, Escape closes it.
+        QVERIFY(CycleTo(ResultsWindow));
+        Press(Qt::Key_Escape);
+        QVERIFY(!ResultsWindow->isVisible());
+        QVERIFY(Reactivated(Form4));
+        Press(Qt::Key_Escape); // lets the curve go
+        QVERIFY(!Form4->Overlay()->Caught());
+        Press(Qt::Key_Escape); // leaves the plot
+        QVERIFY(!Form4->isVisible());
+        QVERIFY(!Form6->isVisible());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    // Every window's accessible tree, as a screen reader walks it, in each language: every
+    // focusable object has a name, every window too, each slider's value is its box's, and the
+    // precision field's value is its number.
+    void everyFocusableObjectIsNamed_data() {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("Ukrainian") << Language::Ukrainian;
+        QTest::newRow("Russian") << Language::Russian;
+        QTest::newRow("English") << Language::English;
+    }
+    void everyFocusableObjectIsNamed() {
+        QFETCH(Language, language);
+        Form1->ApplyLanguage(int(language));
+        Form1->PageControl1->setCurrentIndex(1);
+        Form1->Edit3->setText(QStringLiteral("A*X+B"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QVERIFY(Form4->isVisible());
+        Form6->SpeedButton7Click(); // the parameters panel
+        QVERIFY(Form8->isVisible());
+        Form4->Overlay()->CatchFirstShown(); // the results panel
+        QVERIFY(ResultsWindow->isVisible());
+        ValueTableWindow->ShowFor(0);
+        Form3->show();
+        Form5->show();
+        Form7->show();
+        QStringList unnamed;
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8,
+                                             ValueTableWindow, ResultsWindow}) {
+            QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(a);
+            if (a->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << window->objectName() + QStringLiteral(" (the window)");
+            for (int page : {0, 1}) {
+                if (window == Form1) Form1->PageControl1->setCurrentIndex(page);
+                Unnamed walk;
+                walk.Walk(a, window->objectName());
+                unnamed << walk.found;
+                if (window != Form1) break;
+            }
+        }
+        unnamed.removeDuplicates();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+
+        // The sliders read their boxes' values; the precision field reads its number.
+        Form8->Edit[1]->setText(QStringLiteral("2.5"));
+        for (int row : {1, 2}) {
+            QAccessibleInterface* slider =
+                QAccessible::queryAccessibleInterface(Form8->ScrollBar[row]);
+            QVERIFY(slider && slider->valueInterface());
+            QCOMPARE(slider->text(QAccessible::Value), Form8->Edit[row]->text().trimmed());
+        }
+        Form3->SpinEdit1->setValue(7);
+        QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(Form3->SpinEdit1);
+        QVERIFY(spin && spin->valueInterface());
+        QCOMPARE(spin->role(), QAccessible::SpinBox);
+        QCOMPARE(spin->valueInterface()->currentValue().toInt(), 7);
+        QCOMPARE(spin->valueInterface()->maximumValue().toInt(), 20);
+        QCOMPARE(spin->text(QAccessible::Value), QStringLiteral("7"));
+        Form3->SpinEdit1->lineEdit()->setText(QStringLiteral("25")); // read as 20
+        QCOMPARE(spin->valueInterface()->currentValue().toInt(), 20);
+        Form3->SpinEdit1->setValue(int(Session.Precision));
+
+        for (QWidget* w : std::initializer_list<QWidget*>{Form3, Form5, Form7, ValueTableWindow})
+            w->hide();
+        Form6->close();
+        QVERIFY(!Form4->isVisible());
+        Form1->BitBtn4Click(); // clears the list for the next language
+    }
+};
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    AccessibilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "AccessibilityTest.moc"
