@@ -80,8 +80,7 @@ analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
     const analysis::Enclosure beside = s.enclosures[1]->Over(-LDBL_TRUE_MIN, -LDBL_TRUE_MIN);
     const analysis::Enclosure at = s.enclosures[0]->Over(0, 0);
     const long double gap = std::max(beside.value.lo - at.value.hi, at.value.lo - beside.value.hi);
-    const long double size = std::max(fabsl(at.value.lo), fabsl(at.value.hi));
-    const bool apart = gap > 4 * LDBL_MIN + size * 0x1p-60L; // X itself differs by LDBL_TRUE_MIN
+    const bool apart = gap > 4 * LDBL_MIN; // X itself differs there by LDBL_TRUE_MIN
     analysis::Enclosure e =
         analysis::Hull(s.enclosures[1]->Over(a, -LDBL_TRUE_MIN), s.enclosures[0]->Over(0, b));
     e.mayStep = e.mayStep || apart;

@@ -17,9 +17,9 @@ using namespace engine_formulas;
 constexpr Real kMax = LDBL_MAX;
 constexpr Real kInf = HUGE_VALL;
 constexpr Real kPi = 3.14159265358979323846264338327950288L;
-// glibc's long double functions are within a few units of the last place; this allows 16 of
+// glibc's long double functions are within a few units of the last place; this allows 4 of
 // them, and a few of the smallest numbers below the normal range.
-constexpr Real kLibmShare = 0x1p-60L;
+constexpr Real kLibmShare = 0x1p-62L;
 constexpr Real kLibmFloor = 4 * LDBL_MIN;
 // Sine and cosine of arguments beyond this are taken as anything in [-1, 1]: their argument
 // reduction is still exact, but the margins below would have to grow with it.
@@ -56,6 +56,15 @@ Span Point(Real v) {
 Span Fix(Span s) {
     if (std::isnan(s.lo)) s.lo = -kInf;
     if (std::isnan(s.hi)) s.hi = kInf;
+    return s;
+}
+
+// A slope span: a slope is a number, so an end that rounded past the numbers on its inner side
+// stands for the largest one.
+Span FixSlope(Span s) {
+    s = Fix(s);
+    if (s.hi == -kInf) s.hi = -kMax;
+    if (s.lo == kInf) s.lo = kMax;
     return s;
 }
 
@@ -176,6 +185,12 @@ Span Tangent(Span x, bool cotangent, Flags& f) {
     return {LibDown(l, 4), LibUp(h, 4)};
 }
 
+// exp(t) with t rounded: a relative error of |t| units of the last place besides exp's own, in
+// shares of the library's error.
+Real ExpShares(Real t) {
+    return 1 + t * (0x1p-63L / kLibmShare);
+}
+
 // The engine's x^e for a fixed e, on positive x in [a, b]: exp(e ln x).
 Span PositivePower(Real a, Real b, Real e, Flags& f) {
     if (e == 0) return Point(1);
@@ -186,7 +201,7 @@ Span PositivePower(Real a, Real b, Real e, Flags& f) {
     Real ta = 0, tb = 0;
     const Real va = at(a, ta), vb = at(b, tb);
     // exp turns the rounding of t into a relative error of |t| units.
-    const Real shares = (std::max(fabsl(ta), fabsl(tb)) + 8) / 16;
+    const Real shares = ExpShares(std::max(fabsl(ta), fabsl(tb)));
     Span s = e > 0 ? Span{va, vb} : Span{vb, va};
     s = {std::max(LibDown(s.lo, shares), 0.0L), LibUp(s.hi, shares)};
     return Clip(s, f);
@@ -213,13 +228,15 @@ Span FixedPower(Span x, Real e, Flags& f) {
     return c.Done(f);
 }
 
-Span FixedPowerSlope(Span x, Span value, Real e) {
+// The slope of x^e with x's own slope dx: e x^e (dx / x), in that order, so that neither
+// x^e / x nor x^e dx leaves the numbers where the slope itself does not.
+Span FixedPowerSlope(Span x, Span value, Real e, Span dx) {
     if (e == 0) return Point(0);
-    if (x.ExcludesZero()) return Mul(Point(e), Div(value, x));
+    if (x.ExcludesZero()) return Mul(Mul(Point(e), value), Div(dx, x));
     if (e >= 1 && e == truncl(e)) {
         const Real m = std::max(fabsl(x.lo), fabsl(x.hi));
         const Real bound = LibUp(fabsl(e) * powl(m, e - 1), 4);
-        return {-bound, bound};
+        return Mul(Span{-bound, bound}, dx);
     }
     return Entire();
 }
@@ -240,7 +257,7 @@ Span VaryingPower(Span x, Span y, Flags& f) {
     }
     const Span ln{LibDown(logl(x.lo)), LibUp(logl(x.hi))};
     const Span t = Mul(y, ln);
-    const Real shares = (std::max(fabsl(t.lo), fabsl(t.hi)) + 8) / 16;
+    const Real shares = ExpShares(std::max(fabsl(t.lo), fabsl(t.hi)));
     c.Add(Clip({std::max(LibDown(expl(t.lo), shares), 0.0L), LibUp(expl(t.hi), shares)}, f));
     return c.s;
 }
@@ -422,7 +439,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
             const Span b = value_[i.b], db = slope_[i.b];
             if (i.bFixed) {
                 v = FixedPower(a, b.lo, f);
-                d = Mul(FixedPowerSlope(a, v, b.lo), da);
+                d = FixedPowerSlope(a, v, b.lo, da);
             } else {
                 v = VaryingPower(a, b, f);
                 // x^y (y' ln x + y x' / x)
@@ -473,7 +490,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
             continue;
         }
         value_[i.dst] = v;
-        slope_[i.dst] = Fix(d);
+        slope_[i.dst] = FixSlope(d);
     }
     Enclosure e;
     e.value = value_[result_];

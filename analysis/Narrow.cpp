@@ -42,6 +42,44 @@ bool VertexAtZero(Probe& probe, const Minimum& m, const Point& best, int sign) {
 
 } // namespace
 
+std::string RootDigits(Probe& probe, Real a, Real b) {
+    if (!probe.Provable()) return ProvenDigits(a, b);
+    // The sign f is proven to have at x: 2 where it may be undefined, 0 where unproven.
+    auto proven = [&](Real x) {
+        const Enclosure e = probe.Enclose(x, x);
+        return e.mayFail ? 2 : e.value.lo > 0 ? 1 : e.value.hi < 0 ? -1 : 0;
+    };
+    // From x outwards, at doubling distances, to the first place of a proven sign; then back
+    // towards x by halves of the last step while the sign stays proven.
+    auto widen = [&](Real x, Real towards, int& sign) {
+        const Real dir = towards < 0 ? -1 : 1;
+        Real near = 0, d = fabsl(nextafterl(x, towards) - x);
+        sign = proven(x);
+        if (sign != 0) return x;
+        for (int i = 0; i < 100 && sign == 0; ++i, d *= 2) {
+            sign = proven(x + dir * d);
+            if (sign == 0) near = d;
+        }
+        if (sign == 0 || sign == 2) return x;
+        d /= 2; // the distance found
+        for (int i = 0; i < 6; ++i) {
+            const Real m = near + (d - near) / 2;
+            if (!(m > near && m < d)) break;
+            const int at = proven(x + dir * m);
+            if (at == sign)
+                d = m;
+            else
+                near = m;
+        }
+        return x + dir * d;
+    };
+    int left = 0, right = 0;
+    const Real l = widen(a, -HUGE_VALL, left), r = widen(b, HUGE_VALL, right);
+    if (left == 2 || right == 2 || left * right != -1 || !probe.Smooth(l, r))
+        return ProvenDigits(a, b);
+    return ProvenDigits(l, r);
+}
+
 void AddZero(Survey& s, ZeroShape shape, Real x, std::string xText) {
     Probe& probe = s.Function();
     Finding f = PointFinding(ZeroKind(shape, probe.Difference()), x, std::move(xText));
@@ -111,7 +149,7 @@ void SignChange(Survey& s, Point a, Point b) {
             const Value above = probe.At(nextafterl(m, b.x));
             const Real near = std::max(below.defined ? fabsl(below.v) : initial,
                                        above.defined ? fabsl(above.v) : initial);
-            AddZero(s, ZeroShape::Crossing, m, FullDigits(m));
+            AddZero(s, ZeroShape::Crossing, m, RootDigits(probe, m, m));
             if (near > initial * kRootShrink &&
                 !probe.Smooth(nextafterl(m, a.x), nextafterl(m, b.x)))
                 s.Found().AddJump(m, FullDigits(m));
@@ -133,7 +171,7 @@ void SignChange(Survey& s, Point a, Point b) {
     const Real x = fabsl(a.p.v) <= fabsl(b.p.v) ? a.x : b.x;
     // A sign change where f is proven smooth is a crossing, however steep.
     if (final <= initial * kRootShrink || probe.Smooth(a.x, b.x)) {
-        AddZero(s, ZeroShape::Crossing, x, ProvenDigits(a.x, b.x));
+        AddZero(s, ZeroShape::Crossing, x, RootDigits(probe, a.x, b.x));
     } else if (final > initial * kPoleGrowth) {
         s.Found().Add(PointFinding(FindingKind::Pole, x, ProvenDigits(a.x, b.x)));
     } else {

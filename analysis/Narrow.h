@@ -25,6 +25,11 @@ std::pair<Point, Point> Boundary(Probe& probe, Point in, Point out, P inside) {
     return {in, out};
 }
 
+// The digits of a crossing inside [a, b] that hold for the function itself, not only for the
+// engine's rounding of it: the bracket widened to where the point enclosures (which hold both)
+// prove the two signs. Where they cannot, the bracket's own digits.
+std::string RootDigits(Probe& probe, Real a, Real b);
+
 // A zero of the function searched at x, with f's value there for an intersection.
 void AddZero(Survey& s, ZeroShape shape, Real x, std::string xText);
 

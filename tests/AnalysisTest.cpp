@@ -1,5 +1,7 @@
 // The curve analysis: functions with known answers, the expected digits computed apart from the
 // program (decimal arithmetic to 40 digits), including the traps a plotter's analysis meets.
+// A root's digits hold for the function itself, not only for the engine's rounding of it, so
+// they stop where the 80-bit enclosures no longer tell it apart (ln 2 to 17 digits).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -201,9 +203,9 @@ TEST(Analysis, KnownAnswers) {
          "Cos(X)",
          -5,
          5,
-         {{Kind::Intersection, kMinusThreeQuartersPi, 18, nullptr, kMinusHalfSqrt2, 18},
-          {Kind::Intersection, kQuarterPi, 18, nullptr, kHalfSqrt2, 18},
-          {Kind::Intersection, kFiveQuartersPi, 18, nullptr, kMinusHalfSqrt2, 18}}},
+         {{Kind::Intersection, kMinusThreeQuartersPi, 17, nullptr, kMinusHalfSqrt2, 18},
+          {Kind::Intersection, kQuarterPi, 17, nullptr, kHalfSqrt2, 18},
+          {Kind::Intersection, kFiveQuartersPi, 17, nullptr, kMinusHalfSqrt2, 18}}},
         // The curves touch without crossing: Sin(X) meets 1 at pi/2.
         {Q::Intersections,
          "Sin(X)",
@@ -248,7 +250,7 @@ TEST(Analysis, KnownAnswers) {
          nullptr,
          0,
          20000,
-         {{Kind::Root, kLn2, 18}, {Kind::DomainEnd, kLnMax, 14}}},
+         {{Kind::Root, kLn2, 17}, {Kind::DomainEnd, kLnMax, 14}}},
         {Q::Roots,
          "X*X*X*X*X*X*X*X*X*X-1",
          nullptr,
@@ -258,6 +260,62 @@ TEST(Analysis, KnownAnswers) {
           {Kind::Root, "-1", 1},
           {Kind::Root, "1", 1},
           {Kind::DomainEnd, kMaxTenthRoot, 10}}},
+        // A root beside a pole, in a column of its own with it: both are found.
+        {Q::Roots,
+         "1/(X-1)-10",
+         nullptr,
+         -1000,
+         1000,
+         {{Kind::Pole, "1", 1}, {Kind::Root, "1.1", 2}}},
+        {Q::Roots,
+         "Tg(X)-3000",
+         nullptr,
+         -10,
+         10,
+         {{Kind::Root, "-7.854314967295470751300641", 16},
+          {Kind::Pole, "-7.853981633974483096156608", 8},
+          {Kind::Root, "-4.712722313705677512837998", 16},
+          {Kind::Pole, "-4.712388980384689857693965", 8},
+          {Kind::Root, "-1.571129660115884274375355", 16},
+          {Kind::Pole, "-1.570796326794896619231322", 8},
+          {Kind::Root, "1.570462993473908964087289", 16},
+          {Kind::Pole, "1.570796326794896619231322", 8},
+          {Kind::Root, "4.712055647063702202549932", 16},
+          {Kind::Pole, "4.712388980384689857693965", 8},
+          {Kind::Root, "7.853648300653495441012576", 16},
+          {Kind::Pole, "7.853981633974483096156608", 8}}},
+        // A touching root wherever the range puts the columns, and two roots 1E-7 apart.
+        {Q::Roots,
+         "(X-1)^2*(X+2)",
+         nullptr,
+         -3,
+         3,
+         {{Kind::Root, "-2", 1}, {Kind::TouchingRoot, "1", 1}}},
+        {Q::Roots,
+         "(X-1)*(X-1.0000001)",
+         nullptr,
+         0,
+         2,
+         {{Kind::Root, "1", 1}, {Kind::Root, "1.0000001", 8}}},
+        // Parallel lines never meet, however their rounding steps.
+        {Q::Intersections, "X", "X+0.0000000001", -5, 5, {}},
+        // The extreme values of Cos are exactly 1 and -1.
+        {Q::Extrema,
+         "Cos(X)",
+         nullptr,
+         0,
+         10,
+         {{Kind::Minimum, "3.141592653589793238462643", 16, nullptr, "-1"},
+          {Kind::Maximum, "6.283185307179586476925287", 16, nullptr, "1"},
+          {Kind::Minimum, "9.424777960769379715387930", 16, nullptr, "-1"}}},
+        // The default window's area of Cos: its value lies 8E-17 from a rounding edge of the
+        // fifteenth digit, so the bound proves 14 (the zeros are shown).
+        {Q::Area,
+         "Cos(X)",
+         nullptr,
+         -34.15L,
+         34.1L,
+         {{Kind::Area, "-34.15", 1, "34.1", "0.838056707404997416843706828", 14}}},
         // Areas: to every digit shown, split at steps, refused at poles and domain ends.
         {Q::Area, "X^2", nullptr, 0, 3, {{Kind::Area, "0", 1, "3", "9"}}},
         {Q::Area, "Exp(X)", nullptr, 0, 1, {{Kind::Area, "0", 1, "1", kEMinus1, 16}}},

@@ -76,7 +76,7 @@ TEST(Enclosure, HoldsEveryValueOfRandomFunctions) {
     const long double kPlaces[] = {0,       1,  -1, 1.5707963267948966192L, 3.1415926535897932385L,
                                    0.0001L, 100};
     int failures = 0, smooth = 0, checked = 0;
-    for (int i = 0; i < 10000 && failures < 5; ++i) {
+    for (int i = 0; i < 20000 && failures < 5; ++i) {
         const std::string text = functions.Whole();
         CurveFunction f(text, RandomParameters(rng, i % 97 == 0));
         if (!f.ExactX()) continue;
