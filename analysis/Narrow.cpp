@@ -42,25 +42,27 @@ bool VertexAtZero(Probe& probe, const Minimum& m, const Point& best, int sign) {
 
 } // namespace
 
-std::string RootDigits(Probe& probe, Real a, Real b) {
-    if (!probe.Provable()) return ProvenDigits(a, b);
+RootPlace RootDigits(Probe& probe, Real a, Real b, Real reach) {
+    if (!probe.Provable()) return {ProvenDigits(a, b), true, a, b};
     // The sign f is proven to have at x: 2 where it may be undefined, 0 where unproven.
     auto proven = [&](Real x) {
         const Enclosure e = probe.Enclose(x, x);
         return e.mayFail ? 2 : e.value.lo > 0 ? 1 : e.value.hi < 0 ? -1 : 0;
     };
-    // From x outwards, at doubling distances, to the first place of a proven sign; then back
-    // towards x by halves of the last step while the sign stays proven.
+    // From x outwards, at doubling distances up to `reach`, to the first place of a proven
+    // sign; then back towards x by halves of the last step while the sign stays proven. Where
+    // no sign is proven within reach, f may be 0 anywhere up to there.
     auto widen = [&](Real x, Real towards, int& sign) {
         const Real dir = towards < 0 ? -1 : 1;
         Real near = 0, d = fabsl(nextafterl(x, towards) - x);
         sign = proven(x);
         if (sign != 0) return x;
-        for (int i = 0; i < 100 && sign == 0; ++i, d *= 2) {
+        for (; sign == 0 && d <= reach; d *= 2) {
             sign = proven(x + dir * d);
             if (sign == 0) near = d;
         }
-        if (sign == 0 || sign == 2) return x;
+        if (sign == 2) return x;
+        if (sign == 0) return x + dir * reach;
         d /= 2; // the distance found
         for (int i = 0; i < 6; ++i) {
             const Real m = near + (d - near) / 2;
@@ -73,11 +75,29 @@ std::string RootDigits(Probe& probe, Real a, Real b) {
         }
         return x + dir * d;
     };
+    // An exact zero of the engine's at a = b need not be one of f's: look from its neighbours.
+    if (a == b) {
+        a = nextafterl(a, -HUGE_VALL);
+        b = nextafterl(b, HUGE_VALL);
+    }
     int left = 0, right = 0;
     const Real l = widen(a, -HUGE_VALL, left), r = widen(b, HUGE_VALL, right);
-    if (left == 2 || right == 2 || left * right != -1 || !probe.Smooth(l, r))
-        return ProvenDigits(a, b);
-    return ProvenDigits(l, r);
+    // Where f may be undefined beside the bracket, only the engine's own bracket is known.
+    if (left == 2 || right == 2) return {ProvenDigits(a, b), true, a, b};
+    const bool crosses = left * right == -1 && probe.Smooth(l, r);
+    return {ProvenDigits(l, r), crosses, l, r};
+}
+
+void AddCrossing(Survey& s, Real x, const RootPlace& place) {
+    if (place.proven) {
+        AddZero(s, ZeroShape::Crossing, x, place.text);
+        return;
+    }
+    // The engine's values cross 0 here, but within their rounding f itself may not: named as
+    // unresolved, not shown as a root.
+    s.Found().Add(IntervalFinding(FindingKind::Unresolved, place.lo,
+                                  OutwardDigits(place.lo, place.hi - place.lo, false), place.hi,
+                                  OutwardDigits(place.hi, place.hi - place.lo, true)));
 }
 
 void AddZero(Survey& s, ZeroShape shape, Real x, std::string xText) {
@@ -149,7 +169,7 @@ void SignChange(Survey& s, Point a, Point b) {
             const Value above = probe.At(nextafterl(m, b.x));
             const Real near = std::max(below.defined ? fabsl(below.v) : initial,
                                        above.defined ? fabsl(above.v) : initial);
-            AddZero(s, ZeroShape::Crossing, m, RootDigits(probe, m, m));
+            AddCrossing(s, m, RootDigits(probe, m, m, s.Column()));
             if (near > initial * kRootShrink &&
                 !probe.Smooth(nextafterl(m, a.x), nextafterl(m, b.x)))
                 s.Found().AddJump(m, FullDigits(m));
@@ -171,7 +191,7 @@ void SignChange(Survey& s, Point a, Point b) {
     const Real x = fabsl(a.p.v) <= fabsl(b.p.v) ? a.x : b.x;
     // A sign change where f is proven smooth is a crossing, however steep.
     if (final <= initial * kRootShrink || probe.Smooth(a.x, b.x)) {
-        AddZero(s, ZeroShape::Crossing, x, RootDigits(probe, a.x, b.x));
+        AddCrossing(s, x, RootDigits(probe, a.x, b.x, s.Column()));
     } else if (final > initial * kPoleGrowth) {
         s.Found().Add(PointFinding(FindingKind::Pole, x, ProvenDigits(a.x, b.x)));
     } else {

@@ -27,8 +27,19 @@ std::pair<Point, Point> Boundary(Probe& probe, Point in, Point out, P inside) {
 
 // The digits of a crossing inside [a, b] that hold for the function itself, not only for the
 // engine's rounding of it: the bracket widened to where the point enclosures (which hold both)
-// prove the two signs. Where they cannot, the bracket's own digits.
-std::string RootDigits(Probe& probe, Real a, Real b);
+// prove a sign on each side, or by up to `reach` where they prove none (Cos of a huge
+// argument, whose rounding leaves f anything in [-1, 1]). Where f may be undefined beside the
+// bracket, the bracket's own digits.
+// `proven` when the two signs are proven and f is smooth between; [lo, hi] where f may be 0.
+struct RootPlace {
+    std::string text;
+    bool proven;
+    Real lo, hi;
+};
+RootPlace RootDigits(Probe& probe, Real a, Real b, Real reach);
+
+// A crossing at x: a root where its place is proven, else the place named as not resolved.
+void AddCrossing(Survey& s, Real x, const RootPlace& place);
 
 // A zero of the function searched at x, with f's value there for an intersection.
 void AddZero(Survey& s, ZeroShape shape, Real x, std::string xText);

@@ -1,8 +1,11 @@
 #include "analysis/ProvenDigits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include "engine/NumberText.h"
 
 namespace analysis {
 namespace {
@@ -65,6 +68,13 @@ std::string ProvenDigits(Real a, Real b) {
 
 std::string ProvenDigitsWithZeros(Real a, Real b) {
     return Agreed(a, b, true);
+}
+
+std::string OutwardDigits(Real v, Real room, bool up) {
+    const Real w = up ? v + room : v - room;
+    std::string text = ProvenDigits(std::min(v, w), std::max(v, w));
+    const Real back = ParseNumberText(text);
+    return (up ? back >= v : back <= v) ? text : FullDigits(v);
 }
 
 std::string FullDigits(Real v) {

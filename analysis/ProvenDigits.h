@@ -17,6 +17,10 @@ std::string ProvenDigits(Real a, Real b);
 // proven, as an area, "0.83805670740500" says more than "0.838056707405".
 std::string ProvenDigitsWithZeros(Real a, Real b);
 
+// A short text no greater (`up`: no smaller) than v, within `room` of it: the ends of a range
+// named as not resolved must hold all of it.
+std::string OutwardDigits(Real v, Real room, bool up);
+
 // One number to kSignificant digits.
 std::string FullDigits(Real v);
 

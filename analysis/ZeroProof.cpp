@@ -42,15 +42,6 @@ Real Split(Real a, Real b, Real column) {
     return near ? Middle(a, b) : Between(a, b);
 }
 
-// A short text no greater (`up`: no smaller) than v, within `room` of it: the ends of a range
-// named as not resolved must hold all of it.
-std::string OutwardDigits(Real v, Real room, bool up) {
-    const Real w = up ? v + room : v - room;
-    std::string text = ProvenDigits(std::min(v, w), std::max(v, w));
-    const Real back = ParseNumberText(text);
-    return (up ? back >= v : back <= v) ? text : FullDigits(v);
-}
-
 // Sorted intervals; whether x lies strictly inside one of them.
 bool StrictlyInside(const std::vector<Interval>& sorted, Real x) {
     auto it = std::upper_bound(sorted.begin(), sorted.end(), x,

@@ -1,0 +1,143 @@
+// The analysis on random functions and ranges, against what it promises: a root planted in a
+// random function is found or lies where the result says it could not resolve (or where f
+// steps, stops or is undefined), and every digit of a root shown holds for the function itself,
+// checked in 113-bit arithmetic with the engine's rules.
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "QuadReference.h"
+#include "RandomFunctions.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Findings.h"
+#include "analysis/Zeros.h"
+#include "engine/FloatEnvironment.h"
+#include "engine/NumberText.h"
+
+namespace {
+
+using Quad = QuadReference::Quad;
+
+// Half a unit of a text's last digit.
+long double HalfUnit(const std::string& text) {
+    const std::size_t e = text.find('E');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    long double unit = point == std::string::npos ? 1 : powl(10, -int(mantissa.size() - point - 1));
+    if (e != std::string::npos) unit *= powl(10, std::atoi(text.c_str() + e + 1));
+    return unit / 2;
+}
+
+// Whether the finding says something about x: a zero shown to digits that hold x, or an
+// interval (or a place where f stops, steps or is undefined) that holds it.
+bool Accounts(const Finding& f, long double x) {
+    const long double at = ParseNumberText(f.xText), half = HalfUnit(f.xText) * (1 + 1e-9L);
+    switch (f.kind) {
+    case FindingKind::Root:
+    case FindingKind::TouchingRoot:
+    case FindingKind::Pole:
+    case FindingKind::Jump:
+    case FindingKind::DomainEnd:
+        return fabsl(at - x) <= half;
+    case FindingKind::ZeroInterval:
+    case FindingKind::Gap:
+    case FindingKind::Unresolved:
+        return x >= at - half && x <= ParseNumberText(f.xEndText) + HalfUnit(f.xEndText);
+    default:
+        return false;
+    }
+}
+
+TEST(AnalysisProperty, PlantedRootsFoundAndEveryDigitHolds) {
+    const DefaultFloatEnvironment floatEnvironment;
+    Functions functions(20270104);
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<long double> unit(0, 1);
+    int planted = 0, unresolved = 0, lost = 0, digitsChecked = 0, digitsWrong = 0, unprovable = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string h = functions.Whole();
+        const Parameters parameters = RandomParameters(rng, false);
+        const long double scale = powl(10, int(rng() % 6) - 2);
+        const long double from = -unit(rng) * scale, to = unit(rng) * scale;
+        // A short decimal inside the range: (X - r) times the random function.
+        const long double r = roundl((from + (to - from) * unit(rng)) / scale * 1000) / 1000;
+        const std::string rText = FormatFixed(r * scale, 0, 12);
+        const std::string text = "(X-(" + rText + "))*(" + h + ")";
+        CurveFunction f(text, parameters);
+        if (!f.ExactX()) continue;
+        const AnalysisResult result = FindRoots(f, {from, to, 50 + int(rng() % 200)});
+        if (result.capped) continue;
+        const long double root = ParseNumberText(rText);
+        const Sample at = f.At(root);
+        if (root >= from && root <= to && at.error == 0 && !at.overflow && at.value == 0) {
+            ++planted;
+            const bool accounted = std::any_of(result.findings.begin(), result.findings.end(),
+                                               [&](const Finding& x) { return Accounts(x, root); });
+            const bool found =
+                std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& x) {
+                    return x.kind == FindingKind::Root && Accounts(x, root);
+                });
+            // Named only as not resolved: the proof's own shortfall (a zero stretch or a step at
+            // the planted root is an answer).
+            unresolved +=
+                accounted && !found &&
+                std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& x) {
+                    return x.kind == FindingKind::Unresolved && Accounts(x, root);
+                });
+            if (!accounted) {
+                ++lost;
+                ADD_FAILURE() << text << " on [" << FormatFixed(from, 0, 20) << ", "
+                              << FormatFixed(to, 0, 20) << "]: the root " << rText << " is lost";
+            }
+        }
+        // Every root shown: f changes sign (or is 0) within half a unit of its last digit, in a
+        // window around the digits shown that may shrink to the root (another root may lie in
+        // the wider one). An exact zero at a step (Frac's at whole numbers) has no sign change
+        // to look for.
+        const QuadReference reference(text, parameters);
+        for (const Finding& x : result.findings) {
+            if (x.kind != FindingKind::Root) continue;
+            const long double half = HalfUnit(x.xText);
+            if (f.Enclose(x.x - half, x.x + half).mayStep) continue;
+            // Where even the point's enclosure may fail (an edge of the domain at the smallest
+            // numbers, whose values underflow to 0) its digits are the engine's bracket's only.
+            if (f.Enclose(x.x, x.x).mayFail) {
+                ++unprovable;
+                continue;
+            }
+            // The decimal shown, exactly as written (its nearest extended number may lie a
+            // good part of the half unit away).
+            const Quad exact = strtoflt128(x.xText.c_str(), nullptr);
+            bool holds = false, defined = true;
+            if (const auto centre = reference.At(exact); centre && *centre == 0) holds = true;
+            for (int k = 0; k < 64 && !holds && defined; ++k) {
+                const Quad d = Quad(half) / Quad(1ULL << std::min(k, 62));
+                const auto lo = reference.At(exact - d), hi = reference.At(exact + d);
+                defined = lo && hi;
+                holds = defined && ((*lo <= 0 && *hi >= 0) || (*lo >= 0 && *hi <= 0));
+            }
+            if (!defined) continue; // beside where f is undefined
+            ++digitsChecked;
+            if (!holds) {
+                ++digitsWrong;
+                ADD_FAILURE() << text << ": the root " << x.xText << " does not hold";
+            }
+        }
+        if (lost + digitsWrong > 5) break;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(digitsWrong, 0);
+    // The test has teeth: most planted roots are real, and few are left unresolved.
+    EXPECT_GT(planted, 3000);
+    EXPECT_LT(unresolved, planted / 50);
+    EXPECT_GT(digitsChecked, 3000);
+    EXPECT_LT(unprovable, digitsChecked / 100);
+    RecordProperty("planted", planted);
+    RecordProperty("unresolved", unresolved);
+    RecordProperty("digitsChecked", digitsChecked);
+}
+
+} // namespace
