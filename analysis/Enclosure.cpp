@@ -140,35 +140,58 @@ struct Collect {
     }
 };
 
-// The engine's sine or cosine: 0 from 2^63 on.
-Span SineOrCosine(Span x, bool cosine) {
-    Collect c;
-    if (x.lo <= -kTwoPow63 || x.hi >= kTwoPow63) c.Add(0);
+// The engine's sine and cosine over x, both from one argument reduction at each end: 0 from
+// 2^63 on.
+void SineAndCosine(Span x, Span& sine, Span& cosine) {
+    Collect cs, cc;
+    if (x.lo <= -kTwoPow63 || x.hi >= kTwoPow63) {
+        cs.Add(0);
+        cc.Add(0);
+    }
     const Real a = std::max(x.lo, Up(-kTwoPow63)), b = std::min(x.hi, Down(kTwoPow63));
     if (a <= b) {
         if (b - a >= 2 * kPi || std::max(fabsl(a), fabsl(b)) >= kTrigReach) {
-            c.Add({-1, 1});
+            cs.Add({-1, 1});
+            cc.Add({-1, 1});
         } else {
-            const Real va = cosine ? cosl(a) : sinl(a), vb = cosine ? cosl(b) : sinl(b);
-            Span s{LibDown(std::min(va, vb)), LibUp(std::max(va, vb))};
+            Real sa, ca, sb = 0, cb = 0;
+            sincosl(a, &sa, &ca);
+            if (b == a) {
+                sb = sa;
+                cb = ca;
+            } else {
+                sincosl(b, &sb, &cb);
+            }
             // The tops and bottoms inside [a, b], with a margin over the rounding of k*2pi.
             const Real margin = 1e-15L + std::max(fabsl(a), fabsl(b)) * 1e-17L;
             auto reaches = [&](Real phase) {
+                if (a == b && margin < 1e-14L) { // a point: only a top it is on
+                    const Real k = roundl((a - phase) / (2 * kPi));
+                    return fabsl(phase + 2 * kPi * k - a) <= margin;
+                }
                 const Real k = ceill((a - margin - phase) / (2 * kPi));
                 return phase + 2 * kPi * k <= b + margin;
             };
-            if (reaches(cosine ? 0 : kPi / 2)) s.hi = 1;
-            if (reaches(cosine ? kPi : -kPi / 2)) s.lo = -1;
-            c.Add({std::max(s.lo, -1.0L), std::min(s.hi, 1.0L)});
+            auto span = [&](Real va, Real vb, Real top, Real bottom) {
+                Span s{LibDown(std::min(va, vb)), LibUp(std::max(va, vb))};
+                if (reaches(top)) s.hi = 1;
+                if (reaches(bottom)) s.lo = -1;
+                return Span{std::max(s.lo, -1.0L), std::min(s.hi, 1.0L)};
+            };
+            cs.Add(span(sa, sb, kPi / 2, -kPi / 2));
+            cc.Add(span(ca, cb, 0, kPi));
         }
     }
-    return c.s;
+    sine = cs.s;
+    cosine = cc.s;
 }
 
 // Tg (or Ctg): the engine divides the sine by the cosine (or back) and calls a divisor that is 0
 // to nine places outside the domain.
 Span Tangent(Span x, bool cotangent, Flags& f) {
-    const Span divisor = SineOrCosine(x, !cotangent);
+    Span sine, cosine;
+    SineAndCosine(x, sine, cosine);
+    const Span divisor = cotangent ? sine : cosine;
     const Real inner = 1e-9L * (1 - 1e-15L), outer = 1e-9L * (1 + 1e-15L);
     if (divisor.lo > -inner && divisor.hi < inner) {
         f.alwaysFails = true;
@@ -178,10 +201,11 @@ Span Tangent(Span x, bool cotangent, Flags& f) {
     if (!divisor.ExcludesZero()) return {-1.000001e9L, 1.000001e9L}; // beside a pole
     // No pole inside: the tangent rises (the cotangent falls) from end to end.
     auto at = [&](Real v) {
-        const Real s = sinl(v), c = cosl(v);
+        Real s, c;
+        sincosl(v, &s, &c);
         return cotangent ? c / s : s / c;
     };
-    const Real l = at(cotangent ? x.hi : x.lo), h = at(cotangent ? x.lo : x.hi);
+    const Real l = at(cotangent ? x.hi : x.lo), h = x.lo == x.hi ? l : at(cotangent ? x.lo : x.hi);
     return {LibDown(l, 4), LibUp(h, 4)};
 }
 
@@ -333,9 +357,10 @@ Span Function(unsigned char symbol, Span x, Flags& f, Span& d) {
     }
     case kSinToken:
     case kCosToken: {
-        d = SineOrCosine(x, symbol == kSinToken);
-        if (symbol == kCosToken) d = Neg(d);
-        return SineOrCosine(x, symbol == kCosToken);
+        Span sine, cosine;
+        SineAndCosine(x, sine, cosine);
+        d = symbol == kSinToken ? cosine : Neg(sine);
+        return symbol == kSinToken ? sine : cosine;
     }
     case kCtgToken:
     case kTgToken: {

@@ -83,8 +83,11 @@ AnalysisResult Findings::Tidied() {
                        f.x >= z.x && f.x <= z.xEnd;
             });
         // Two searches that meet the same pole or edge bisect it to the same digits.
+        // Zeros are each their own, however few digits two of them are proven to.
+        const bool zero = f.kind == FindingKind::Root || f.kind == FindingKind::Intersection;
         const bool twice = std::any_of(kept.begin(), kept.end(), [&](const Finding& k) {
-            return k.kind == f.kind && k.xText == f.xText && k.xEndText == f.xEndText;
+            return k.kind == f.kind && k.xText == f.xText && k.xEndText == f.xEndText &&
+                   (!zero || k.x == f.x);
         });
         if (!covered && !twice) kept.push_back(f);
     }

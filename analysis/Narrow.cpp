@@ -64,7 +64,7 @@ RootPlace RootDigits(Probe& probe, Real a, Real b, Real reach) {
         if (sign == 2) return x;
         if (sign == 0) return x + dir * reach;
         d /= 2; // the distance found
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 3; ++i) {
             const Real m = near + (d - near) / 2;
             if (!(m > near && m < d)) break;
             const int at = proven(x + dir * m);

@@ -1,6 +1,7 @@
 #include "analysis/ProvenDigits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -52,7 +53,13 @@ std::string Plain(const std::string& scientific, bool keepZeros = false) {
 
 std::string Agreed(Real a, Real b, bool keepZeros) {
     if (a > b) std::swap(a, b);
-    for (int digits = kSignificant; digits >= 1; --digits) {
+    // No more digits than the bracket's width leaves (two beyond, for rounding's carries): the
+    // texts are written for each count tried.
+    const Real size = std::max(fabsl(a), fabsl(b));
+    int most = kSignificant;
+    if (b > a && size > 0 && std::isfinite(b - a))
+        most = std::clamp(int(floorl(log10l(size / (b - a)))) + 2, 1, kSignificant);
+    for (int digits = most; digits >= 1; --digits) {
         const std::string sa = Scientific(a, digits);
         if (sa == Scientific(b, digits)) return Plain(sa, keepZeros && (a != 0 || b != 0));
     }

@@ -51,10 +51,13 @@ bool StrictlyInside(const std::vector<Interval>& sorted, Real x) {
     return x > it->a && x < it->b;
 }
 
+// Crossings narrowed to every digit in one search.
+constexpr std::size_t kNarrowed = 256;
+
 class Prover {
 public:
     explicit Prover(Survey& s)
-        : s_(s), probe_(s.Function()), budget_(s.Points().size() * 8 + 4096),
+        : s_(s), probe_(s.Function()), budget_(s.Points().size() * 2 + 2048),
           margin_(s.Column() / 128) {}
 
     void Run() {
@@ -64,6 +67,10 @@ public:
                                            FullDigits(s_.From()), s_.To(), FullDigits(s_.To())));
             return;
         }
+        for (const Finding& f : s_.Found().List())
+            if (f.kind == FindingKind::ZeroInterval || f.kind == FindingKind::Coincide ||
+                f.kind == FindingKind::Gap)
+                covering_.push_back({f.x, f.xEnd});
         auto narrower = [](const Piece& l, const Piece& r) { return l.Width() < r.Width(); };
         // The widest piece first, so that the budget is shared out over the range and what it
         // leaves are the smallest pieces around the places that need it.
@@ -135,18 +142,14 @@ private:
     // named.
     bool Finest(Real a, Real b, bool mayFail) const {
         const Real w = b - a;
-        return w <= s_.Column() * (mayFail ? 0x1p-60L : 0x1p-20L) ||
+        return w <= s_.Column() * (mayFail ? 0x1p-40L : 0x1p-20L) ||
                w <= std::max(fabsl(a), fabsl(b)) * 0x1p-52L;
     }
 
     // Inside an interval the findings already say all about: a zero stretch, a gap.
     bool Covered(Real a, Real b) const {
-        for (const Finding& f : s_.Found().List()) {
-            const bool whole = f.kind == FindingKind::ZeroInterval ||
-                               f.kind == FindingKind::Coincide || f.kind == FindingKind::Gap;
-            if (whole && f.x <= a && b <= f.xEnd) return true;
-        }
-        return false;
+        return std::any_of(covering_.begin(), covering_.end(),
+                           [&](const Interval& i) { return i.a <= a && b <= i.b; });
     }
 
     // A finding at the piece's place: a zero inside it, or a pole, step, touching point, edge
@@ -194,11 +197,18 @@ private:
     void Settle() {
         auto byStart = [](const auto& l, const auto& r) { return l.a < r.a; };
         // Monotone pieces: exactly one crossing where the ends' signs differ, none where not.
+        // The first ones found are narrowed to every digit; past that budget (Sin(1/X) near 0
+        // has more than any list holds) a root is given to the digits its piece proves.
+        std::size_t narrowed = 0;
         for (const Piece& p : monotone_) {
+            if (s_.Done()) return;
             if (p.a.p.v == 0) ZeroAt(p.a);
             if (p.b.p.v == 0) ZeroAt(p.b);
-            if (Sign(p.a.p.v) * Sign(p.b.p.v) < 0 && !HasZeroIn(p.a.x, p.b.x))
+            if (Sign(p.a.p.v) * Sign(p.b.p.v) >= 0 || HasZeroIn(p.a.x, p.b.x)) continue;
+            if (narrowed++ < kNarrowed)
                 SignChange(s_, p.a, p.b);
+            else
+                AddZero(s_, ZeroShape::Crossing, Middle(p.a.x, p.b.x), ProvenDigits(p.a.x, p.b.x));
         }
         // What the proofs contradict: a zero where f is proven not 0, a touching point where f
         // is proven monotone, a jump where it is proven smooth.
@@ -303,6 +313,7 @@ private:
     std::vector<Piece> monotone_, leaves_, edges_;
     std::vector<Piece> undefined_;
     std::vector<Interval> free_, smooth_, unresolved_;
+    std::vector<Interval> covering_; // the samples' zero stretches and gaps
 };
 
 } // namespace
