@@ -98,7 +98,11 @@ void PaintFinding(QPainter& p, const FindingsPicture& picture, const Finding& f,
     double clearance = kDotRadius + 1;
     if (f.x != f.xEnd) {
         const QPointF end = PointAt(picture.view, picture.size, f.xEnd, y);
-        p.setPen(QPen(picture.curveColor, 4, Qt::SolidLine, Qt::RoundCap));
+        // What the search could not resolve is marked apart from what it found: grey, dashed.
+        const bool unresolved = f.kind == FindingKind::Unresolved;
+        p.setPen(QPen(unresolved ? QColor(110, 110, 110) : picture.curveColor, 4,
+                      unresolved ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap));
+        if (unresolved) text = QStringLiteral("? ") + text;
         p.drawLine(at, end);
         labels.marks.push_back(
             {std::min(at.x(), end.x()) - 2, at.y() - 2, std::max(at.x(), end.x()) + 2, at.y() + 2});
