@@ -33,11 +33,16 @@ struct Flags {
 
 // One number outwards. A bound that rounded past the numbers stays there: every value beyond
 // it overflows.
+// |v| 2^-63 is one to two units of v's last place, so the difference rounds to one or two
+// numbers below v, never to v itself (and LDBL_TRUE_MIN does it for 0 and the subnormals);
+// cheaper than nextafterl, which the hot loops of a proof would spend a fifth of their time in.
 Real Down(Real v) {
-    return v == kInf ? v : nextafterl(v, -kInf);
+    if (!std::isfinite(v)) return v == kInf || std::isnan(v) ? v : -kInf;
+    return v - fabsl(v) * 0x1p-63L - LDBL_TRUE_MIN;
 }
 Real Up(Real v) {
-    return v == -kInf ? v : nextafterl(v, kInf);
+    if (!std::isfinite(v)) return v == -kInf || std::isnan(v) ? v : kInf;
+    return v + fabsl(v) * 0x1p-63L + LDBL_TRUE_MIN;
 }
 // Outward by `shares` of the library functions' error.
 Real LibDown(Real v, Real shares = 1) {

@@ -43,6 +43,9 @@ std::size_t Plateau(Survey& s, std::size_t i) {
     return j + 1;
 }
 
+// Halvings of a slope's bracket: from a column's width to adjacent numbers takes about 64.
+constexpr std::size_t kSlopeSteps = 72;
+
 // The slope's sign at x where its point enclosure proves one, else 0.
 int SlopeSign(analysis::Probe& probe, Real x) {
     const analysis::Enclosure e = probe.Enclose(x, x);
@@ -64,7 +67,7 @@ std::optional<Proven> ProveExtremum(analysis::Probe& probe, Real l, Real r, Real
     Real a = l, b = r;
     Real lostAt = 0;   // a point inside where the slope's sign is not proven
     bool lost = false; // (not an optional: GCC 12 then warns of its use uninitialised)
-    for (std::size_t i = 0; i < analysis::kBisections && !lost; ++i) {
+    for (std::size_t i = 0; i < kSlopeSteps && !lost; ++i) {
         const Real t = i == 0 && guess > a && guess < b ? guess : analysis::Middle(a, b);
         if (!(t > a && t < b)) break;
         const int sign = SlopeSign(probe, t);
@@ -81,7 +84,7 @@ std::optional<Proven> ProveExtremum(analysis::Probe& probe, Real l, Real r, Real
     // proven sign change met on the way is a tighter bracket of its own.
     for (int side = 0; side < 2 && lost; ++side) {
         Real inner = lostAt;
-        for (std::size_t i = 0; i < analysis::kBisections; ++i) {
+        for (std::size_t i = 0; i < kSlopeSteps; ++i) {
             const Real t = analysis::Middle(side == 0 ? a : inner, side == 0 ? inner : b);
             if (!(t > a && t < b) || t == inner) break;
             const int sign = SlopeSign(probe, t);

@@ -57,7 +57,7 @@ constexpr std::size_t kNarrowed = 256;
 class Prover {
 public:
     explicit Prover(Survey& s)
-        : s_(s), probe_(s.Function()), budget_(s.Points().size() * 2 + 2048),
+        : s_(s), probe_(s.Function()), budget_(s.Points().size() * 4 + 4096),
           margin_(s.Column() / 128) {}
 
     void Run() {
@@ -142,7 +142,7 @@ private:
     // named.
     bool Finest(Real a, Real b, bool mayFail) const {
         const Real w = b - a;
-        return w <= s_.Column() * (mayFail ? 0x1p-40L : 0x1p-20L) ||
+        return w <= s_.Column() * (mayFail ? 0x1p-30L : 0x1p-20L) ||
                w <= std::max(fabsl(a), fabsl(b)) * 0x1p-52L;
     }
 
@@ -301,7 +301,11 @@ private:
             if (m.p.defined) return;
             inside = m;
         }
+        // An end of the run that is undefined must be the range's own end (f is undefined up to
+        // it); elsewhere the piece beside it was left unresolved, and so is the run's name.
         const Point &left = run[i].a, &right = run[j].b;
+        if ((!left.p.defined && left.x != s_.From()) || (!right.p.defined && right.x != s_.To()))
+            return;
         UndefinedStretch(s_, left.p.defined ? &left : nullptr, *inside,
                          right.p.defined ? &right : nullptr);
     }
