@@ -16,7 +16,7 @@ std::uint8_t GifPalette::IndexOf(std::uint32_t rgb) {
     for (std::size_t slot = SlotOf(rgb);; slot = (slot + 1) % kSlots) {
         if (keys_[slot] == rgb + 1) return indices_[slot];
         if (keys_[slot] != 0) continue;
-        if (count_ == kCapacity) return kTransparent;
+        if (count_ == kCapacity || frozen_) return kTransparent;
         colours_[count_++] = rgb;
         keys_[slot] = rgb + 1;
         indices_[slot] = std::uint8_t(count_);

@@ -22,8 +22,10 @@ public:
     static constexpr std::uint8_t kTransparent = 0;
     static constexpr std::size_t kCapacity = 255; // indices 1..255
 
-    // The colour's index, added when new; 0 when the palette is full and lacks it.
+    // The colour's index, added when new; 0 when the palette is full (or frozen) and lacks it.
     std::uint8_t IndexOf(std::uint32_t rgb);
+    // No colour is added from now on.
+    void Freeze() { frozen_ = true; }
     // The index of the colour nearest `rgb` (by the sum of squared differences); 0 when empty.
     std::uint8_t NearestIndex(std::uint32_t rgb) const;
     // Colour of index i + 1 at i.
@@ -33,6 +35,7 @@ public:
 private:
     std::array<std::uint32_t, kCapacity> colours_{};
     std::size_t count_ = 0;
+    bool frozen_ = false;
     // Open addressing: each slot's colour + 1 (0 empty) and its index.
     static constexpr std::size_t kSlots = 1024;
     std::array<std::uint32_t, kSlots> keys_{};
