@@ -63,15 +63,14 @@ QString WriteAnimation(const AnimationRequest& request, const PlotSession& scene
     const bool png = IsFramePattern(request.path);
     // A GIF's colours first, from one pass over the frames: its table is then no larger than
     // they need. Cancel is asked after each frame of it too, with none written yet.
-    GifPalette palette;
+    ColourCounts counts;
     if (!png) {
-        std::vector<std::uint8_t> unused;
-        for (std::size_t k = 0; k < plan.frames && palette.Size() < GifPalette::kCapacity; ++k) {
+        for (std::size_t k = 0; k < plan.frames; ++k) {
             const QImage& picture = pictures.Draw(k);
             const PixelRows rows{reinterpret_cast<const std::uint32_t*>(picture.constBits()),
                                  std::ptrdiff_t(picture.bytesPerLine() / 4), picture.width(),
                                  picture.height()};
-            IndexPixels(palette, rows, nullptr, {0, 0, rows.width, rows.height}, true, unused);
+            counts.Add(rows, {0, 0, rows.width, rows.height});
             if (progress && !progress(0, total)) {
                 if (cancelled) *cancelled = true;
                 return {};
@@ -79,7 +78,7 @@ QString WriteAnimation(const AnimationRequest& request, const PlotSession& scene
         }
     }
     GifWriter gif(request.width, request.height, DelayCentiseconds(request.fps),
-                  request.mode != AnimationMode::Once, palette);
+                  request.mode != AnimationMode::Once, counts.Palette());
     std::vector<QByteArray> frames; // PNG frames, written once all are made
     for (std::size_t i = 0; i < total; ++i) {
         const QImage& picture = pictures.Draw(FileFrameAt(i, plan.frames, request.mode));

@@ -85,8 +85,12 @@ bool GifWriter::Start() {
 bool GifWriter::PutFrame(PixelRect rect, const PixelRows& current, const PixelRows* previous) {
     ColourMap local;
     if (!IndexPixels(palette_, current, previous, rect, false, indices_)) {
-        // More colours than the file's palette holds: this frame brings its own.
-        GifPalette own;
+        // A colour the file's palette lacks: this frame brings its own, of its own most
+        // frequent colours, and the nearest of them stands in only past 255.
+        ColourCounts counts;
+        counts.Add(current, rect);
+        GifPalette own = counts.Palette();
+        own.Freeze();
         IndexPixels(own, current, previous, rect, true, indices_);
         local = MapOf(own.Colours(), TableSize(own.Size()));
         if (!local) return Fail("GIF palette not made"), false;

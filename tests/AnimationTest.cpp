@@ -212,6 +212,23 @@ struct Picture {
 
 } // namespace
 
+// A palette of the most frequent colours, in the order of their counts, equal counts by colour.
+TEST(GifFrames, MostFrequentColours) {
+    Picture picture(300, 2, 0xFFFFFFFF);
+    for (int x = 0; x < 300; ++x)
+        picture.At(x, 1) = std::uint32_t(x); // 300 colours once each on the second row
+    picture.At(0, 0) = 0xFF00FF00, picture.At(1, 0) = 0xFF00FF00;
+    ColourCounts counts;
+    counts.Add(picture.Rows(), {0, 0, 300, 2});
+    EXPECT_EQ(counts.Distinct(), 302u);
+    const GifPalette palette = counts.Palette();
+    ASSERT_EQ(palette.Size(), GifPalette::kCapacity);
+    EXPECT_EQ(palette.Colours()[0], 0xFFFFFFu); // 298 times
+    EXPECT_EQ(palette.Colours()[1], 0x00FF00u); // twice
+    EXPECT_EQ(palette.Colours()[2], 0u);        // then the lowest of those seen once
+    EXPECT_EQ(palette.Colours()[254], 252u);
+}
+
 // The changed rectangle holds exactly the pixels whose colour differs.
 TEST(GifFrames, ChangedRectangle) {
     struct Case {

@@ -90,3 +90,34 @@ bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows*
     }
     return true;
 }
+
+void ColourCounts::Add(const PixelRows& rows, const PixelRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint32_t* row = rows.Row(y);
+        // By runs: most of a plot is runs of white and of the grid.
+        for (int x = rect.x; x < rect.x + rect.width;) {
+            const std::uint32_t rgb = RgbOf(row[x]);
+            int end = x + 1;
+            while (end < rect.x + rect.width && RgbOf(row[end]) == rgb)
+                ++end;
+            counts_[rgb] += std::uint64_t(end - x);
+            x = end;
+        }
+    }
+}
+
+GifPalette ColourCounts::Palette() const {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byCount;
+    byCount.reserve(counts_.size());
+    for (const auto& [rgb, count] : counts_)
+        byCount.emplace_back(count, rgb);
+    const std::size_t kept = std::min(byCount.size(), GifPalette::kCapacity);
+    std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
+                      [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first > b.first : a.second < b.second;
+                      });
+    GifPalette palette;
+    for (std::size_t i = 0; i < kept; ++i)
+        palette.IndexOf(byCount[i].second);
+    return palette;
+}

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 // Pixels are 0xAARRGGBB words, as a 32-bit image stores them; only red, green and blue count.
@@ -40,6 +41,24 @@ private:
     static constexpr std::size_t kSlots = 1024;
     std::array<std::uint32_t, kSlots> keys_{};
     std::array<std::uint8_t, kSlots> indices_{};
+};
+
+struct PixelRows;
+struct PixelRect;
+
+// How often each colour appears over frames: a picture with more colours than a palette holds
+// (a legend's smoothed letters) keeps the most frequent exactly, and only the rarest pixels
+// take the nearest colour kept.
+class ColourCounts {
+public:
+    void Add(const PixelRows& rows, const PixelRect& rect);
+    std::size_t Distinct() const { return counts_.size(); }
+    // The most frequent colours a palette holds, most frequent first (equal counts: the lower
+    // colour first), so the same frames give the same palette.
+    GifPalette Palette() const;
+
+private:
+    std::unordered_map<std::uint32_t, std::uint64_t> counts_;
 };
 
 // Rows of pixels: `stride` pixels from the start of one row to the next.
