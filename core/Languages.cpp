@@ -264,6 +264,18 @@ constexpr InterfaceText kTexts[] = {
     {"Form8", "", TextKind::Title, "Параметри", {"Parameters", "Параметры", "Параметри"}},
     {"Form8", "Label11", TextKind::Caption, "Крок:", {"Step:", "Шаг:", "Крок:"}},
     // The table of values.
+    {"Form8", "ButtonSettings", TextKind::Caption, "Анімація...", {"Animate...", "Анимация...", "Анімація..."}},
+    {"Form8", "ButtonSettings", TextKind::Tooltip, "Які параметри грати, їхні «Від», «До», «Крок», режим і швидкість (Ctrl+M)", {"Which parameters play, their From, To and Step, the mode and the speed (Ctrl+M)", "Какие параметры проигрывать, их «От», «До», «Шаг», режим и скорость (Ctrl+M)", "Які параметри грати, їхні «Від», «До», «Крок», режим і швидкість (Ctrl+M)"}},
+    {"Form8", "ButtonExport", TextKind::Caption, "Експорт анімації...", {"Export animation...", "Экспорт анимации...", "Експорт анімації..."}},
+    {"Form8", "ButtonExport", TextKind::Tooltip, "Експортувати анімацію як GIF або кадри PNG (Ctrl+E)", {"Export the animation as a GIF or PNG frames (Ctrl+E)", "Экспортировать анимацию как GIF или кадры PNG (Ctrl+E)", "Експортувати анімацію як GIF або кадри PNG (Ctrl+E)"}},
+    {"Form8", "ButtonStart", TextKind::Tooltip, "На початок (Home)", {"Back to the start (Home)", "В начало (Home)", "На початок (Home)"}},
+    {"Form8", "ButtonBack", TextKind::Tooltip, "Кадр назад (,)", {"One frame back (,)", "Кадр назад (,)", "Кадр назад (,)"}},
+    {"Form8", "ButtonPlay", TextKind::Tooltip, "Грати або пауза (Пропуск)", {"Play or pause (Space)", "Воспроизвести или пауза (Пробел)", "Грати або пауза (Пропуск)"}},
+    {"Form8", "ButtonForward", TextKind::Tooltip, "Кадр уперед (.)", {"One frame on (.)", "Кадр вперёд (.)", "Кадр уперед (.)"}},
+    {"Form8", "ButtonStart", TextKind::Name, "На початок", {"Back to the start", "В начало", "На початок"}},
+    {"Form8", "ButtonBack", TextKind::Name, "Кадр назад", {"One frame back", "Кадр назад", "Кадр назад"}},
+    {"Form8", "ButtonPlay", TextKind::Name, "Грати або пауза", {"Play or pause", "Воспроизвести или пауза", "Грати або пауза"}},
+    {"Form8", "ButtonForward", TextKind::Name, "Кадр уперед", {"One frame on", "Кадр вперёд", "Кадр уперед"}},
     {"TableWindow", "", TextKind::Title, "Таблиця значень", {"Table of values", "Таблица значений", "Таблиця значень"}},
     {"TableWindow", "LabelFrom", TextKind::Caption, "Від:", {"From:", "От:", "Від:"}},
     {"TableWindow", "LabelTo", TextKind::Caption, "До:", {"To:", "До:", "До:"}},
@@ -390,7 +402,7 @@ constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 10> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 20> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
     {" (hidden)", " (скрыта)", " (прихована)"},
     {"Parameters: %1", "Параметры: %1", "Параметри: %1"},
@@ -401,6 +413,16 @@ constexpr std::array<std::array<std::string_view, 3>, 10> kWindowWords = {{
     {"Frames: %1", "Кадров: %1", "Кадрів: %1"},
     {"%1 ends at %2, the last step before its To", "%1 заканчивается на %2, последнем шаге перед «До»", "%1 закінчується на %2, останньому кроці перед «До»"},
     {"Frame %1 of %2", "Кадр %1 из %2", "Кадр %1 з %2"},
+    {"Animate the parameters", "Анимация параметров", "Анімація параметрів"},
+    {"From", "От", "Від"},
+    {"To", "До", "До"},
+    {"Step", "Шаг", "Крок"},
+    {"Mode:", "Режим:", "Режим:"},
+    {"Frames per second:", "Кадров в секунду:", "Кадрів за секунду:"},
+    {"Once", "Один раз", "Один раз"},
+    {"Loop", "По кругу", "По колу"},
+    {"Bounce", "Туда и обратно", "Туди й назад"},
+    {"The speeds a GIF plays exactly: delays in hundredths of a second, at least 0.02 s", "Скорости, которые GIF воспроизводит точно: задержки в сотых долях секунды, не меньше 0,02 с", "Швидкості, які GIF відтворює точно: затримки в соті частки секунди, щонайменше 0,02 с"},
 }};
 // clang-format on
 

@@ -94,6 +94,17 @@ enum class WindowWord {
     AnimationFrames,
     AnimationShort,
     AnimationProgress,
+    // The "Animate..." dialog: its title, its columns, its fields and the modes.
+    AnimateTitle,
+    AnimateFrom,
+    AnimateTo,
+    AnimateStep,
+    AnimateMode,
+    AnimateSpeed,
+    ModeOnce,
+    ModeLoop,
+    ModeBounce,
+    AnimateSpeedTip,
 };
 std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).

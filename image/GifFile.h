@@ -39,9 +39,9 @@ private:
 
     int width_, height_, delay_;
     bool loop_;
+    QByteArray bytes_; // before the encoder, which may still write into it as it closes
     struct Encoder;
     std::unique_ptr<Encoder> encoder_;
-    QByteArray bytes_;
     GifPalette palette_;
     QImage previous_;
     std::vector<std::uint8_t> indices_;
