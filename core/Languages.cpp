@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMessages = static_cast<int>(Message::PrintFailed) + 1;
+constexpr int kMessages = static_cast<int>(Message::AnimationSaveFailed) + 1;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -45,6 +45,9 @@ constexpr MessageTable kEnglish = {
     "At this scale the plot measures %1 mm and the page holds %2 mm. Cut the plot to the page "
     "at this scale, or fit it to the page?",
     "The plot could not be printed: %1",
+    "Choose at least one parameter to animate",
+    "The animation would have more than 10001 frames: take a larger step or a shorter range",
+    "The animation could not be saved: %1",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -77,6 +80,9 @@ constexpr MessageTable kRussian = {
     "При таком масштабе график занимает %1 мм, а на странице помещается %2 мм. Обрезать график "
     "по странице в этом масштабе или уменьшить его до размера страницы?",
     "Не удалось напечатать график: %1",
+    "Выберите хотя бы один параметр для анимации",
+    "В анимации было бы больше 10001 кадра: возьмите больший шаг или меньший диапазон",
+    "Не удалось сохранить анимацию: %1",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -109,6 +115,9 @@ constexpr MessageTable kUkrainian = {
     "За такого масштабу графік займає %1 мм, а на сторінці вміщується %2 мм. Обрізати графік "
     "по сторінці в цьому масштабі чи зменшити його до розміру сторінки?",
     "Не вдалося надрукувати графік: %1",
+    "Виберіть хоча б один параметр для анімації",
+    "В анімації було б більше 10001 кадру: візьміть більший крок або менший діапазон",
+    "Не вдалося зберегти анімацію: %1",
 };
 
 // Every message written in every language: a table one short would give an empty box.
@@ -255,6 +264,18 @@ constexpr InterfaceText kTexts[] = {
     {"Form8", "", TextKind::Title, "Параметри", {"Parameters", "Параметры", "Параметри"}},
     {"Form8", "Label11", TextKind::Caption, "Крок:", {"Step:", "Шаг:", "Крок:"}},
     // The table of values.
+    {"Form8", "ButtonSettings", TextKind::Caption, "Анімація...", {"Animate...", "Анимация...", "Анімація..."}},
+    {"Form8", "ButtonSettings", TextKind::Tooltip, "Які параметри грати, їхні «Від», «До», «Крок», режим і швидкість (Ctrl+M)", {"Which parameters play, their From, To and Step, the mode and the speed (Ctrl+M)", "Какие параметры проигрывать, их «От», «До», «Шаг», режим и скорость (Ctrl+M)", "Які параметри грати, їхні «Від», «До», «Крок», режим і швидкість (Ctrl+M)"}},
+    {"Form8", "ButtonExport", TextKind::Caption, "Експорт анімації...", {"Export animation...", "Экспорт анимации...", "Експорт анімації..."}},
+    {"Form8", "ButtonExport", TextKind::Tooltip, "Експортувати анімацію як GIF або кадри PNG (Ctrl+E)", {"Export the animation as a GIF or PNG frames (Ctrl+E)", "Экспортировать анимацию как GIF или кадры PNG (Ctrl+E)", "Експортувати анімацію як GIF або кадри PNG (Ctrl+E)"}},
+    {"Form8", "ButtonStart", TextKind::Tooltip, "На початок (Home)", {"Back to the start (Home)", "В начало (Home)", "На початок (Home)"}},
+    {"Form8", "ButtonBack", TextKind::Tooltip, "Кадр назад (,)", {"One frame back (,)", "Кадр назад (,)", "Кадр назад (,)"}},
+    {"Form8", "ButtonPlay", TextKind::Tooltip, "Грати або пауза (Пропуск)", {"Play or pause (Space)", "Воспроизвести или пауза (Пробел)", "Грати або пауза (Пропуск)"}},
+    {"Form8", "ButtonForward", TextKind::Tooltip, "Кадр уперед (.)", {"One frame on (.)", "Кадр вперёд (.)", "Кадр уперед (.)"}},
+    {"Form8", "ButtonStart", TextKind::Name, "На початок", {"Back to the start", "В начало", "На початок"}},
+    {"Form8", "ButtonBack", TextKind::Name, "Кадр назад", {"One frame back", "Кадр назад", "Кадр назад"}},
+    {"Form8", "ButtonPlay", TextKind::Name, "Грати або пауза", {"Play or pause", "Воспроизвести или пауза", "Грати або пауза"}},
+    {"Form8", "ButtonForward", TextKind::Name, "Кадр уперед", {"One frame on", "Кадр вперёд", "Кадр уперед"}},
     {"TableWindow", "", TextKind::Title, "Таблиця значень", {"Table of values", "Таблица значений", "Таблиця значень"}},
     {"TableWindow", "LabelFrom", TextKind::Caption, "Від:", {"From:", "От:", "Від:"}},
     {"TableWindow", "LabelTo", TextKind::Caption, "До:", {"To:", "До:", "До:"}},
@@ -381,7 +402,7 @@ constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 7> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 20> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
     {" (hidden)", " (скрыта)", " (прихована)"},
     {"Parameters: %1", "Параметры: %1", "Параметри: %1"},
@@ -389,6 +410,19 @@ constexpr std::array<std::array<std::string_view, 3>, 7> kWindowWords = {{
     {"One plot unit on paper, mm:", "Одна единица графика на бумаге, мм:", "Одна одиниця графіка на папері, мм:"},
     {"Cut", "Обрезать", "Обрізати"},
     {"Fit to the page", "Уменьшить до страницы", "Зменшити до сторінки"},
+    {"Frames: %1", "Кадров: %1", "Кадрів: %1"},
+    {"%1 ends at %2, the last step before its To", "%1 заканчивается на %2, последнем шаге перед «До»", "%1 закінчується на %2, останньому кроці перед «До»"},
+    {"Frame %1 of %2", "Кадр %1 из %2", "Кадр %1 з %2"},
+    {"Animate the parameters", "Анимация параметров", "Анімація параметрів"},
+    {"From", "От", "Від"},
+    {"To", "До", "До"},
+    {"Step", "Шаг", "Крок"},
+    {"Mode:", "Режим:", "Режим:"},
+    {"Frames per second:", "Кадров в секунду:", "Кадрів за секунду:"},
+    {"Once", "Один раз", "Один раз"},
+    {"Loop", "По кругу", "По колу"},
+    {"Bounce", "Туда и обратно", "Туди й назад"},
+    {"The speeds a GIF plays exactly: delays in hundredths of a second, at least 0.02 s", "Скорости, которые GIF воспроизводит точно: задержки в сотых долях секунды, не меньше 0,02 с", "Швидкості, які GIF відтворює точно: затримки в соті частки секунди, щонайменше 0,02 с"},
 }};
 // clang-format on
 

@@ -46,6 +46,10 @@ enum class Message {
     PdfPageTooLarge,
     PrintDoesNotFit, // a question: cut to the page, or fit it
     PrintFailed,
+    // Playing the parameters: none chosen, too many frames; a failed export ("%1" the reason).
+    AnimationNoLetter,
+    AnimationTooLong,
+    AnimationSaveFailed,
 };
 
 // The words of the plot's questions (the trace and the results panel, and plotvane-calc's
@@ -85,6 +89,22 @@ enum class WindowWord {
     MmPerUnit,
     PrintCut,
     PrintFit,
+    // The animation settings: the frames a play has ("%1"), a letter that stops short of its
+    // To ("%1" the letter, "%2" its last value), the export's progress ("%1" of "%2").
+    AnimationFrames,
+    AnimationShort,
+    AnimationProgress,
+    // The "Animate..." dialog: its title, its columns, its fields and the modes.
+    AnimateTitle,
+    AnimateFrom,
+    AnimateTo,
+    AnimateStep,
+    AnimateMode,
+    AnimateSpeed,
+    ModeOnce,
+    ModeLoop,
+    ModeBounce,
+    AnimateSpeedTip,
 };
 std::string_view WindowText(Language language, WindowWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).

@@ -475,6 +475,9 @@ QString& TForm1::MessageField(Message message) {
     case Message::PdfPageTooLarge: // the plot window's own
     case Message::PrintDoesNotFit:
     case Message::PrintFailed:
+    case Message::AnimationNoLetter: // the animation's own
+    case Message::AnimationTooLong:
+    case Message::AnimationSaveFailed:
         break;
     }
     return MsgListFull;

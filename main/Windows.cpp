@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/model/PlotSession.h"
+#include "dialogs/AnimateDialog.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/CurveCommands.h"
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
+#include "plot/AnimationPanel.h"
 #include "plot/QuestionOverlay.h"
 #include "plot/ResultsPanel.h"
 #include "plot/TableWindow.h"
@@ -62,6 +65,16 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
+    // The animation's settings dialog sits beside the panel's layer; frames are exported at
+    // the plot window's picture size.
+    Form8->Animation->PictureSize = [] {
+        return Form4->Picture().deviceIndependentSize().toSize();
+    };
+    QObject::connect(Form8->Animation, &AnimationPanel::settingsRequested, Form8, [] {
+        AnimateDialog dialog(Form8, Session.Animation, Session.Parameters,
+                             Form1->CurrentLanguage());
+        if (dialog.exec() == QDialog::Accepted) Form8->Animation->SetSettings(dialog.Settings());
+    });
     // F9 opens the parameters panel and F6 moves between the plot window, the navigator and
     // the panel, wherever the focus is while they are open.
     auto anywhere = [](QKeySequence keys, auto command) {

@@ -17,6 +17,7 @@
 #include "core/ViewMath.h"
 #include "core/model/ParameterStep.h"
 #include "core/model/PlotSession.h"
+#include "plot/AnimationPanel.h"
 #include "ui/CaptionFit.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
@@ -118,9 +119,11 @@ TForm8::TForm8(QWidget* parent)
         PlaceRow(row, kRowTop[row]);
         ShowRow(row, false);
     }
+    Animation = new AnimationPanel(this);
+    Animation->move(0, kRowTop[1]);
     SetCaptionRoom(Label11, Edit11->x() - Label11->x() - 2);
     ApplyTexts(this, std::nullopt);
-    resize(159, 283);
+    resize(159, 283 + Animation->height());
     Edit11Change();
     Model.Changed.Subscribe([this](PlotChanges changes) { Follow(changes); });
 }
@@ -164,7 +167,8 @@ void TForm8::ShowRows(const Parameters& parameters) {
             PlaceRow(int(i) + 1, kRowTop[++shown]);
             ShowRow(int(i) + 1, true);
         }
-    resize(width(), kRowTop[shown + 1] + 30);
+    Animation->move(0, kRowTop[shown + 1] + 4);
+    resize(width(), kRowTop[shown + 1] + 8 + Animation->height());
 }
 
 void TForm8::FocusFirstSlider() {
@@ -178,6 +182,7 @@ void TForm8::FocusFirstSlider() {
 
 void TForm8::SetLanguage(Language language) {
     language_ = language;
+    Animation->SetLanguage(language);
 }
 
 int TForm8::RowOf(const QObject* control) const {

@@ -12,6 +12,7 @@
 #include "core/PlotTypes.h"
 #include "core/model/PlotModel.h"
 
+class AnimationPanel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,7 @@ public:
     void FocusFirstSlider();
 
     QAction* N1;                   // Set value... (the value boxes' context menu)
+    AnimationPanel* Animation;     // playing the parameters, under the rows
     void ScrollBarChange(int row); // ScrollBar1Change .. ScrollBar10Change
     // One row for each present parameter, from the top in alphabetical order; the panel's
     // height follows. Rows once shown stay shown (the clear command keeps them).

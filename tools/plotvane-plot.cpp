@@ -3,6 +3,8 @@
 //   plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H] [--ppu N]
 //                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO]
 //                 [--legend CORNER] [--mm-per-unit N] [--] FUNCTION...
+//   plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N] [--mode MODE]
+//                 -o OUT.gif|FRAME-%04d.png [the options above] [--] FUNCTION...
 //
 // Each FUNCTION is TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]] and is added as the plot
 // page's Execute adds it: the same checks, the same messages (on standard error). The image is
@@ -26,6 +28,7 @@
 
 #include "core/CurveColors.h"
 #include "core/ViewMath.h"
+#include "core/animation/Animation.h"
 #include "core/calculator/CommandLine.h"
 #include "core/calculator/LookAlikes.h"
 #include "core/drawing/PlotDriver.h"
@@ -33,8 +36,10 @@
 #include "core/model/PlotDocument.h"
 #include "core/model/PlotFunction.h"
 #include "core/model/PlotSession.h"
+#include "core/sampling/Workers.h"
 #include "engine/Ascii.h"
 #include "engine/Unit2.h"
+#include "image/AnimationFile.h"
 #include "image/ImageCanvas.h"
 #include "image/PlotFile.h"
 
@@ -50,6 +55,8 @@ constexpr std::string_view kUsage =
     "                     [--ppu N] [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
     "                     [--legend CORNER] [--mm-per-unit N]\n"
     "                     [--plot FILE] [--save-plot FILE] [--] FUNCTION...\n"
+    "       plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N]\n"
+    "                     [--mode once|loop|bounce] -o OUT.gif|FRAME-%04d.png ...\n"
     "Draw functions of X as the plot window shows them and write the image.\n"
     "\n"
     "  -o FILE              the image: PNG, or SVG when FILE ends in .svg, PDF when it\n"
@@ -70,6 +77,16 @@ constexpr std::string_view kUsage =
     "                       FUNCTIONs are added to it\n"
     "  --save-plot FILE     also write the scene as a plot file the window opens\n"
     "                       (then -o may be left out)\n"
+    "  --animate L FROM TO STEP\n"
+    "                       play the parameter L from FROM towards TO by STEP (decimal\n"
+    "                       numbers, up to 30 digits): frame k is FROM + k*STEP exactly,\n"
+    "                       the last is TO when a whole number of steps reaches it; give\n"
+    "                       it for several letters to move them in lock-step\n"
+    "  --fps N              frames per second: 1, 2, 4, 5, 10, 20, 25 or 50, the speeds a\n"
+    "                       GIF plays exactly (default 25)\n"
+    "  --mode MODE          once, loop (the default) or bounce (there and back)\n"
+    "                       with --animate, -o names a GIF file, or PNG frames with %d or\n"
+    "                       %0Nd in the name, numbered from 1\n"
     "  -h, --help           show this help\n"
     "  --version            print the version\n"
     "\n"
@@ -157,8 +174,11 @@ struct Request {
     Parameters parameters{}; // the present ones replace the plot file's
     std::optional<std::pair<std::string, std::string>> interval;
     std::vector<FunctionArgument> functions;
-    std::string plotFile;     // --plot: the scene to start from
-    std::string savePlotFile; // --save-plot: the scene written as a plot file
+    std::string plotFile;                // --plot: the scene to start from
+    std::string savePlotFile;            // --save-plot: the scene written as a plot file
+    std::vector<AnimatedLetter> animate; // --animate: played in lock-step
+    std::optional<AnimationMode> mode;
+    std::optional<int> fps;
 };
 
 // A text as the window's fields take it typed or pasted: control characters as spaces,
@@ -238,6 +258,25 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         const auto number = ReadNumberArgument((*v)[1]);
         if (!number) return "VALUE must be a number, not '" + Shown((*v)[1]) + "'";
         r.parameters[index] = {true, *number};
+    } else if (option == "--animate") {
+        const auto v = values(4);
+        if (!v) return "--animate needs L, FROM, TO and STEP";
+        const std::string_view letter = (*v)[0];
+        const std::size_t index = letter.size() == 1 ? ParameterIndex(letter[0]) : kParameterCount;
+        if (index == kParameterCount) return "L must be one of A B C D E F G H I K";
+        for (const AnimatedLetter& a : r.animate)
+            if (a.index == index) return "--animate given twice for " + std::string(letter);
+        r.animate.push_back(
+            {index, std::string((*v)[1]), std::string((*v)[2]), std::string((*v)[3])});
+    } else if (option == "--fps") {
+        const auto v = values(1);
+        const auto n = v ? ReadWholeArgument(v->front(), 1, 50) : std::nullopt;
+        if (!n || !IsAnimationSpeed(int(*n))) return "--fps needs 1, 2, 4, 5, 10, 20, 25 or 50";
+        r.fps = int(*n);
+    } else if (option == "--mode") {
+        const auto v = values(1);
+        r.mode = v ? ModeNamed(v->front()) : std::nullopt;
+        if (!r.mode) return "--mode needs once, loop or bounce";
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
@@ -260,7 +299,15 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
         if (r.help || r.version) return std::nullopt;
     }
     if (r.out.empty() && r.savePlotFile.empty()) return "no output file (-o or --save-plot)";
-    if (r.format) {
+    if (!r.animate.empty()) {
+        if (r.out.empty() || r.out == "-" || r.format)
+            return "--animate needs -o with a GIF file or a PNG frame pattern";
+        const QString out = QString::fromLocal8Bit(r.out.c_str());
+        if (!IsFramePattern(out) && !AsciiLower(r.out).ends_with(".gif"))
+            return "with --animate the output must end in .gif or hold %d or %0Nd";
+    } else if (r.mode || r.fps) {
+        return "--fps and --mode need --animate";
+    } else if (r.format) {
         r.kind = *r.format;
     } else if (!r.out.empty()) {
         // Standard output has no name to tell the format by.
@@ -347,6 +394,9 @@ std::optional<std::string> StartScene(Request& r, PlotSession& session,
             session.Parameters[k] = r.parameters[k];
             boxes[k] = ParameterBoxText(r.parameters[k].ParamValue);
         }
+    // An animated letter is present, as one that --param gives.
+    for (const AnimatedLetter& a : r.animate)
+        session.Parameters[a.index].Present = true;
     if (r.interval) std::tie(session.IntervalFrom, session.IntervalTo) = *r.interval;
     if (r.legend) session.Legend = {true, *r.legend};
     if (r.ppu) session.View.PixelsPerUnit = *r.ppu;
@@ -388,6 +438,40 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
                    ? QString()
                    : QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
     return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes, SpecialFile::WaitForReader);
+}
+
+// The animation of the letters --animate names: its frames written to the GIF or the frame
+// pattern, the settings taken over those of the plot file. Returns the exit status.
+int Animate(const Request& r, PlotSession& session) {
+    const Language language = LanguageFromEnvironment();
+    session.Animation.letters = r.animate;
+    if (r.mode) session.Animation.mode = *r.mode;
+    if (r.fps) session.Animation.fps = *r.fps;
+    const AnimationPlan plan = PlanAnimation(session.Animation.letters);
+    if (plan.Refused()) {
+        std::cerr << kProgram << ": " << PlanMessage(plan, language) << '\n';
+        return 1;
+    }
+    for (const AnimationTrack& track : plan.tracks)
+        if (!track.reachesTo)
+            std::cerr << kProgram << ": "
+                      << FilledText(WindowText(language, WindowWord::AnimationShort),
+                                    std::string(1, kParameterLetters[track.index]), track.last)
+                      << '\n';
+    AnimationRequest request;
+    request.path = QString::fromLocal8Bit(r.out.c_str());
+    request.width = r.width, request.height = r.height;
+    request.mode = session.Animation.mode;
+    request.fps = session.Animation.fps;
+    request.language = language;
+    request.special = SpecialFile::WaitForReader;
+    Workers workers;
+    const QString reason = WriteAnimation(request, session, plan, {}, nullptr, &workers);
+    if (!reason.isEmpty()) {
+        std::cerr << kProgram << ": " << Shown(r.out) << ": " << reason.toStdString() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -435,6 +519,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (request.out.empty()) return allAdded ? 0 : 1;
+    }
+    if (!request.animate.empty()) {
+        const int status = Animate(request, session);
+        return status != 0 ? status : allAdded ? 0 : 1;
     }
     RedrawReport report;
     const QString reason = DrawAndWrite(request, session, report);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/drawing/PlotDriver.h"
+#include "engine/NumberText.h"
 
 PlotSession Session;
 
@@ -103,4 +104,12 @@ std::optional<ShownLegend> LegendToShow(const PlotSession& session, Language lan
     const std::span<const funct1> functions(session.FunctionList.data() + 1, session.FunctionCount);
     return ShownLegend{LegendOf(functions, session.Parameters, session.Boxes, language),
                        session.Legend.corner};
+}
+
+void ShowAnimationFrame(PlotSession& session, const AnimationPlan& plan, std::size_t frame) {
+    for (std::size_t t = 0; t < plan.tracks.size(); ++t) {
+        const std::size_t k = plan.tracks[t].index;
+        session.Boxes[k] = plan.ValueText(t, frame);
+        session.Parameters[k].ParamValue = ParseNumberText(session.Boxes[k]);
+    }
 }

@@ -13,6 +13,7 @@
 
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
+#include "core/animation/Animation.h"
 #include "core/drawing/Legend.h"
 #include "core/model/PlotFunction.h"
 
@@ -38,7 +39,8 @@ struct PlotSession {
     // The interval fields' texts, kept in step with the fields by the main window.
     std::string IntervalFrom = "-5";
     std::string IntervalTo = "5";
-    LegendSettings Legend; // drawn into the picture and every file made of it
+    LegendSettings Legend;       // drawn into the picture and every file made of it
+    AnimationSettings Animation; // what "Animate..." set, kept in plot files
 
     std::span<funct1> Functions() { return {FunctionList.data() + 1, FunctionCount}; }
 };
@@ -76,6 +78,10 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
 
 // The session's legend in `language`, or nothing while it is not shown.
 std::optional<ShownLegend> LegendToShow(const PlotSession& session, Language language);
+
+// Frame `frame` of `plan`: each animated letter's box shows its exact value and the plot gets
+// the number that text reads as, as if the value had been typed.
+void ShowAnimationFrame(PlotSession& session, const AnimationPlan& plan, std::size_t frame);
 
 // How many parameters are present: the parameters panel shows one row for each.
 std::uint8_t PresentCount(const Parameters& parameters);

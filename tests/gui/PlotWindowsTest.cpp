@@ -41,6 +41,7 @@
 #include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
+#include "plot/AnimationPanel.h"
 #include "plot/TableWindow.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -169,21 +170,23 @@ private slots:
     }
 
     void parameterRowsAndPanelHeight() {
+        // Under the last row: the animation's controls, with a margin above and below.
+        const int kUnderRows = 8 + Form8->Animation->height();
         QVERIFY(Plot(QStringLiteral("A*X^2")));
         QVERIFY(Form8->Label[1]->isVisibleTo(Form8));
         QCOMPARE(Form8->ScrollBar[1]->y(), 40);
-        QCOMPARE(Form8->height(), 95);
+        QCOMPARE(Form8->height(), 65 + kUnderRows);
         QVERIFY(Plot(QStringLiteral("B*X")));
         QCOMPARE(Form8->ScrollBar[1]->y(), 40);
         QCOMPARE(Form8->ScrollBar[2]->y(), 65);
-        QCOMPARE(Form8->height(), 120);
+        QCOMPARE(Form8->height(), 90 + kUnderRows);
         QVERIFY(Plot(QStringLiteral("E*X"))); // a lone E is a parameter
         QVERIFY(Session.Parameters[4].Present);
         QCOMPARE(Form8->ScrollBar[5]->y(), 90);
         QVERIFY(Plot(QStringLiteral("A+B+C+D+E+F+G+H+I+K+X")));
         QCOMPARE(int(Session.ParameterRowCount), 10);
         QCOMPARE(Form8->ScrollBar[10]->y(), 265);
-        QCOMPARE(Form8->height(), 320);
+        QCOMPARE(Form8->height(), 290 + kUnderRows);
     }
 
     void slidersStepAndRedraw() {

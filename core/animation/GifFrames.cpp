@@ -1,0 +1,123 @@
+#include "core/animation/GifFrames.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+std::size_t SlotOf(std::uint32_t rgb) {
+    return std::size_t((rgb * 2654435761u) >> 22) & 1023u;
+}
+
+} // namespace
+
+std::uint8_t GifPalette::IndexOf(std::uint32_t rgb) {
+    rgb = RgbOf(rgb);
+    for (std::size_t slot = SlotOf(rgb);; slot = (slot + 1) % kSlots) {
+        if (keys_[slot] == rgb + 1) return indices_[slot];
+        if (keys_[slot] != 0) continue;
+        if (count_ == kCapacity || frozen_) return kTransparent;
+        colours_[count_++] = rgb;
+        keys_[slot] = rgb + 1;
+        indices_[slot] = std::uint8_t(count_);
+        return indices_[slot];
+    }
+}
+
+std::uint8_t GifPalette::NearestIndex(std::uint32_t rgb) const {
+    auto channel = [](std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    std::uint8_t best = kTransparent;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (std::size_t i = 0; i < count_; ++i) {
+        long distance = 0;
+        for (int shift : {0, 8, 16}) {
+            const long d = channel(rgb, shift) - channel(colours_[i], shift);
+            distance += d * d;
+        }
+        if (distance < bestDistance) bestDistance = distance, best = std::uint8_t(i + 1);
+    }
+    return best;
+}
+
+PixelRect ChangedRect(const PixelRows& previous, const PixelRows& current) {
+    int top = -1, bottom = -1, left = current.width, right = -1;
+    for (int y = 0; y < current.height; ++y) {
+        const std::uint32_t* a = previous.Row(y);
+        const std::uint32_t* b = current.Row(y);
+        int x = 0;
+        while (x < current.width && RgbOf(a[x]) == RgbOf(b[x]))
+            ++x;
+        if (x == current.width) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, x);
+        int last = current.width - 1;
+        while (last > right && RgbOf(a[last]) == RgbOf(b[last]))
+            --last;
+        right = std::max(right, last);
+    }
+    if (top < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows* previous,
+                 PixelRect rect, bool nearest, std::vector<std::uint8_t>& out) {
+    out.resize(std::size_t(rect.width) * std::size_t(rect.height));
+    std::uint8_t* to = out.data();
+    // A run of one colour is common (white, the grid): look each run up once.
+    std::uint32_t lastColour = 0;
+    std::uint8_t lastIndex = GifPalette::kTransparent;
+    bool haveLast = false;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint32_t* row = current.Row(y) + rect.x;
+        const std::uint32_t* before = previous ? previous->Row(y) + rect.x : nullptr;
+        for (int x = 0; x < rect.width; ++x) {
+            const std::uint32_t rgb = RgbOf(row[x]);
+            if (before && RgbOf(before[x]) == rgb) {
+                *to++ = GifPalette::kTransparent;
+                continue;
+            }
+            if (!haveLast || rgb != lastColour) {
+                std::uint8_t index = palette.IndexOf(rgb);
+                if (index == GifPalette::kTransparent) {
+                    if (!nearest) return false;
+                    index = palette.NearestIndex(rgb);
+                }
+                lastColour = rgb, lastIndex = index, haveLast = true;
+            }
+            *to++ = lastIndex;
+        }
+    }
+    return true;
+}
+
+void ColourCounts::Add(const PixelRows& rows, const PixelRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint32_t* row = rows.Row(y);
+        // By runs: most of a plot is runs of white and of the grid.
+        for (int x = rect.x; x < rect.x + rect.width;) {
+            const std::uint32_t rgb = RgbOf(row[x]);
+            int end = x + 1;
+            while (end < rect.x + rect.width && RgbOf(row[end]) == rgb)
+                ++end;
+            counts_[rgb] += std::uint64_t(end - x);
+            x = end;
+        }
+    }
+}
+
+GifPalette ColourCounts::Palette() const {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byCount;
+    byCount.reserve(counts_.size());
+    for (const auto& [rgb, count] : counts_)
+        byCount.emplace_back(count, rgb);
+    const std::size_t kept = std::min(byCount.size(), GifPalette::kCapacity);
+    std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
+                      [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first > b.first : a.second < b.second;
+                      });
+    GifPalette palette;
+    for (std::size_t i = 0; i < kept; ++i)
+        palette.IndexOf(byCount[i].second);
+    return palette;
+}
