@@ -94,10 +94,10 @@ void AddCrossing(Survey& s, Real x, const RootPlace& place) {
         return;
     }
     // The engine's values cross 0 here, but within their rounding f itself may not: named as
-    // unresolved, not shown as a root.
-    s.Found().Add(IntervalFinding(FindingKind::Unresolved, place.lo,
-                                  OutwardDigits(place.lo, place.hi - place.lo, false), place.hi,
-                                  OutwardDigits(place.hi, place.hi - place.lo, true)));
+    // unresolved (within the range searched), not shown as a root.
+    const Real lo = std::max(place.lo, s.From()), hi = std::min(place.hi, s.To());
+    s.Found().Add(IntervalFinding(FindingKind::Unresolved, lo, OutwardDigits(lo, hi - lo, false),
+                                  hi, OutwardDigits(hi, hi - lo, true)));
 }
 
 void AddZero(Survey& s, ZeroShape shape, Real x, std::string xText) {

@@ -26,7 +26,11 @@ long double HalfUnit(const std::string& text) {
     const std::size_t e = text.find('E');
     const std::string mantissa = text.substr(0, e);
     const std::size_t point = mantissa.find('.');
+    // Without a point, trailing zeros may be places the digits do not reach ("150" for 1.5E+2).
     long double unit = point == std::string::npos ? 1 : powl(10, -int(mantissa.size() - point - 1));
+    for (std::size_t k = mantissa.size();
+         point == std::string::npos && k > 1 && mantissa[k - 1] == '0'; --k)
+        unit *= 10;
     if (e != std::string::npos) unit *= powl(10, std::atoi(text.c_str() + e + 1));
     return unit / 2;
 }

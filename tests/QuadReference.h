@@ -10,7 +10,27 @@
 #include <string_view>
 #include <vector>
 
+// GCC's libquadmath. Its header lives in GCC's own folder, where clang does not look: there the
+// few functions used are declared as the header declares them.
+#if __has_include(<quadmath.h>)
 #include <quadmath.h>
+#else
+extern "C" {
+__float128 acosq(__float128);
+__float128 asinq(__float128);
+__float128 atanq(__float128);
+__float128 cosq(__float128);
+__float128 expq(__float128);
+__float128 fabsq(__float128);
+__float128 log10q(__float128);
+__float128 logq(__float128);
+__float128 roundq(__float128);
+__float128 sinq(__float128);
+__float128 sqrtq(__float128);
+__float128 truncq(__float128);
+__float128 strtoflt128(const char*, char**);
+}
+#endif
 
 #include "core/PlotTypes.h"
 #include "core/sampling/SampleText.h"
