@@ -8,6 +8,7 @@
 #include "core/sampling/KeptSamples.h"
 #include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
+#include "engine/RedrawGate.h"
 
 using namespace drawing;
 
@@ -125,7 +126,7 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
                            Workers* workers) {
     if (changed_.empty()) return; // the same picture
     const int w = canvas.Width(), h = canvas.Height();
-    const std::size_t n = functions.size(), tiles = damageTop_.size();
+    const std::size_t n = functions.size(), tiles = std::size_t((w + kTile - 1) / kTile);
     // Every curve's footprint, now: a tile draws only the curves that reach into it.
     curveTop_.assign(n * tiles, kNoRow);
     curveBottom_.assign(n * tiles, -kNoRow);
@@ -141,20 +142,27 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
         workers->Run(footprints);
     else
         footprints(0);
-    // The changed curves' new pixels join their old ones.
-    for (const std::size_t i : changed_)
-        for (std::size_t t = 0; t < tiles; ++t) {
-            damageTop_[t] = std::min(damageTop_[t], curveTop_[i * tiles + t]);
-            damageBottom_[t] = std::max(damageBottom_[t], curveBottom_[i * tiles + t]);
-        }
-    tiles_.clear();
+    // In each tile, each changed curve's rows before and after, joined where they meet: the
+    // curves at other heights leave the rows between them alone.
     for (std::size_t t = 0; t < tiles; ++t) {
-        const int top = std::max(damageTop_[t], 0), bottom = std::min(damageBottom_[t], h);
-        damageTop_[t] = top;
-        damageBottom_[t] = bottom;
-        if (top >= bottom) continue;
-        tiles_.push_back(t);
-        damage_.rects.push_back(TileRect(t, w));
+        spans_.clear();
+        for (std::size_t c = 0; c < changed_.size(); ++c) {
+            const std::size_t i = changed_[c];
+            const int top =
+                std::max(std::min(damageTop_[c * tiles + t], curveTop_[i * tiles + t]), 0);
+            const int bottom =
+                std::min(std::max(damageBottom_[c * tiles + t], curveBottom_[i * tiles + t]), h);
+            if (top < bottom) spans_.push_back({top, bottom});
+        }
+        std::sort(spans_.begin(), spans_.end());
+        const int x1 = int(t) * kTile, x2 = std::min(w, int(t + 1) * kTile);
+        for (std::size_t k = 0; k < spans_.size();) {
+            int top = spans_[k].first, bottom = spans_[k].second;
+            // A few rows apart cost more as two rectangles than as one.
+            for (++k; k < spans_.size() && spans_[k].first <= bottom + kTile / 4; ++k)
+                bottom = std::max(bottom, spans_[k].second);
+            damage_.rects.push_back({x1, top, x2, bottom});
+        }
     }
     gridColumns_.clear();
     gridRows_.clear();
@@ -164,6 +172,9 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
     // Tiles side by side on the threads; those with the axes' labels after them, on this
     // thread, since text is drawn through a painter on the whole image.
     std::size_t alone = 0;
+    tiles_.resize(damage_.rects.size());
+    for (std::size_t k = 0; k < tiles_.size(); ++k)
+        tiles_[k] = k;
     if (workers != nullptr && workers->Parts() > 1 && tiles_.size() >= 4) {
         const unsigned bands = workers->Parts();
         tileBands_.resize(bands);
@@ -173,33 +184,27 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
             made = tileBands_[p] != nullptr;
         }
         if (made) {
-            const auto marked =
-                std::stable_partition(tiles_.begin(), tiles_.end(), [&](std::size_t t) {
-                    return !MarksMeet(view, w, TileRect(t, w));
-                });
+            const auto marked = std::partition(tiles_.begin(), tiles_.end(), [&](std::size_t t) {
+                return !MarksMeet(view, w, damage_.rects[t]);
+            });
             const std::size_t shared = std::size_t(marked - tiles_.begin());
             workers->Run([&](unsigned p) {
                 const DefaultFloatEnvironment floatEnvironment;
                 for (std::size_t k = p; k < shared; k += bands)
-                    DrawTile(*tileBands_[p], view, functions, tiles_[k]);
+                    DrawTile(*tileBands_[p], view, functions, damage_.rects[tiles_[k]]);
             });
             alone = shared;
         }
     }
     for (std::size_t k = alone; k < tiles_.size(); ++k)
-        DrawTile(canvas, view, functions, tiles_[k]);
-}
-
-PixelRect KeptPlot::TileRect(std::size_t tile, int width) const {
-    return {int(tile) * kTile, damageTop_[tile], std::min(width, int(tile + 1) * kTile),
-            damageBottom_[tile]};
+        DrawTile(canvas, view, functions, damage_.rects[tiles_[k]]);
 }
 
 void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                        std::size_t tile) {
+                        const PixelRect& r) {
     const int w = canvas.Width(), h = canvas.Height();
-    const std::size_t tiles = damageTop_.size();
-    const PixelRect r = TileRect(tile, w);
+    const std::size_t tiles = std::size_t((w + kTile - 1) / kTile),
+                      tile = std::size_t(r.x1 / kTile);
     canvas.ClipRect(r.x1, r.y1, r.x2, r.y2);
     const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
                                 gridColumns_, gridRows_, view.OriginX, view.OriginY};
@@ -218,7 +223,8 @@ void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const fu
         if (functions[i].Hidden || curveTop_[i * tiles + tile] >= r.y2 ||
             curveBottom_[i * tiles + tile] <= r.y1)
             continue;
-        DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}, {r.x1, r.x2});
+        DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}, {r.x1, r.x2},
+                  {r.y1, r.y2});
     }
     canvas.Unclip();
 }
@@ -339,6 +345,7 @@ bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                               const Parameters& parameters, IntervalTexts interval,
                               Workers* workers, std::optional<Cover> cover) {
+    const redraw_gate::Redrawing redrawing; // a search behind it waits until it ends
     const DefaultFloatEnvironment floatEnvironment;
     const int w = canvas.Width(), h = canvas.Height();
     for (funct1& f : functions)
@@ -352,10 +359,12 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden && !samples_->Kept(i)) changed_.push_back(i);
         const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
-        damageTop_.assign(tiles, kNoRow);
-        damageBottom_.assign(tiles, -kNoRow);
-        for (const std::size_t i : changed_)
-            AddFootprint(i, functions[i], view.OriginX, w, damageTop_, damageBottom_);
+        damageTop_.assign(changed_.size() * tiles, kNoRow);
+        damageBottom_.assign(changed_.size() * tiles, -kNoRow);
+        for (std::size_t c = 0; c < changed_.size(); ++c)
+            AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
+                         std::span(damageTop_).subspan(c * tiles, tiles),
+                         std::span(damageBottom_).subspan(c * tiles, tiles));
     }
     UpdateRows(functions, view, h, workers);
     canvas.Hold();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -132,9 +133,9 @@ private:
     // pixels added, every curve's footprint taken, each damaged tile drawn anew.
     void DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
-    PixelRect TileRect(std::size_t tile, int width) const; // its damaged rows
+    // One rectangle of the damage, within one tile: background, then the curves reaching in.
     void DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                  std::size_t tile);
+                  const PixelRect& r);
 
     std::unique_ptr<KeptSamples> samples_;
     std::vector<DrawnRows> rows_;
@@ -155,9 +156,11 @@ private:
     std::vector<std::vector<CurveOutcome>> outcomes_; // per band, per curve
     bool scrolled_ = false;
     PictureDamage damage_;
-    // The damaged tiles' rows, [top, bottom), and each curve's per tile (curve-major).
+    // Rows [top, bottom) per tile: each changed curve's before the step (changed-major), and
+    // every curve's now (curve-major).
     std::vector<int> damageTop_, damageBottom_, curveTop_, curveBottom_;
     std::vector<std::size_t> changed_; // the curves whose samples changed
-    std::vector<std::size_t> tiles_;   // the damaged tiles
+    std::vector<std::size_t> tiles_;   // the damage's rectangles, in the order drawn
+    std::vector<std::pair<int, int>> spans_;
     std::vector<std::unique_ptr<Canvas>> tileBands_;
 };
