@@ -166,7 +166,7 @@ TEST(KeptPicture, SliderStepsDrawOnlyWhereTheChangedCurvesAre) {
     };
     Workers workers;
     for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
-        const int width = 400, height = 240;
+        const int width = 640, height = 480;
         Parameters parameters{};
         parameters[0] = {true, 0.5L};
         parameters[1] = {true, 2};
@@ -183,7 +183,7 @@ TEST(KeptPicture, SliderStepsDrawOnlyWhereTheChangedCurvesAre) {
             f.DrawLines = i % 7 != 5;
             functions.push_back(f);
         }
-        const PlotView view{25, 190, 130};
+        const PlotView view{25, 300, 240};
         QImage image = Blank(width, height, c.ratio);
         ImageCanvas canvas(image);
         KeptPlot kept;
@@ -207,7 +207,7 @@ TEST(KeptPicture, SliderStepsDrawOnlyWhereTheChangedCurvesAre) {
             for (const PixelRect& r : damage.rects)
                 area += (long long)(r.x2 - r.x1) * (r.y2 - r.y1);
             EXPECT_GT(area, 0) << at;
-            EXPECT_LT(area, width * height / 2) << at; // three curves of thirty
+            EXPECT_LT(area, width * height / 3) << at; // three curves of thirty
             const std::string uncovered = Uncovered(before, now, damage, c.ratio);
             ASSERT_TRUE(uncovered.empty()) << at << ": " << uncovered;
             before = now;

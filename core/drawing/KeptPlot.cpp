@@ -122,9 +122,9 @@ void KeptPlot::AddFootprint(std::size_t i, const funct1& f, std::int32_t originX
     }
 }
 
-void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                            Workers* workers) {
-    if (changed_.empty()) return; // the same picture
+    if (changed_.empty()) return true; // the same picture
     const int w = canvas.Width(), h = canvas.Height();
     const std::size_t n = functions.size(), tiles = std::size_t((w + kTile - 1) / kTile);
     // Every curve's footprint, now: a tile draws only the curves that reach into it.
@@ -164,6 +164,14 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
             damage_.rects.push_back({x1, top, x2, bottom});
         }
     }
+    // Beyond a third of the picture, the whole of it in bands costs less.
+    std::int64_t area = 0;
+    for (const PixelRect& r : damage_.rects)
+        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    if (3 * area > std::int64_t(w) * h) {
+        damage_.rects.clear();
+        return false;
+    }
     gridColumns_.clear();
     gridRows_.clear();
     ForEachGridLine(
@@ -198,6 +206,7 @@ void KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
     }
     for (std::size_t k = alone; k < tiles_.size(); ++k)
         DrawTile(canvas, view, functions, damage_.rects[tiles_[k]]);
+    return true;
 }
 
 void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
@@ -400,9 +409,11 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         if (!scrolled_) report = RedrawReport{};
     }
     shown_.valid = false; // until the picture is whole again
-    if (changedOnly) {
+    if (changedOnly && DrawChanged(canvas, view, functions, workers)) {
         damage_.whole = false;
-        DrawChanged(canvas, view, functions, workers);
+    } else if (changedOnly) {
+        report = RedrawReport{};
+        DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
     } else if (scrolled_) {
         damage_.whole = false;
         damage_.dx = dx;

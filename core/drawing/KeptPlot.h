@@ -131,7 +131,8 @@ private:
                       std::span<int> top, std::span<int> bottom) const;
     // The tiles the changed curves covered, now that their rows are the new ones: their new
     // pixels added, every curve's footprint taken, each damaged tile drawn anew.
-    void DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+    // False when the damage is too large to pay (then nothing was drawn).
+    bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
     // One rectangle of the damage, within one tile: background, then the curves reaching in.
     void DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
