@@ -41,6 +41,8 @@ constexpr int kFixedEdge = 48;
 // The columns of a tile of the picture a slider step draws again, and an empty tile's rows.
 constexpr int kTile = 32;
 constexpr int kNoRow = INT32_MAX / 2;
+// The most curves a slider step draws in tiles.
+constexpr std::size_t kMostChangedCurves = 64;
 
 // Whether the axes' arrows and labels (DrawAxisMarks) may set a pixel of `r`: boxes wider than
 // any of them, from where each is drawn.
@@ -362,7 +364,10 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
     // The same picture but for some curves' samples: where those curves were, before their
     // rows change.
-    bool changedOnly = CanRedrawChanged(view, w, h, functions, interval, cover);
+    // Many curves: the footprints cost more than the full redraw in bands saves (measured at
+    // 200 curves, where the changed curves' rows join across most of the picture).
+    bool changedOnly = functions.size() <= kMostChangedCurves &&
+                       CanRedrawChanged(view, w, h, functions, interval, cover);
     if (changedOnly) {
         changed_.clear();
         for (std::size_t i = 0; i < functions.size(); ++i)
