@@ -1,6 +1,7 @@
 // Redraws of the plot image: what a navigator click, a slider step or a step of a drag costs,
 // the plain full redraw next to the plot window's kept one.
 #include <array>
+#include <cstring>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <benchmark/benchmark.h>
 
 #include "analysis/CurveFunction.h"
@@ -20,6 +22,7 @@
 #include "core/model/ParameterStep.h"
 #include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
+#include "image/PicturePaint.h"
 
 namespace {
 
@@ -266,24 +269,111 @@ void BM_SliderStep10_WithRoots(benchmark::State& state) {
 }
 BENCHMARK(BM_SliderStep10_WithRoots)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What the paint event adds to each frame: the picture onto the window's backing store, in one
-// piece or, after a scroll, in two.
+// 200 curves at 1366 x 768: a slider step of the letter one curve in ten uses, plain and kept.
+void BM_Curves200_SliderPlain1366(benchmark::State& state) {
+    SliderSteps(state, kScreens[0], 200, true);
+}
+BENCHMARK(BM_Curves200_SliderPlain1366)->Unit(benchmark::kMillisecond);
+void BM_Curves200_Slider1366(benchmark::State& state) {
+    SliderSteps(state, kScreens[0], 200, false);
+}
+BENCHMARK(BM_Curves200_Slider1366)->Unit(benchmark::kMillisecond);
+
+// --- The frame the user sees: the redraw and the window's paint -----------------------------
+// The window's backing store: an image of the screen's device pixels at its ratio, which Qt
+// scrolls in memory as the window asks (as the offscreen platform's does) and which the plot
+// image paints its damaged rectangles into through the window's own painter.
+struct BackingStore {
+    QImage image;
+    PicturePainter painter;
+    explicit BackingStore(const QImage& picture)
+        : image(picture.size(), QImage::Format_ARGB32_Premultiplied) {
+        image.setDevicePixelRatio(picture.devicePixelRatio());
+    }
+    void Scroll(int dx) {
+        const int d = qRound(dx * image.devicePixelRatio()), w = image.width();
+        if (d == 0 || d >= w || -d >= w) return;
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            if (d > 0)
+                std::memmove(row + 4 * d, row, std::size_t(4 * (w - d)));
+            else
+                std::memmove(row, row - 4 * d, std::size_t(4 * (w + d)));
+        }
+    }
+    // What the plot window does with a redraw's damage: the scroll, then one paint event.
+    void Show(const PictureDamage& damage, const ImageCanvas& canvas, const QImage& picture) {
+        QRegion region;
+        if (damage.whole) {
+            region = QRect(0, 0, canvas.Width(), canvas.Height());
+        } else {
+            Scroll(damage.dx);
+            for (const PixelRect& r : damage.rects)
+                region += QRect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        }
+        QPainter p(&image);
+        painter.Paint(p, picture, canvas.Phase(), region);
+    }
+};
+
+template <class Move> void Frames(benchmark::State& state, SizedScene& scene, Move move) {
+    BackingStore store(scene.image);
+    scene.Kept();
+    store.Show(scene.kept.Damage(), scene.canvas, scene.image);
+    int step = 0;
+    for (auto _ : state) {
+        move(step++);
+        scene.Kept();
+        store.Show(scene.kept.Damage(), scene.canvas, scene.image);
+    }
+}
+
+// A slider step of ten curves, N as for the redraws above.
+void BM_FrameSliderStep10(benchmark::State& state) {
+    SizedScene scene(kScreens[state.range(0)], 10);
+    Slider slider;
+    Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
+}
+BENCHMARK(BM_FrameSliderStep10)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A drag across of ten curves, a few pixels a step.
+void BM_FrameHDrag10(benchmark::State& state) {
+    const Screen& screen = kScreens[state.range(0)];
+    SizedScene scene(screen, 10);
+    Frames(state, scene, [&](int step) {
+        scene.view.OriginX = screen.width / 2 + 3 * ((step % 40) < 20 ? step % 20 : 20 - step % 20);
+    });
+}
+BENCHMARK(BM_FrameHDrag10)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// 200 curves at 1366 x 768: the slider step of BM_Curves200_Slider1366, and a diagonal drag.
+void BM_FrameCurves200_Slider(benchmark::State& state) {
+    SizedScene scene(kScreens[0], 200);
+    Slider slider;
+    Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
+}
+BENCHMARK(BM_FrameCurves200_Slider)->Unit(benchmark::kMillisecond);
+void BM_FrameCurves200_Drag(benchmark::State& state) {
+    SizedScene scene(kScreens[0], 200);
+    Frames(state, scene, [&](int step) {
+        scene.view.OriginX = kScreens[0].width / 2 + (step % 40) - 20;
+        scene.view.OriginY = kScreens[0].height / 2 + (step % 30) - 15;
+    });
+}
+BENCHMARK(BM_FrameCurves200_Drag)->Unit(benchmark::kMillisecond);
+
+// The paint of a whole picture, as the window paints it after a full redraw: in one piece or,
+// after a scroll, in two.
 void Blit(benchmark::State& state, bool ring) {
     const Screen& screen = kScreens[state.range(0)];
     SizedScene scene(screen, 10);
     scene.Kept();
-    QImage store(scene.image.size(), QImage::Format_ARGB32_Premultiplied);
-    store.setDevicePixelRatio(screen.ratio);
-    const int w = scene.image.width(), h = scene.image.height(), phase = ring ? w / 3 : 0;
+    BackingStore store(scene.image);
+    const int phase = ring ? scene.image.width() / 3 : 0;
+    const QRegion all(0, 0, screen.width, screen.height);
     for (auto _ : state) {
-        QPainter painter(&store);
-        if (phase == 0) {
-            painter.drawImage(QPoint(0, 0), scene.image);
-        } else {
-            painter.drawImage(QPointF(0, 0), scene.image, QRectF(phase, 0, w - phase, h));
-            painter.drawImage(QPointF((w - phase) / screen.ratio, 0), scene.image,
-                              QRectF(0, 0, phase, h));
-        }
+        QPainter p(&store.image);
+        store.painter.Paint(p, scene.image, phase, all);
     }
 }
 void BM_Blit(benchmark::State& state) {

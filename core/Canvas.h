@@ -67,6 +67,10 @@ public:
     virtual bool ScrollColumns(int) { return false; }
     // Until the next call, drawing sets only the pixels of columns [from, to).
     virtual void ClipColumns(int, int) {}
+    // Until the next call, drawing sets only the pixels of [x1, x2) x [y1, y2); false when the
+    // canvas cannot clip so (then nothing changed). Only ClipRect's canvas redraws a part of
+    // the picture below its curves.
+    virtual bool ClipRect(int, int, int, int) { return false; }
     virtual void Unclip() {}
     // While the pixels are held: a canvas on them that sets only columns [from, to), for
     // another thread to draw lines and dots with while this one waits. None when the canvas

@@ -1,4 +1,5 @@
 #include "engine/CompiledExpression.h"
+#include "engine/RedrawGate.h"
 
 #include <cstring>
 
@@ -89,6 +90,7 @@ std::size_t ExpressionBatch::Add(const CompiledExpression& program) {
 }
 
 void ExpressionBatch::SetX(long double x) {
+    redraw_gate::GiveWay(); // a search waits here while the picture is drawn
     ++currentX_;
     if (currentX_ == kFixed) { // after four billion columns, start the stamps afresh
         currentX_ = 1;

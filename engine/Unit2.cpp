@@ -5,6 +5,7 @@
 #include "engine/FloatEnvironment.h"
 #include "engine/Formulas.h"
 #include "engine/Names.h"
+#include "engine/RedrawGate.h"
 
 #include <array>
 #include <cmath>
@@ -654,6 +655,7 @@ Byte ReduceGroups(B& b, Byte* t, std::size_t length, std::vector<std::size_t>& o
 } // namespace
 
 long double Evaluator::Evaluate(std::string_view text, std::int32_t& error) {
+    redraw_gate::GiveWay(); // a search waits here while the picture is drawn
     const DefaultFloatEnvironment floatEnvironment;
     error = 0;
     Compute b(values_, error);

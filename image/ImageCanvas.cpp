@@ -56,9 +56,13 @@ void ImageCanvas::MoveTo(int x, int y) {
 void ImageCanvas::Place(Pixels& p) const {
     const std::int64_t w = p.width;
     std::int64_t c1 = 0, c2 = w;
+    p.top = 0;
+    p.bottom = p.height;
     if (clip_) {
-        c1 = std::max<std::int64_t>(p.Device(clip_->first), 0);
-        c2 = std::min<std::int64_t>(p.Device(clip_->second), w);
+        c1 = std::max<std::int64_t>(p.Device(clip_->x1), 0);
+        c2 = std::min<std::int64_t>(p.Device(clip_->x2), w);
+        p.top = std::clamp<std::int64_t>(p.Device(clip_->y1), 0, p.height);
+        p.bottom = std::clamp<std::int64_t>(p.Device(clip_->y2), p.top, p.height);
     }
     p.count = 0;
     auto add = [&](std::int64_t from, std::int64_t to, std::int64_t shift) {
@@ -78,7 +82,9 @@ const ImageCanvas::Pixels& ImageCanvas::Take() {
                 image_.height(),
                 image_.devicePixelRatio(),
                 {},
-                0};
+                0,
+                0,
+                image_.height()};
     Place(scratch_);
     return scratch_;
 }
@@ -94,8 +100,8 @@ void ImageCanvas::Replace() {
 
 void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                QRgb color) const {
-    y1 = std::max<std::int64_t>(y1, 0);
-    y2 = std::min<std::int64_t>(y2, height);
+    y1 = std::max(y1, top);
+    y2 = std::min(y2, bottom);
     if (y1 >= y2) return;
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[std::size_t(i)];
@@ -141,21 +147,20 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
 void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
                             std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
                             QRgb color) {
-    const std::int64_t height = pixels.height;
+    const std::int64_t top = pixels.top, bottom = pixels.bottom;
     // A run is small and there is one per step: it must stay inline.
     WalkLine(
         x0, y0, x1, y1, pen, pixels.width,
-        height, [&](const PixelBox& run) __attribute__((always_inline)) {
+        pixels.height, [&](const PixelBox& run) __attribute__((always_inline)) {
             if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
-                if (run.y1 < 0 || run.y1 >= height) return;
+                if (run.y1 < top || run.y1 >= bottom) return;
                 QRgb* row = pixels.Row(run.y1) + piece.shift;
                 for (std::int64_t i = std::max(run.x1, piece.from), e = std::min(run.x2, piece.to);
                      i < e; ++i)
                     row[i] = color;
             } else if (run.x1 >= piece.from && run.x1 < piece.to) { // across a flat line
-                for (std::int64_t i = std::max<std::int64_t>(run.y1, 0),
-                                  e = std::min(run.y2, height);
-                     i < e; ++i)
+                for (std::int64_t i = std::max(run.y1, top), e = std::min(run.y2, bottom); i < e;
+                     ++i)
                     pixels.Row(i)[run.x1 + piece.shift] = color;
             }
         });
@@ -197,9 +202,9 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text) {
         const Piece& piece = pixels.pieces[std::size_t(k)];
         p.save();
         p.translate(double(piece.shift) / pixels.scale, 0);
-        p.setClipRect(QRectF(double(piece.from) / pixels.scale, 0,
+        p.setClipRect(QRectF(double(piece.from) / pixels.scale, double(pixels.top) / pixels.scale,
                              double(piece.to - piece.from) / pixels.scale,
-                             double(pixels.height) / pixels.scale));
+                             double(pixels.bottom - pixels.top) / pixels.scale));
         p.drawText(place, Qt::AlignLeft | Qt::AlignTop, s);
         p.restore();
     }
@@ -221,8 +226,16 @@ bool ImageCanvas::ScrollColumns(int dx) {
 }
 
 void ImageCanvas::ClipColumns(int from, int to) {
-    clip_ = std::pair{from, to};
+    clip_ = Clip{from, to, INT32_MIN / 4, INT32_MAX / 4};
     Replace();
+}
+
+bool ImageCanvas::ClipRect(int x1, int y1, int x2, int y2) {
+    // At a whole ratio a logical rectangle is whole device pixels, text's clip included.
+    if (!WholeRatio() || image_.isNull()) return false;
+    clip_ = Clip{x1, x2, y1, y2};
+    Replace();
+    return true;
 }
 
 void ImageCanvas::Unclip() {
@@ -235,8 +248,9 @@ std::unique_ptr<Canvas> ImageCanvas::Band(int from, int to) {
     auto band = std::make_unique<ImageCanvas>(image_);
     band->held_ = held_;
     band->phase_ = phase_;
-    band->clip_ = clip_ ? std::pair{std::max(from, clip_->first), std::min(to, clip_->second)}
-                        : std::pair{from, to};
+    band->clip_ =
+        clip_ ? Clip{std::max(from, clip_->x1), std::min(to, clip_->x2), clip_->y1, clip_->y2}
+              : Clip{from, to, INT32_MIN / 4, INT32_MAX / 4};
     band->Replace();
     band->penColor_ = penColor_;
     band->penWidth_ = penWidth_;
@@ -258,6 +272,18 @@ void ImageCanvas::Reset() {
     held_.reset();
     clip_.reset();
     phase_ = 0;
+}
+
+bool ImageCanvas::SameTemplates(const BackgroundLines& lines, std::int64_t w, std::int64_t h,
+                                qreal scale) const {
+    if (!templateKey_) return false;
+    const TemplateKey& k = *templateKey_;
+    return k.width == w && k.height == h && k.scale == scale && k.clear == lines.clear &&
+           k.grid == lines.grid && k.axis == lines.axis && k.axisPen == lines.axisPen &&
+           k.axisColumn == lines.axisColumn && k.axisRow == lines.axisRow &&
+           std::equal(k.columns.begin(), k.columns.end(), lines.columns.begin(),
+                      lines.columns.end()) &&
+           std::equal(k.rows.begin(), k.rows.end(), lines.rows.begin(), lines.rows.end());
 }
 
 bool ImageCanvas::FillBackground(const BackgroundLines& lines) {
@@ -283,23 +309,38 @@ bool ImageCanvas::FillBackground(const BackgroundLines& lines) {
     const QRgb clear = ToRgb(lines.clear), grid = ToRgb(lines.grid), axis = ToRgb(lines.axis);
     // One row for each kind of row: plain (the vertical grid lines and the y axis across it),
     // a horizontal grid line's (the y axis across it) and the x axis'.
-    for (auto& t : templates_)
-        t.resize(std::size_t(w));
-    std::vector<QRgb>&plain = templates_[0], &gridRow = templates_[1], &axisRow = templates_[2];
-    std::fill(plain.begin(), plain.end(), clear);
-    for (const std::int64_t x : lines.columns)
-        band(x, gridPen, w, [&](std::int64_t i) { plain[std::size_t(i)] = grid; });
-    std::fill(gridRow.begin(), gridRow.end(), grid);
-    std::fill(axisRow.begin(), axisRow.end(), axis);
-    band(lines.axisColumn, axisPen, w, [&](std::int64_t i) {
-        plain[std::size_t(i)] = axis;
-        gridRow[std::size_t(i)] = axis;
-    });
-    rowKinds_.assign(std::size_t(h), 0);
-    for (const std::int64_t y : lines.rows)
-        band(y, gridPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 1; });
-    band(lines.axisRow, axisPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 2; });
-    for (std::int64_t y = 0; y < h; ++y) {
+    if (!SameTemplates(lines, w, h, pixels.scale)) {
+        for (auto& t : templates_)
+            t.resize(std::size_t(w));
+        std::vector<QRgb>&plain = templates_[0], &gridRow = templates_[1], &axisRow = templates_[2];
+        std::fill(plain.begin(), plain.end(), clear);
+        for (const std::int64_t x : lines.columns)
+            band(x, gridPen, w, [&](std::int64_t i) { plain[std::size_t(i)] = grid; });
+        std::fill(gridRow.begin(), gridRow.end(), grid);
+        std::fill(axisRow.begin(), axisRow.end(), axis);
+        band(lines.axisColumn, axisPen, w, [&](std::int64_t i) {
+            plain[std::size_t(i)] = axis;
+            gridRow[std::size_t(i)] = axis;
+        });
+        rowKinds_.assign(std::size_t(h), 0);
+        for (const std::int64_t y : lines.rows)
+            band(y, gridPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 1; });
+        band(lines.axisRow, axisPen, h, [&](std::int64_t i) { rowKinds_[std::size_t(i)] = 2; });
+        if (!templateKey_) templateKey_.emplace();
+        TemplateKey& key = *templateKey_;
+        key.columns.assign(lines.columns.begin(), lines.columns.end());
+        key.rows.assign(lines.rows.begin(), lines.rows.end());
+        key.clear = lines.clear;
+        key.grid = lines.grid;
+        key.axis = lines.axis;
+        key.axisPen = lines.axisPen;
+        key.axisColumn = lines.axisColumn;
+        key.axisRow = lines.axisRow;
+        key.width = w;
+        key.height = h;
+        key.scale = pixels.scale;
+    }
+    for (std::int64_t y = pixels.top; y < pixels.bottom; ++y) {
         const QRgb* from = templates_[rowKinds_[std::size_t(y)]].data();
         QRgb* row = pixels.Row(y);
         for (int k = 0; k < pixels.count; ++k) {

@@ -40,6 +40,8 @@ public:
     // Only at whole device pixel ratios, where a logical column is whole device columns.
     bool ScrollColumns(int dx) override;
     void ClipColumns(int from, int to) override;
+    // Only at whole device pixel ratios, as a scroll.
+    bool ClipRect(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     std::unique_ptr<Canvas> Band(int from, int to) override;
 
@@ -68,6 +70,7 @@ private:
         qreal scale; // device pixels per logical pixel
         std::array<Piece, 2> pieces;
         int count;
+        std::int64_t top, bottom; // the rows drawing may set, [top, bottom)
         QRgb* Row(std::int64_t y) const { return base + qsizetype(y) * stride; }
         // A logical coordinate or width in device pixels: 64 bits, since a far view's
         // coordinates times the pixel ratio leave 32 bits.
@@ -91,10 +94,26 @@ private:
     QImage& image_;
     std::optional<Pixels> held_;
     Pixels scratch_{};
-    int phase_ = 0;                              // device columns
-    std::optional<std::pair<int, int>> clip_;    // logical columns
+    int phase_ = 0; // device columns
+    // Logical pixels: columns [x1, x2), rows [y1, y2).
+    struct Clip {
+        int x1, x2, y1, y2;
+    };
+    std::optional<Clip> clip_;
     std::array<std::vector<QRgb>, 3> templates_; // FillBackground's rows
     std::vector<std::uint8_t> rowKinds_;
+    // The lines the templates and row kinds were made for: a picture drawn in many clipped
+    // pieces makes them once.
+    struct TemplateKey {
+        std::vector<std::int64_t> columns, rows;
+        ColorValue clear, grid, axis;
+        int axisPen, axisColumn, axisRow;
+        std::int64_t width, height;
+        qreal scale;
+    };
+    std::optional<TemplateKey> templateKey_;
+    bool SameTemplates(const BackgroundLines& lines, std::int64_t w, std::int64_t h,
+                       qreal scale) const;
     ColorValue penColor_ = clBlack;
     int penWidth_ = 1;
     ColorValue fill_ = clWhite;

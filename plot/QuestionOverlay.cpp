@@ -246,6 +246,11 @@ QuestionOverlay::Room QuestionOverlay::LabelRoom() const {
     return room;
 }
 
+bool QuestionOverlay::Shows() const {
+    const std::optional<std::size_t> caught = Caught();
+    return (asked_ && StillListed(*asked_)) || (caught && *caught < Session.Functions().size());
+}
+
 void QuestionOverlay::Paint(QPainter& p) const {
     const std::span<funct1> functions = Session.Functions();
     // While a search runs, the last findings of the same question stay until the new ones come.

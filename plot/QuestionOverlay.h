@@ -80,6 +80,8 @@ public:
     };
     Room LabelRoom() const;
     void Paint(QPainter& painter) const;
+    // Whether Paint draws anything: findings or the marker.
+    bool Shows() const;
 
 public slots:
     // After a redraw: the marker follows the curves as now drawn, and the question is asked

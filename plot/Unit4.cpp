@@ -44,20 +44,15 @@ PlotImage::PlotImage(QImage& image, TForm4* window)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PlotImage::paintEvent(QPaintEvent*) {
-    // At the image's own pixel ratio. After a scroll its columns are a ring that starts at the
-    // phase: the two pieces go side by side.
+void PlotImage::paintEvent(QPaintEvent* event) {
+    // Only what Qt asks for: what the redraw changed, or what came into view. After a scroll
+    // the image's columns are a ring that starts at the phase.
+    window_->frameLog_.StartPaint();
     QPainter painter(this);
-    const int phase = window_->canvas_.Phase();
-    if (phase == 0) {
-        painter.drawImage(QPoint(0, 0), image_);
-    } else {
-        const qreal ratio = image_.devicePixelRatio();
-        const int w = image_.width(), h = image_.height();
-        painter.drawImage(QPointF(0, 0), image_, QRectF(phase, 0, w - phase, h));
-        painter.drawImage(QPointF((w - phase) / ratio, 0), image_, QRectF(0, 0, phase, h));
-    }
+    painter_.Paint(painter, image_, window_->canvas_.Phase(), event->region());
     window_->overlay_->Paint(painter); // over the picture, never into it
+    painter.end();
+    window_->frameLog_.EndPaint(event->region());
 }
 
 void PlotImage::mousePressEvent(QMouseEvent* event) {
@@ -261,8 +256,10 @@ const RedrawReport& TForm4::RedrawAll() {
     // Whatever was drawn before an overflow ended the redraw is still shown.
     struct PresentOnExit {
         TForm4* window;
-        ~PresentOnExit() { window->Present(); }
+        bool drawn = false; // else all of it, since the redraw stopped part way
+        ~PresentOnExit() { drawn ? window->ShowDamage() : window->Present(); }
     } present{this};
+    frameLog_.StartRedraw();
     // Cleared and drawn whole, or scrolled with the strip that came into view drawn: the same
     // picture either way.
     // The legend over it, where it stays as the view moves.
@@ -275,7 +272,27 @@ const RedrawReport& TForm4::RedrawAll() {
     lastRedraw_ = kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
                                {Session.IntervalFrom, Session.IntervalTo}, &workers_, cover);
     DrawLegend(canvas_, legend_);
+    frameLog_.EndRedraw(kept_.Damage());
+    present.drawn = true;
     return lastRedraw_;
+}
+
+void TForm4::ShowDamage() {
+    const PictureDamage& damage = kept_.Damage();
+    // The trace and the findings move with the view and are painted over all of it.
+    if (damage.whole || overlay_->Shows()) {
+        Present();
+        return;
+    }
+    // Qt moves the window's pixels (and what waits to be painted) as the picture moved.
+    if (damage.dx != 0) Image1->scroll(damage.dx, 0);
+    QRegion region;
+    for (const PixelRect& r : damage.rects)
+        region += QRect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    if (!legend_.Empty())
+        region += QRect(legend_.left, legend_.top, legend_.right - legend_.left,
+                        legend_.bottom - legend_.top);
+    if (!region.isEmpty()) Image1->update(region);
 }
 
 QString TForm4::ReadOut(int cx, int cy) const {

@@ -15,7 +15,9 @@
 #include "core/drawing/Legend.h"
 #include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
+#include "image/PicturePaint.h"
 #include "image/PlotFile.h"
+#include "plot/FrameLog.h"
 
 class PlotQuestions;
 class QPrinter;
@@ -49,6 +51,7 @@ protected:
 private:
     QImage& image_;
     TForm4* window_;
+    PicturePainter painter_;
     double pinchUnits_ = 0;
     QPoint pressedAt_; // a press without movement is a click, which catches or lets go
     bool moved_ = false;
@@ -91,7 +94,7 @@ public:
     void Image1MouseMove();
     // The read-out for a pointer at screen pixel (cx, cy).
     QString ReadOut(int cx, int cy) const;
-    // Shows what has been drawn since the last call.
+    // Shows what has been drawn since the last call: all of it.
     void Present();
     // Every change of the plot: the clear command, then the grid, axes and every listed
     // function of the shared session. Curves that overflowed are in the report; only the
@@ -167,6 +170,9 @@ private:
     void FormCreate();
     void BuildMenu();
     void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
+    // Shows what the last redraw changed: the window's pixels scrolled as the picture was, and
+    // the rectangles drawn anew (with the legend, drawn over every picture) painted again.
+    void ShowDamage();
     void StartDrag(QPoint pixel);
     void EndDrag();
     void FitImage(qreal ratio);
@@ -176,7 +182,8 @@ private:
 
     QImage image_;
     ImageCanvas canvas_;
-    KeptPlot kept_;   // the samples and the picture a redraw may keep
+    KeptPlot kept_; // the samples and the picture a redraw may keep
+    FrameLog frameLog_;
     Workers workers_; // the redraw's samples are computed on every core
     QTimer* frameTimer_;
     QElapsedTimer sinceRedraw_;

@@ -51,6 +51,44 @@ std::string Difference(const QImage& a, const QImage& b) {
            ") - (" + std::to_string(x2) + ", " + std::to_string(y2) + ")";
 }
 
+// The picture as the window shows it: the ring's columns in order, the canvas left as it is.
+QImage Shown(const QImage& image, int phase) {
+    QImage shown = image.copy();
+    for (int y = 0; y < shown.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            to[x] = from[(x + phase) % shown.width()];
+    }
+    return shown;
+}
+
+// The pixels of `now` that differ from `before` moved as the damage says, and lie in none of
+// its rectangles (empty when the damage covers every change).
+std::string Uncovered(const QImage& before, const QImage& now, const PictureDamage& damage,
+                      qreal ratio) {
+    if (damage.whole) return {};
+    const int dx = int(std::lround(damage.dx * ratio));
+    auto inDamage = [&](int x, int y) {
+        for (const PixelRect& r : damage.rects)
+            if (x >= std::lround(r.x1 * ratio) && x < std::lround(r.x2 * ratio) &&
+                y >= std::lround(r.y1 * ratio) && y < std::lround(r.y2 * ratio))
+                return true;
+        return false;
+    };
+    int n = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+            const int from = x - dx;
+            const bool same =
+                from >= 0 && from < before.width() && before.pixel(from, y) == now.pixel(x, y);
+            if (!same && !inDamage(x, y) && n++ == 0) firstX = x, firstY = y;
+        }
+    if (n == 0) return {};
+    return std::to_string(n) + " changed pixels outside the damage, the first at (" +
+           std::to_string(firstX) + ", " + std::to_string(firstY) + ")";
+}
+
 TEST(KeptPicture, BackgroundInOnePassIsTheLinesPixels) {
     const int width = 300, height = 180;
     for (qreal ratio : {1.0, 1.5, 2.0})
@@ -86,6 +124,7 @@ TEST_P(KeptPictureRun, EveryPictureIsTheFullRedraws) {
     ImageCanvas canvas(image);
     KeptPlot kept;
     int scrolls = 0;
+    QImage before = image.copy();
     for (int step = 0; step < 300; ++step) {
         const std::string at =
             std::string("step ") + std::to_string(step) + " after " + scene.Step(random);
@@ -99,6 +138,10 @@ TEST_P(KeptPictureRun, EveryPictureIsTheFullRedraws) {
                        scene.parameters, {scene.from, scene.to}, &full);
         EXPECT_EQ(report.outOfView, full.outOfView) << at;
         EXPECT_EQ(report.overflowedCurves, full.overflowedCurves) << at;
+        const QImage now = Shown(image, canvas.Phase());
+        const std::string uncovered = Uncovered(before, now, kept.Damage(), run.ratio);
+        ASSERT_TRUE(uncovered.empty()) << at << ": " << uncovered;
+        before = now;
         // Compared as the window shows it: every few steps straight from the ring, first.
         if (step % 3 != 0) {
             canvas.Settle();
@@ -112,6 +155,70 @@ TEST_P(KeptPictureRun, EveryPictureIsTheFullRedraws) {
         EXPECT_GT(scrolls, 10);
     else
         EXPECT_EQ(scrolls, 0);
+}
+
+// Slider steps of a letter a few of many curves use: each picture is the full redraw's, only
+// the tiles those curves cover are drawn again, and the damage covers every changed pixel.
+TEST(KeptPicture, SliderStepsDrawOnlyWhereTheChangedCurvesAre) {
+    struct Case {
+        qreal ratio;
+        bool threads;
+    };
+    Workers workers;
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+        const int width = 640, height = 480;
+        Parameters parameters{};
+        parameters[0] = {true, 0.5L};
+        parameters[1] = {true, 2};
+        std::vector<funct1> functions;
+        static const char* const kOthers[] = {"SIN(X)+B", "X^2/4-B", "TG(X)", "1/X",
+                                              "SQRT(ABS(X))"};
+        for (int i = 0; i < 30; ++i) {
+            funct1 f;
+            f.FunctionText = i % 10 == 3
+                                 ? "A*COS(X)+" + std::to_string(i / 10)
+                                 : std::string(kOthers[i % 5]) + "+" + std::to_string(i % 7) + "/3";
+            f.CurveColor = Rgb(unsigned(8 * i), 100, unsigned(255 - 8 * i));
+            f.PenWidth = 1 + i % 4;
+            f.DrawLines = i % 7 != 5;
+            functions.push_back(f);
+        }
+        const PlotView view{25, 300, 240};
+        QImage image = Blank(width, height, c.ratio);
+        ImageCanvas canvas(image);
+        KeptPlot kept;
+        kept.Redraw(canvas, view, functions, parameters, {"-5", "5"},
+                    c.threads ? &workers : nullptr);
+        QImage before = image.copy();
+        for (int step = 1; step <= 12; ++step) {
+            const std::string at = "ratio " + std::to_string(c.ratio) + " threads " +
+                                   std::to_string(c.threads) + " step " + std::to_string(step);
+            parameters[0].ParamValue += (step % 4 == 0 ? -0.3L : 0.1L);
+            kept.Redraw(canvas, view, functions, parameters, {"-5", "5"},
+                        c.threads ? &workers : nullptr);
+            const QImage expected =
+                FullRedraw(width, height, c.ratio, view, functions, parameters, {"-5", "5"});
+            const QImage now = Shown(image, canvas.Phase());
+            ASSERT_EQ(now, expected) << at << ": " << Difference(now, expected);
+            const PictureDamage& damage = kept.Damage();
+            ASSERT_FALSE(damage.whole) << at;
+            EXPECT_EQ(damage.dx, 0) << at;
+            long long area = 0;
+            for (const PixelRect& r : damage.rects)
+                area += (long long)(r.x2 - r.x1) * (r.y2 - r.y1);
+            EXPECT_GT(area, 0) << at;
+            EXPECT_LT(area, width * height / 3) << at; // three curves of thirty
+            const std::string uncovered = Uncovered(before, now, damage, c.ratio);
+            ASSERT_TRUE(uncovered.empty()) << at << ": " << uncovered;
+            before = now;
+        }
+        // Nothing changed: nothing drawn.
+        kept.Redraw(canvas, view, functions, parameters, {"-5", "5"},
+                    c.threads ? &workers : nullptr);
+        EXPECT_FALSE(kept.Damage().whole);
+        EXPECT_TRUE(kept.Damage().rects.empty());
+        EXPECT_EQ(Shown(image, canvas.Phase()), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, KeptPictureRun,

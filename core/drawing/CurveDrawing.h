@@ -70,6 +70,12 @@ struct ColumnRange {
     std::int64_t from, to;
 };
 constexpr ColumnRange kAllColumns{INT32_MIN, INT32_MAX};
+// The rows [from, to) whose pixels a drawing needs: a segment whose pixels all lie beside
+// them is not drawn.
+struct RowRange {
+    int from, to;
+};
+constexpr RowRange kAllRows{INT32_MIN, INT32_MAX};
 
 // One curve, column by column over its span, from its points; what was drawn before an
 // overflow stays. Only the segments that reach into `draw` are drawn (the walk starts just
@@ -77,7 +83,7 @@ constexpr ColumnRange kAllColumns{INT32_MIN, INT32_MAX};
 // all columns are drawn. Without a canvas, nothing is drawn.
 template <class Points>
 CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const funct1& f, const Points& points,
-                       ColumnRange draw = kAllColumns) {
+                       ColumnRange draw = kAllColumns, RowRange rows = kAllRows) {
     // How far a segment's pixels reach beside its columns: half a pen, and a dot's corner.
     const std::int64_t reach = std::int64_t(f.PenWidth) + 2;
     const int first = int(std::max<std::int64_t>(f.FirstColumn, draw.from - reach - 1));
@@ -104,7 +110,11 @@ CurveOutcome DrawCurve(Canvas* canvas, int width, int height, const funct1& f, c
         outcome.inView |= current.valid && column >= 0 && column <= lastColumn &&
                           current.row >= 0 && current.row <= lastRow;
         const bool pole = !again && points.Pole(previous, current);
-        if (canvas != nullptr && previous.valid && !pole && current.valid) {
+        // Rows as columns: half a pen and a dot's corner beside the segment's own.
+        const bool meets = rows.from == kAllRows.from ||
+                           (std::max(previous.row, current.row) + reach >= rows.from &&
+                            std::min(previous.row, current.row) - reach < rows.to);
+        if (canvas != nullptr && previous.valid && !pole && current.valid && meets) {
             if (f.DrawLines) {
                 canvas->MoveTo(previous.column, previous.row);
                 canvas->LineTo(column, current.row);

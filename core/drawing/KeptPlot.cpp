@@ -8,6 +8,7 @@
 #include "core/sampling/KeptSamples.h"
 #include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
+#include "engine/RedrawGate.h"
 
 using namespace drawing;
 
@@ -37,6 +38,26 @@ constexpr int kScrollPen = 8;
 // The columns at the right edge whose drawing stays there as the view moves: the x axis'
 // arrow and its label.
 constexpr int kFixedEdge = 48;
+// The columns of a tile of the picture a slider step draws again, and an empty tile's rows.
+constexpr int kTile = 32;
+constexpr int kNoRow = INT32_MAX / 2;
+// The most curves a slider step draws in tiles.
+constexpr std::size_t kMostChangedCurves = 64;
+
+// Whether the axes' arrows and labels (DrawAxisMarks) may set a pixel of `r`: boxes wider than
+// any of them, from where each is drawn.
+bool MarksMeet(const PlotView& view, int width, const PixelRect& r) {
+    const int ox = view.OriginX, oy = view.OriginY, s = view.PixelsPerUnit;
+    const PixelRect marks[] = {{width - 12, oy - 7, width + 2, oy + 7},      // the x axis' arrow
+                               {ox - 7, -2, ox + 7, 12},                     // the y axis' arrow
+                               {ox + s - 7, oy + 2, ox + s + 53, oy + 42},   // the 1 on the x axis
+                               {ox - 10, oy - s - 16, ox + 50, oy - s + 24}, // the 1 on the y axis
+                               {ox + 10, 10, ox + 70, 60},                   // Y
+                               {width - 20, oy + 10, width + 40, oy + 60}};  // X
+    for (const PixelRect& m : marks)
+        if (m.x1 < r.x2 && r.x1 < m.x2 && m.y1 < r.y2 && r.y1 < m.y2) return true;
+    return false;
+}
 } // namespace
 
 KeptPlot::KeptPlot() : samples_(std::make_unique<KeptSamples>()) {}
@@ -52,6 +73,171 @@ std::size_t KeptPlot::ComputedSamples() const {
 
 KeptPlot::Look KeptPlot::LookOf(const funct1& f) {
     return {f.CurveColor, f.PenWidth, f.DrawLines, f.Hidden, f.OnInterval};
+}
+
+bool KeptPlot::CanRedrawChanged(const PlotView& view, int width, int height,
+                                std::span<const funct1> functions, IntervalTexts interval,
+                                std::optional<Cover> cover) const {
+    if (!shown_.valid || shown_.width != width || shown_.height != height) return false;
+    if (cover != shown_.cover || view.PixelsPerUnit != shown_.view.PixelsPerUnit ||
+        view.OriginX != shown_.view.OriginX || view.OriginY != shown_.view.OriginY)
+        return false;
+    if (functions.size() != shown_.looks.size() || interval.from != shown_.from ||
+        interval.to != shown_.to)
+        return false;
+    for (std::size_t i = 0; i < functions.size(); ++i)
+        if (!(LookOf(functions[i]) == shown_.looks[i])) return false;
+    return true;
+}
+
+void KeptPlot::AddFootprint(std::size_t i, const funct1& f, std::int32_t originX, int width,
+                            std::span<int> top, std::span<int> bottom) const {
+    const KeptPoints points{rows_[i], originX};
+    // Beyond a segment's box: half a pen (a whole one, at any pixel ratio), a dot's corner.
+    const int reach = f.PenWidth + 3;
+    const int first = std::max(f.FirstColumn, -reach - 1);
+    const int last = std::min(f.LastColumn, width + reach);
+    if (first > last) return;
+    const int tiles = int(top.size());
+    bool before = false; // the column before: defined, at row `beforeRow`
+    int beforeRow = 0;
+    if (first > f.FirstColumn) {
+        const Point p = points.At(first - 1);
+        before = p.valid;
+        beforeRow = p.row;
+    }
+    for (int c = first; c <= last; ++c) {
+        const Point p = points.At(c);
+        if (p.valid) {
+            // The segment from the column before (or the dot there) and this column's own.
+            const int lo = before ? std::min(p.row, beforeRow) : p.row;
+            const int hi = before ? std::max(p.row, beforeRow) : p.row;
+            const int x1 = std::max(c - 1 - reach, 0), x2 = std::min(c + reach + 1, width);
+            if (x1 < x2)
+                for (int t = x1 / kTile, e = std::min((x2 - 1) / kTile, tiles - 1); t <= e; ++t) {
+                    top[std::size_t(t)] = std::min(top[std::size_t(t)], lo - reach);
+                    bottom[std::size_t(t)] = std::max(bottom[std::size_t(t)], hi + reach + 1);
+                }
+        }
+        before = p.valid;
+        beforeRow = p.row;
+    }
+}
+
+bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                           Workers* workers) {
+    if (changed_.empty()) return true; // the same picture
+    const int w = canvas.Width(), h = canvas.Height();
+    const std::size_t n = functions.size(), tiles = std::size_t((w + kTile - 1) / kTile);
+    // Every curve's footprint, now: a tile draws only the curves that reach into it.
+    curveTop_.assign(n * tiles, kNoRow);
+    curveBottom_.assign(n * tiles, -kNoRow);
+    const unsigned parts = workers != nullptr && n >= 8 ? workers->Parts() : 1;
+    auto footprints = [&](unsigned p) {
+        for (std::size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
+            if (!functions[i].Hidden)
+                AddFootprint(i, functions[i], view.OriginX, w,
+                             std::span(curveTop_).subspan(i * tiles, tiles),
+                             std::span(curveBottom_).subspan(i * tiles, tiles));
+    };
+    if (parts > 1)
+        workers->Run(footprints);
+    else
+        footprints(0);
+    // In each tile, each changed curve's rows before and after, joined where they meet: the
+    // curves at other heights leave the rows between them alone.
+    for (std::size_t t = 0; t < tiles; ++t) {
+        spans_.clear();
+        for (std::size_t c = 0; c < changed_.size(); ++c) {
+            const std::size_t i = changed_[c];
+            const int top =
+                std::max(std::min(damageTop_[c * tiles + t], curveTop_[i * tiles + t]), 0);
+            const int bottom =
+                std::min(std::max(damageBottom_[c * tiles + t], curveBottom_[i * tiles + t]), h);
+            if (top < bottom) spans_.push_back({top, bottom});
+        }
+        std::sort(spans_.begin(), spans_.end());
+        const int x1 = int(t) * kTile, x2 = std::min(w, int(t + 1) * kTile);
+        for (std::size_t k = 0; k < spans_.size();) {
+            int top = spans_[k].first, bottom = spans_[k].second;
+            // A few rows apart cost more as two rectangles than as one.
+            for (++k; k < spans_.size() && spans_[k].first <= bottom + kTile / 4; ++k)
+                bottom = std::max(bottom, spans_[k].second);
+            damage_.rects.push_back({x1, top, x2, bottom});
+        }
+    }
+    // Beyond a third of the picture, the whole of it in bands costs less.
+    std::int64_t area = 0;
+    for (const PixelRect& r : damage_.rects)
+        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    if (3 * area > std::int64_t(w) * h) {
+        damage_.rects.clear();
+        return false;
+    }
+    gridColumns_.clear();
+    gridRows_.clear();
+    ForEachGridLine(
+        w, h, view, [&](std::int64_t x) { gridColumns_.push_back(x); },
+        [&](std::int64_t y) { gridRows_.push_back(y); });
+    // Tiles side by side on the threads; those with the axes' labels after them, on this
+    // thread, since text is drawn through a painter on the whole image.
+    std::size_t alone = 0;
+    tiles_.resize(damage_.rects.size());
+    for (std::size_t k = 0; k < tiles_.size(); ++k)
+        tiles_[k] = k;
+    if (workers != nullptr && workers->Parts() > 1 && tiles_.size() >= 4) {
+        const unsigned bands = workers->Parts();
+        tileBands_.resize(bands);
+        bool made = true;
+        for (unsigned p = 0; p < bands && made; ++p) {
+            tileBands_[p] = canvas.Band(INT32_MIN / 2, INT32_MAX / 2);
+            made = tileBands_[p] != nullptr;
+        }
+        if (made) {
+            const auto marked = std::partition(tiles_.begin(), tiles_.end(), [&](std::size_t t) {
+                return !MarksMeet(view, w, damage_.rects[t]);
+            });
+            const std::size_t shared = std::size_t(marked - tiles_.begin());
+            workers->Run([&](unsigned p) {
+                const DefaultFloatEnvironment floatEnvironment;
+                for (std::size_t k = p; k < shared; k += bands)
+                    DrawTile(*tileBands_[p], view, functions, damage_.rects[tiles_[k]]);
+            });
+            alone = shared;
+        }
+    }
+    for (std::size_t k = alone; k < tiles_.size(); ++k)
+        DrawTile(canvas, view, functions, damage_.rects[tiles_[k]]);
+    return true;
+}
+
+void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                        const PixelRect& r) {
+    const int w = canvas.Width(), h = canvas.Height();
+    const std::size_t tiles = std::size_t((w + kTile - 1) / kTile),
+                      tile = std::size_t(r.x1 / kTile);
+    canvas.ClipRect(r.x1, r.y1, r.x2, r.y2);
+    const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
+                                gridColumns_, gridRows_, view.OriginX, view.OriginY};
+    canvas.SetFillColor(clWhite);
+    if (canvas.FillBackground(lines)) {
+        if (MarksMeet(view, w, r)) {
+            canvas.SetPen(clBlack, kAxisPen);
+            DrawAxisMarks(canvas, view);
+        }
+    } else {
+        canvas.FillRect(0, 0, w, h);
+        DrawGrid(canvas, view);
+        DrawAxes(canvas, view);
+    }
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        if (functions[i].Hidden || curveTop_[i * tiles + tile] >= r.y2 ||
+            curveBottom_[i * tiles + tile] <= r.y1)
+            continue;
+        DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}, {r.x1, r.x2},
+                  {r.y1, r.y2});
+    }
+    canvas.Unclip();
 }
 
 bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
@@ -170,11 +356,30 @@ bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                               const Parameters& parameters, IntervalTexts interval,
                               Workers* workers, std::optional<Cover> cover) {
+    const redraw_gate::Redrawing redrawing; // a search behind it waits until it ends
     const DefaultFloatEnvironment floatEnvironment;
     const int w = canvas.Width(), h = canvas.Height();
     for (funct1& f : functions)
         ComputeSpan(f, view, w, interval);
     samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
+    // The same picture but for some curves' samples: where those curves were, before their
+    // rows change.
+    // Many curves: the footprints cost more than the full redraw in bands saves (measured at
+    // 200 curves, where the changed curves' rows join across most of the picture).
+    bool changedOnly = functions.size() <= kMostChangedCurves &&
+                       CanRedrawChanged(view, w, h, functions, interval, cover);
+    if (changedOnly) {
+        changed_.clear();
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            if (!functions[i].Hidden && !samples_->Kept(i)) changed_.push_back(i);
+        const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
+        damageTop_.assign(changed_.size() * tiles, kNoRow);
+        damageBottom_.assign(changed_.size() * tiles, -kNoRow);
+        for (std::size_t c = 0; c < changed_.size(); ++c)
+            AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
+                         std::span(damageTop_).subspan(c * tiles, tiles),
+                         std::span(damageBottom_).subspan(c * tiles, tiles));
+    }
     UpdateRows(functions, view, h, workers);
     canvas.Hold();
     struct Release {
@@ -183,8 +388,23 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     } release{canvas};
     RedrawReport report;
     scrolled_ = false;
+    damage_.whole = true;
+    damage_.dx = 0;
+    damage_.rects.clear();
     const int dx = view.OriginX - shown_.view.OriginX;
-    if (CanScroll(view, w, h, functions, interval, cover)) {
+    if (changedOnly) {
+        // A curve cut short by an overflow is drawn from its start: the whole picture again.
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            if (!functions[i].Hidden)
+                Tally(report, i,
+                      DrawCurve(nullptr, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}));
+        changedOnly = report.overflowedCurves == 0 && canvas.ClipRect(0, 0, 0, 0);
+        if (changedOnly)
+            canvas.Unclip();
+        else
+            report = RedrawReport{};
+    }
+    if (!changedOnly && CanScroll(view, w, h, functions, interval, cover)) {
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)
@@ -194,24 +414,36 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         if (!scrolled_) report = RedrawReport{};
     }
     shown_.valid = false; // until the picture is whole again
-    if (scrolled_) {
+    if (changedOnly && DrawChanged(canvas, view, functions, workers)) {
+        damage_.whole = false;
+    } else if (changedOnly) {
+        report = RedrawReport{};
+        DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
+    } else if (scrolled_) {
+        damage_.whole = false;
+        damage_.dx = dx;
+        auto strip = [&](int from, int to) {
+            DrawColumns(canvas, view, functions, ColumnSpan{from, to});
+            from = std::max(from, 0);
+            to = std::min(to, w);
+            if (from < to) damage_.rects.push_back({from, 0, to, h});
+        };
         // The strip that came into view, with room for the curves' ends at the old edge; the
         // left edge, where every curve starts at column 1 (not at the column before it, which
         // the moved picture shows); and the fixed right edge where it is now and where the
         // scroll took its old drawing.
         const int margin = kScrollPen + 4;
         if (dx > 0) {
-            DrawColumns(canvas, view, functions, ColumnSpan{0, dx + margin});
+            strip(0, dx + margin);
         } else {
-            DrawColumns(canvas, view, functions, ColumnSpan{0, margin});
-            DrawColumns(canvas, view, functions, ColumnSpan{w + dx - margin, w});
+            strip(0, margin);
+            strip(w + dx - margin, w);
         }
-        DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge, w});
-        if (dx < 0) DrawColumns(canvas, view, functions, ColumnSpan{w - kFixedEdge + dx, w + dx});
+        strip(w - kFixedEdge, w);
+        if (dx < 0) strip(w - kFixedEdge + dx, w + dx);
         // Where the scroll took the covering box: the caller draws the box where it stays.
         if (cover && cover->from + dx < w && cover->to + dx > 0)
-            DrawColumns(canvas, view, functions,
-                        ColumnSpan{std::max(cover->from + dx, 0), std::min(cover->to + dx, w)});
+            strip(std::max(cover->from + dx, 0), std::min(cover->to + dx, w));
     } else {
         DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
     }

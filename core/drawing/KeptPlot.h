@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -33,10 +34,27 @@ struct DrawnRows {
     std::int64_t from = 1, to = 0; // the distances held
 };
 
+// A rectangle of logical pixels, [x1, x2) x [y1, y2).
+struct PixelRect {
+    int x1, y1, x2, y2;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// What a redraw changed in the picture, for a window to show only that: the whole of it, or
+// the picture moved `dx` columns (to the right when positive) and then `rects` drawn anew.
+// Every pixel that differs from the picture before (moved) lies in one of the rectangles.
+struct PictureDamage {
+    bool whole = true;
+    int dx = 0;
+    std::vector<PixelRect> rects;
+};
+
 // Redraws that keep what they can from the last one: the samples of every curve whose inputs
 // did not change (KeptSamples), and, when only OriginX moved and the canvas can scroll, the
-// picture itself: it moves, and only the strip that came into view is drawn. Each picture is
-// the one RedrawPlot draws over the cleared canvas, pixel for pixel; this one clears it itself.
+// picture itself: it moves, and only the strip that came into view is drawn. When only some
+// curves' samples changed (a slider step) and the canvas clips to rectangles, only the pixels
+// those curves covered or cover are drawn again, with whatever else lies there. Each picture
+// is the one RedrawPlot draws over the cleared canvas, pixel for pixel; this one clears it.
 class KeptPlot {
 public:
     KeptPlot();
@@ -59,6 +77,8 @@ public:
     // What the last redraw did (tests, benchmarks).
     std::size_t ComputedSamples() const;
     bool Scrolled() const { return scrolled_; }
+    // What the last redraw changed.
+    const PictureDamage& Damage() const { return damage_; }
 
 private:
     // What a curve looks like, apart from its samples.
@@ -101,6 +121,23 @@ private:
     // Curve `i`'s row at column k (from the origin) into its ring.
     void MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, const RowFrame& frame) const;
 
+    // Whether the picture shown is this view's with only some curves' samples changed.
+    bool CanRedrawChanged(const PlotView& view, int width, int height,
+                          std::span<const funct1> functions, IntervalTexts interval,
+                          std::optional<Cover> cover) const;
+    // Each tile's rows that curve `i`'s rows (as they are now) set, widened into
+    // `top`/`bottom` (a tile per kTile columns).
+    void AddFootprint(std::size_t i, const funct1& f, std::int32_t originX, int width,
+                      std::span<int> top, std::span<int> bottom) const;
+    // The tiles the changed curves covered, now that their rows are the new ones: their new
+    // pixels added, every curve's footprint taken, each damaged tile drawn anew.
+    // False when the damage is too large to pay (then nothing was drawn).
+    bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                     Workers* workers);
+    // One rectangle of the damage, within one tile: background, then the curves reaching in.
+    void DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                  const PixelRect& r);
+
     std::unique_ptr<KeptSamples> samples_;
     std::vector<DrawnRows> rows_;
     struct Shown {
@@ -119,4 +156,12 @@ private:
     std::vector<Columns> bandColumns_;
     std::vector<std::vector<CurveOutcome>> outcomes_; // per band, per curve
     bool scrolled_ = false;
+    PictureDamage damage_;
+    // Rows [top, bottom) per tile: each changed curve's before the step (changed-major), and
+    // every curve's now (curve-major).
+    std::vector<int> damageTop_, damageBottom_, curveTop_, curveBottom_;
+    std::vector<std::size_t> changed_; // the curves whose samples changed
+    std::vector<std::size_t> tiles_;   // the damage's rectangles, in the order drawn
+    std::vector<std::pair<int, int>> spans_;
+    std::vector<std::unique_ptr<Canvas>> tileBands_;
 };

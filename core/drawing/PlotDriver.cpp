@@ -10,6 +10,7 @@
 #include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
+#include "engine/RedrawGate.h"
 
 using namespace drawing;
 
@@ -84,6 +85,7 @@ void DrawAxes(Canvas& canvas, const PlotView& view) {
 RedrawReport RedrawPlot(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                         const Parameters& parameters, IntervalTexts interval, Workers* workers) {
     // The compiled samples run under the engine's floating-point settings, set once here.
+    const redraw_gate::Redrawing redrawing; // a search behind it waits until it ends
     const DefaultFloatEnvironment floatEnvironment;
     DrawGrid(canvas, view);
     DrawAxes(canvas, view);

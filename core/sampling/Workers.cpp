@@ -1,5 +1,7 @@
 #include "core/sampling/Workers.h"
 
+#include "engine/RedrawGate.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -92,6 +94,7 @@ void Workers::Run(const std::function<void(unsigned)>& part) {
 }
 
 void BehindRedraws() {
+    redraw_gate::behind = true; // and waits while a redraw runs
 #if defined(__linux__)
     // The idle class runs only on a core nothing else wants, and gives way at once when a
     // redraw's thread wakes. The other threads keep their class.

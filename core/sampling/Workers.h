@@ -45,5 +45,6 @@ private:
 unsigned UsableProcessors();
 
 // Puts the calling thread behind the redraw's threads (a lower scheduling priority where the
-// system has one per thread): a search that follows the picture must not slow the picture down.
+// system has one per thread, and a wait at its next evaluation while a redraw runs): a search
+// that follows the picture must not slow the picture down.
 void BehindRedraws();
