@@ -82,7 +82,7 @@ bool GifWriter::Start() {
     return true;
 }
 
-bool GifWriter::PutFrame(PixelRect rect, const PixelRows& current, const PixelRows* previous) {
+bool GifWriter::PutFrame(FrameRect rect, const PixelRows& current, const PixelRows* previous) {
     ColourMap local;
     if (!IndexPixels(palette_, current, previous, rect, false, indices_)) {
         // A colour the file's palette lacks: this frame brings its own, of its own most
@@ -124,7 +124,7 @@ bool GifWriter::Add(const QImage& frame) {
         put = PutFrame({0, 0, width_, height_}, current, nullptr);
     } else {
         const PixelRows previous = RowsOf(previous_);
-        PixelRect rect = ChangedRect(previous, current);
+        FrameRect rect = ChangedRect(previous, current);
         // An unchanged frame still holds its time: one transparent pixel.
         if (rect.Empty()) rect = {0, 0, 1, 1};
         put = PutFrame(rect, current, &previous);

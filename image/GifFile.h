@@ -34,7 +34,7 @@ public:
 
 private:
     bool Start();
-    bool PutFrame(PixelRect rect, const PixelRows& current, const PixelRows* previous);
+    bool PutFrame(FrameRect rect, const PixelRows& current, const PixelRows* previous);
     void Fail(const char* what);
 
     int width_, height_, delay_;

@@ -233,7 +233,7 @@ TEST(GifFrames, MostFrequentColours) {
 TEST(GifFrames, ChangedRectangle) {
     struct Case {
         std::vector<std::pair<int, int>> changed;
-        PixelRect rect;
+        FrameRect rect;
     } cases[] = {
         {{}, {}},
         {{{3, 2}}, {3, 2, 1, 1}},
@@ -259,7 +259,7 @@ TEST(GifFrames, IndexedPixels) {
     GifPalette palette;
     palette.IndexOf(0xFFFFFF);
     const PixelRows previous = before.Rows();
-    const PixelRect rect = ChangedRect(previous, after.Rows());
+    const FrameRect rect = ChangedRect(previous, after.Rows());
     std::vector<std::uint8_t> out;
     ASSERT_TRUE(IndexPixels(palette, after.Rows(), &previous, rect, false, out));
     EXPECT_EQ(out, (std::vector<std::uint8_t>{2, 0, 0, 3}));

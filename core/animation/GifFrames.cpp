@@ -39,7 +39,7 @@ std::uint8_t GifPalette::NearestIndex(std::uint32_t rgb) const {
     return best;
 }
 
-PixelRect ChangedRect(const PixelRows& previous, const PixelRows& current) {
+FrameRect ChangedRect(const PixelRows& previous, const PixelRows& current) {
     int top = -1, bottom = -1, left = current.width, right = -1;
     for (int y = 0; y < current.height; ++y) {
         const std::uint32_t* a = previous.Row(y);
@@ -61,7 +61,7 @@ PixelRect ChangedRect(const PixelRows& previous, const PixelRows& current) {
 }
 
 bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows* previous,
-                 PixelRect rect, bool nearest, std::vector<std::uint8_t>& out) {
+                 FrameRect rect, bool nearest, std::vector<std::uint8_t>& out) {
     out.resize(std::size_t(rect.width) * std::size_t(rect.height));
     std::uint8_t* to = out.data();
     // A run of one colour is common (white, the grid): look each run up once.
@@ -91,7 +91,7 @@ bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows*
     return true;
 }
 
-void ColourCounts::Add(const PixelRows& rows, const PixelRect& rect) {
+void ColourCounts::Add(const PixelRows& rows, const FrameRect& rect) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const std::uint32_t* row = rows.Row(y);
         // By runs: most of a plot is runs of white and of the grid.

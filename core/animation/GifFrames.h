@@ -44,14 +44,14 @@ private:
 };
 
 struct PixelRows;
-struct PixelRect;
+struct FrameRect;
 
 // How often each colour appears over frames: a picture with more colours than a palette holds
 // (a legend's smoothed letters) keeps the most frequent exactly, and only the rarest pixels
 // take the nearest colour kept.
 class ColourCounts {
 public:
-    void Add(const PixelRows& rows, const PixelRect& rect);
+    void Add(const PixelRows& rows, const FrameRect& rect);
     std::size_t Distinct() const { return counts_.size(); }
     // The most frequent colours a palette holds, most frequent first (equal counts: the lower
     // colour first), so the same frames give the same palette.
@@ -69,19 +69,19 @@ struct PixelRows {
     const std::uint32_t* Row(int y) const { return pixels + stride * y; }
 };
 
-struct PixelRect {
+struct FrameRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const FrameRect&) const = default;
 };
 
 // The smallest rectangle holding every pixel whose colour differs between the two pictures
 // (of one size); empty when none does.
-PixelRect ChangedRect(const PixelRows& previous, const PixelRows& current);
+FrameRect ChangedRect(const PixelRows& previous, const PixelRows& current);
 
 // The pixels of `rect` of `current` as indices of `palette`, row by row, into `out`. With
 // `previous`, a pixel of the colour it had there is transparent. False when the palette had
 // no room for a colour: `out` is then incomplete, unless `nearest`, which takes the nearest
 // colour the palette has instead.
 bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows* previous,
-                 PixelRect rect, bool nearest, std::vector<std::uint8_t>& out);
+                 FrameRect rect, bool nearest, std::vector<std::uint8_t>& out);
