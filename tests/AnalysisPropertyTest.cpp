@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,14 +117,34 @@ TEST(AnalysisProperty, PlantedRootsFoundAndEveryDigitHolds) {
             // The decimal shown, exactly as written (its nearest extended number may lie a
             // good part of the half unit away).
             const Quad exact = strtoflt128(x.xText.c_str(), nullptr);
-            bool holds = false, defined = true;
-            if (const auto centre = reference.At(exact); centre && *centre == 0) holds = true;
-            for (int k = 0; k < 64 && !holds && defined; ++k) {
-                const Quad d = Quad(half) / Quad(1ULL << std::min(k, 62));
-                const auto lo = reference.At(exact - d), hi = reference.At(exact + d);
-                defined = lo && hi;
-                holds = defined && ((*lo <= 0 && *hi >= 0) || (*lo >= 0 && *hi <= 0));
+            // f's signs at the window's ends and at points closing in on the root's own X from
+            // both sides (a root may sit in a narrow dip off the window's centre): any two
+            // neighbours of opposite signs, or a 0, hold a root.
+            std::vector<std::pair<Quad, Quad>> signs;
+            bool defined = true;
+            auto look = [&](Quad at) {
+                if (at < exact - Quad(half) || at > exact + Quad(half)) return;
+                const auto v = reference.At(at);
+                if (!v)
+                    defined = false;
+                else
+                    signs.push_back({at, *v});
+            };
+            look(exact - Quad(half));
+            look(exact + Quad(half));
+            look(Quad(x.x));
+            for (int k = 0; k < 64; ++k) {
+                const Quad d =
+                    Quad(half) / Quad(1ULL << std::min(k, 62)) / Quad(1 << std::max(0, k - 62));
+                look(Quad(x.x) - d);
+                look(Quad(x.x) + d);
             }
+            std::sort(signs.begin(), signs.end(),
+                      [](const auto& l, const auto& r) { return l.first < r.first; });
+            bool holds = false;
+            for (std::size_t k = 0; k < signs.size(); ++k)
+                holds |= signs[k].second == 0 ||
+                         (k > 0 && (signs[k - 1].second < 0) != (signs[k].second < 0));
             if (!defined) continue; // beside where f is undefined
             ++digitsChecked;
             if (!holds) {
