@@ -146,18 +146,22 @@ TEST(Slope, WhereThereIsNoDerivativeItSaysWhy) {
     }
 }
 
-// A central difference of the 113-bit program at steps h, h/2 and h/4, taken only where it
-// converges as a smooth function's does (each halving cuts the change by about four): its value
-// and the error left in it, twice Richardson's estimate and the rounding of values that may
-// have lost leading digits to a cancellation (10^-31 of at least 1). Of the steps 10^-3 to
-// 10^-15 of X, the one with the least error; nothing where no step converges, or the reference
+// A central difference of the 113-bit program (the first, or with f(x) the second) at steps h,
+// h/2 and h/4, taken only where it converges as a smooth function's does (each halving cuts the
+// change by about four): its value and the error left in it, twice Richardson's estimate and
+// the rounding of values that may have lost leading digits to a cancellation (10^-31 of at
+// least 1). A step counts only where the next smaller one converges too and agrees with it
+// (a step or a swing of f inside the first one is then seen); of the steps 10^-2 to 10^-15 (for
+// f'', 10^-11) of X, the one with the least error; nothing where none counts, or the reference
 // is undefined nearby.
 struct Reference {
     Quad value, error;
 };
-std::optional<Reference> Difference(const QuadReference& q, Quad x) {
-    std::optional<Reference> best;
-    for (int k = 3; k <= 15; ++k) {
+std::optional<Reference> Difference(const QuadReference& q, Quad x, int order) {
+    const auto middle = q.At(x);
+    if (order == 2 && !middle) return std::nullopt;
+    std::optional<Reference> best, previous;
+    for (int k = 2; k <= (order == 1 ? 15 : 11); ++k) {
         const Quad h = powq(10, -k) * fmaxq(1, fabsq(x));
         Quad d[3];
         Quad largest = 1;
@@ -166,22 +170,31 @@ std::optional<Reference> Difference(const QuadReference& q, Quad x) {
             const Quad step = h / (1 << n);
             const auto up = q.At(x + step), down = q.At(x - step);
             defined = up && down;
-            if (defined) {
-                d[n] = (*up - *down) / (2 * step);
-                largest = fmaxq(largest, fmaxq(fabsq(*up), fabsq(*down)));
-            }
+            if (!defined) break;
+            d[n] = order == 1 ? (*up - *down) / (2 * step)
+                              : (*up - 2 * *middle + *down) / (step * step);
+            largest = fmaxq(largest, fmaxq(fabsq(*up), fabsq(*down)));
         }
+        const std::optional<Reference> before = previous;
+        previous.reset();
         if (!defined) continue;
-        const Quad rounding = largest * Quad(1e-31L) / (h / 4);
-        const Quad change = fabsq(d[1] - d[0]), last = fabsq(d[2] - d[1]);
-        if (last > change / 2 + rounding) continue; // not yet (or no longer) converging
-        const Reference r{d[2], last * 8 / 3 + rounding};
-        if (!best || r.error < best->error) best = r;
+        const Quad last = h / 4;
+        const Quad rounding = largest * Quad(1e-31L) * 4 / (order == 1 ? last : last * last);
+        const Quad change = fabsq(d[1] - d[0]), lastChange = fabsq(d[2] - d[1]);
+        if (lastChange > change / 2 + rounding) continue; // not yet (or no longer) converging
+        previous = Reference{d[2], lastChange * 8 / 3 + rounding};
+        if (!before || fabsq(before->value - previous->value) > before->error + previous->error)
+            continue;
+        if (!best || before->error < best->error) best = before;
     }
     return best;
 }
 
-TEST(Slope, EveryShownDigitOfRandomFunctionsHolds) {
+// f' and f'' of random functions at random places.
+class RandomSlopes : public testing::TestWithParam<int> {};
+
+TEST_P(RandomSlopes, EveryShownDigitHolds) {
+    const int order = GetParam();
     const DefaultFloatEnvironment floatEnvironment;
     Functions functions(20270301);
     std::mt19937_64 rng(28);
@@ -195,9 +208,9 @@ TEST(Slope, EveryShownDigitOfRandomFunctionsHolds) {
         CurveFunction f(text, parameters);
         // Whole places now and then, where Int and Frac step and Abs has its kinks.
         const long double x = i % 5 == 0 ? roundl(place(rng)) : place(rng);
-        const SlopeAt slope = analysis::SlopeOf(f, x, 1);
+        const SlopeAt slope = analysis::SlopeOf(f, x, order);
         if (slope.shape != SlopeShape::Smooth) continue;
-        const auto d = Difference(reference, x);
+        const auto d = Difference(reference, x, order);
         if (!d) continue;
         const std::string line = analysis::SlopeLine(Language::English, slope, x);
         const Shown shown = ReadShown(line);
@@ -212,5 +225,7 @@ TEST(Slope, EveryShownDigitOfRandomFunctionsHolds) {
     EXPECT_GT(checked, 1000);
     EXPECT_GT(sharp, checked * 3 / 4) << sharp << " of " << checked;
 }
+
+INSTANTIATE_TEST_SUITE_P(Slope, RandomSlopes, testing::Values(1, 2));
 
 } // namespace
