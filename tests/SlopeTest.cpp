@@ -11,6 +11,7 @@
 
 #include "QuadReference.h"
 #include "RandomFunctions.h"
+#include "analysis/DerivedSamples.h"
 #include "analysis/ProvenDigits.h"
 #include "analysis/Slope.h"
 #include "engine/FloatEnvironment.h"
@@ -143,6 +144,45 @@ TEST(Slope, WhereThereIsNoDerivativeItSaysWhy) {
         EXPECT_EQ(slope.shape, SlopeShape::Smooth) << function;
         const std::string expected = std::string(function).rfind("Abs", 0) == 0 ? "-1" : "0";
         EXPECT_EQ(analysis::SlopeLine(Language::English, slope, x), expected) << function;
+    }
+}
+
+// A derived curve's samples: the derivative where its enclosure holds one, else undefined with
+// f's own error, or "undefined here" where f is defined but the derivative promises nothing.
+TEST(Slope, DerivedSamplesAreNumbersOnlyWhereTheSlopeIsEnclosed) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const struct {
+        const char* function;
+        int order;
+        long double x;
+        std::optional<long double> value; // within 2^-60 of it; none: undefined
+    } cases[] = {
+        {"Sin(X)", 1, 1, 0.540302305868139717400936607443L},
+        {"A*X^2", 1, -3, -15}, // A = 2.5
+        {"X^4", 2, 1, 12},
+        {"Ln(X)", 2, 3, -0.111111111111111111111111111111L},
+        {"Int(X)", 1, 0.5L, 0},
+        {"1/(X-1)", 1, 1, std::nullopt}, // f fails
+        {"1/(X-1)", 2, 1.00001L, std::nullopt},
+        {"Sqrt(X)", 1, 0, std::nullopt}, // f is 0, its slope unbounded
+        {"Sqrt(X)", 2, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Parameters parameters = Params(2.5L, -1.75L);
+        DerivedSampler sampler(c.function, parameters, c.order);
+        const Sample s = sampler.At(c.x);
+        const std::string where = std::string(c.function) + " order " + std::to_string(c.order);
+        if (!c.value) {
+            EXPECT_TRUE(s.error != 0 || s.overflow) << where << ": " << FormatFixed(s.value, 0, 20);
+            CurveFunction f(c.function, parameters);
+            const Sample own = f.At(c.x);
+            // f's own error where it has one; "undefined here" where only the slope is missing.
+            EXPECT_EQ(s.error, own.error) << where;
+            EXPECT_EQ(s.overflow, own.error == 0) << where;
+            continue;
+        }
+        EXPECT_TRUE(s.error == 0 && !s.overflow) << where;
+        EXPECT_LE(fabsl(s.value - *c.value), 0x1p-60L * fmaxl(1, fabsl(*c.value))) << where;
     }
 }
 
