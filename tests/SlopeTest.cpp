@@ -23,36 +23,26 @@ using analysis::SlopeAt;
 using analysis::SlopeShape;
 using Quad = QuadReference::Quad;
 
-// Half a unit of the last digit `text` shows, and how many significant digits it has.
+// A number as shown, and half a unit of its last digit.
 struct Shown {
     Quad value;
     Quad halfUnit;
-    int digits;
 };
 
 Shown ReadShown(const std::string& text) {
-    Shown s{strtoflt128(text.c_str(), nullptr), 0, 0};
     const std::size_t e = text.find('E'); // "1.4142E+40"
     const std::string mantissa = text.substr(0, e);
-    int afterPoint = 0;
-    bool point = false, leading = true;
-    for (char c : mantissa) {
-        point |= c == '.';
-        if (c < '0' || c > '9') continue;
-        afterPoint += point;
-        leading &= c == '0';
-        s.digits += !leading;
-    }
-    int exponent = (e == std::string::npos ? 0 : std::stoi(text.substr(e + 1))) - afterPoint;
-    // A whole number's trailing zeros only hold its place ("-12345678901234567900" shows 18
-    // digits).
-    if (!point && e == std::string::npos)
-        for (std::size_t k = mantissa.size(); k > 1 && mantissa[k - 1] == '0'; --k) {
+    const std::size_t point = mantissa.find('.');
+    int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+    if (point != std::string::npos) {
+        exponent -= int(mantissa.size() - point - 1);
+    } else if (e == std::string::npos) {
+        // A whole number's trailing zeros only hold its place: "-12345678901234567900" shows
+        // 18 digits.
+        for (std::size_t k = mantissa.size(); k > 1 && mantissa[k - 1] == '0'; --k)
             ++exponent;
-            --s.digits;
-        }
-    s.halfUnit = powq(10, exponent) / 2;
-    return s;
+    }
+    return {strtoflt128(text.c_str(), nullptr), powq(10, exponent) / 2};
 }
 
 std::string Show(Quad v) {
@@ -74,10 +64,11 @@ TEST(Slope, KnownDerivativesShowOnlyDigitsThatHold) {
         const char* function;
         long double x;
         int order;
-        const char* reference; // 30 digits, at the long double nearest x
-        int fewestDigits;      // the digits the slope must at least show
+        const char* reference; // 30 digits, at the long double nearest x, with the engine's
+                               // own constants
+        int digits;            // the enclosure is at least this tight, relative to the slope
     } cases[] = {
-        {"X^3", 2, 1, "12", 1},
+        {"X^3", 2, 1, "12", 17},
         {"Sin(X)", 1, 1, "0.540302305868139717400936607443", 16},
         {"Exp(X)", 0.5L, 1, "1.64872127070012814684865078781", 16},
         {"Ln(X)", 3, 1, "0.333333333333333333333333333333", 16},
@@ -86,10 +77,24 @@ TEST(Slope, KnownDerivativesShowOnlyDigitsThatHold) {
         {"Tg(X)", 1, 1, "3.42551882081475976094167893354", 15},
         {"X^X", 2, 1, "6.77258872223978123766892848583", 15},
         {"Exp(X)/X", 1.5L, 1, "0.995930904519569960578234546693", 15},
-        {"X^4", 1, 2, "12", 1},
+        {"X^4", 1, 2, "12", 17},
         {"Sin(X)", 1, 2, "-0.84147098480789650665250232163", 15},
         {"Exp(X)/X", 1.5L, 2, "1.65988484086594993429705757782", 14},
         {"Ln(X)", 3, 2, "-0.111111111111111111111111111111", 15},
+        {"Sin(PI*X)", 0.25L, 1, "2.22144146908073196296088660712", 15}, // PI is 3.1415926536
+        {"Sin(PI*X)", 0.25L, 2, "-6.97886419970203488119047899074", 15},
+        {"-X^2", 3, 1, "6", 17}, // the sign binds tighter than the power
+        {"Lg(X)", 2, 1, "0.217147240951625913823834191708", 16},
+        {"ACtg(X)", 0.5L, 1, "-0.8", 15},
+        {"Tg(X)", 1, 2, "10.6698589449753174825803452272", 15}, // Sin/Cos, and Cos/Sin
+        {"Ctg(X)", 1, 2, "1.81363287863533904733581566", 15},
+        {"ATg(X)", 0.5L, 2, "-0.64", 15},
+        {"ASin(X)", 0.5L, 2, "0.769800358919501019345531707336", 14},
+        {"Sqrt(X)", 2, 2, "-0.0883883476483184405501055452631", 15},
+        {"Exp(X^2)", 0.7L, 2, "6.46397223102330072148755365744", 15},
+        {"X^X", 2, 2, "13.466989500152368174006267077", 14},
+        {"1/(X^2+1)", 0.3L, 2, "-1.12738788088915383357038993563", 15},
+        {"Abs(X-1)^3", 0.2L, 2, "4.79999999999999999998373696741", 15},
     };
     for (const auto& c : cases) {
         CurveFunction f(c.function, Params(2.5L, -1.75L));
@@ -101,7 +106,8 @@ TEST(Slope, KnownDerivativesShowOnlyDigitsThatHold) {
         const Quad reference = strtoflt128(c.reference, nullptr);
         EXPECT_LE(fabsq(shown.value - reference), shown.halfUnit * (1 + Quad(1e-20L)))
             << where << ": " << text << " against " << c.reference;
-        EXPECT_GE(shown.digits, c.fewestDigits) << where << ": " << text;
+        EXPECT_LE(slope.slope.hi - slope.slope.lo, powl(10, -c.digits) * fabsl(slope.slope.lo))
+            << where << ": " << text;
     }
 }
 
