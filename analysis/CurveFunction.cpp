@@ -19,6 +19,7 @@ struct CurveFunction::State {
             if (!compiled[k]) continue;
             programs[k] = batch.Add(*compiled[k]);
             enclosures[k].emplace(*compiled[k], k == 1);
+            seconds[k].emplace(*compiled[k], k == 1);
         }
     }
     std::string text;
@@ -26,6 +27,7 @@ struct CurveFunction::State {
     ExpressionBatch batch;
     CurvePrograms programs;
     std::array<std::optional<analysis::ProgramEnclosure>, 2> enclosures;
+    std::array<std::optional<analysis::SecondOrderEnclosure>, 2> seconds;
     std::optional<SampleText> sampleText;
     Evaluator evaluator;
 };
@@ -62,27 +64,52 @@ bool CurveFunction::ExactX() const {
     return state_->programs[0].has_value() && state_->programs[1].has_value();
 }
 
-analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
-    State& s = *state_;
+namespace {
+
+// Nothing promised: where the programs are not compiled.
+analysis::Enclosure Unknown() {
+    analysis::Enclosure unknown;
+    unknown.value = {-LDBL_MAX, LDBL_MAX};
+    unknown.slope = {-HUGE_VALL, HUGE_VALL};
+    unknown.mayFail = unknown.mayStep = true;
+    return unknown;
+}
+
+analysis::Enclosure& First(analysis::Enclosure& e) {
+    return e;
+}
+analysis::Enclosure& First(analysis::SecondOrder& e) {
+    return e.first;
+}
+
+// Over [a, b] with the programs of a non-negative and of a negative X (`programs`'s second).
+template <typename Programs> auto EncloseBoth(Programs& programs, long double a, long double b) {
     if (a > b) std::swap(a, b);
-    if (!s.enclosures[0] || !s.enclosures[1]) {
-        analysis::Enclosure unknown;
-        unknown.value = {-LDBL_MAX, LDBL_MAX};
-        unknown.slope = {-HUGE_VALL, HUGE_VALL};
-        unknown.mayFail = unknown.mayStep = true;
-        return unknown;
-    }
     // X's text for 0 (and -0) is the non-negative program's.
-    if (!(a < 0)) return s.enclosures[0]->Over(a, b);
-    if (b < 0) return s.enclosures[1]->Over(a, b);
+    if (!(a < 0)) return programs[0]->Over(a, b);
+    if (b < 0) return programs[1]->Over(a, b);
     // The two programs meet between -LDBL_TRUE_MIN and 0: where their values there stand apart
     // (Int(X)), the function steps at 0.
-    const analysis::Enclosure beside = s.enclosures[1]->Over(-LDBL_TRUE_MIN, -LDBL_TRUE_MIN);
-    const analysis::Enclosure at = s.enclosures[0]->Over(0, 0);
-    const long double gap = std::max(beside.value.lo - at.value.hi, at.value.lo - beside.value.hi);
+    auto beside = programs[1]->Over(-LDBL_TRUE_MIN, -LDBL_TRUE_MIN);
+    auto at = programs[0]->Over(0, 0);
+    const analysis::Span u = First(beside).value, v = First(at).value;
+    const long double gap = std::max(u.lo - v.hi, v.lo - u.hi);
     const bool apart = gap > 4 * LDBL_MIN; // X itself differs there by LDBL_TRUE_MIN
-    analysis::Enclosure e =
-        analysis::Hull(s.enclosures[1]->Over(a, -LDBL_TRUE_MIN), s.enclosures[0]->Over(0, b));
-    e.mayStep = e.mayStep || apart;
+    auto e = analysis::Hull(programs[1]->Over(a, -LDBL_TRUE_MIN), programs[0]->Over(0, b));
+    First(e).mayStep = First(e).mayStep || apart;
     return e;
+}
+
+} // namespace
+
+analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
+    State& s = *state_;
+    if (!s.enclosures[0] || !s.enclosures[1]) return Unknown();
+    return EncloseBoth(s.enclosures, a, b);
+}
+
+analysis::SecondOrder CurveFunction::EncloseSecond(long double a, long double b) {
+    State& s = *state_;
+    if (!s.seconds[0] || !s.seconds[1]) return {Unknown(), {-HUGE_VALL, HUGE_VALL}};
+    return EncloseBoth(s.seconds, a, b);
 }

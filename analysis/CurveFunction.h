@@ -23,6 +23,8 @@ public:
     // Every value (and slope) the function can take for X in [a, b]; nothing is promised (it
     // may fail anywhere) where the programs are not compiled.
     analysis::Enclosure Enclose(long double a, long double b);
+    // The same with the second derivative's span.
+    analysis::SecondOrder EncloseSecond(long double a, long double b);
 
     ~CurveFunction();
     CurveFunction(CurveFunction&&) noexcept;

@@ -418,6 +418,81 @@ Span Function(unsigned char symbol, Span x, Flags& f, Span& d) {
     }
 }
 
+// The second derivative of one function of the engine at x, from its value v and its first
+// derivative g there (before the chain rule).
+Span SecondOfFunction(unsigned char symbol, Span x, Span v, Span g) {
+    switch (symbol) {
+    case kATgToken: // -2x / (1 + x^2)^2
+        return Mul(Mul(Point(-2), x), Square(g));
+    case kACtgToken:
+        return Mul(Mul(Point(2), x), Square(g));
+    case kASinToken: // x / (1 - x^2)^(3/2), and its negative, both x g^3
+    case kACosToken:
+        return Mul(x, Mul(g, Square(g)));
+    case kLnToken: // -1 / x^2
+        return Neg(Square(g));
+    case kLgToken: // -1 / (x^2 ln 10), with g = 1 / (x ln 10)
+        return Mul(Neg(Square(g)), Point(kLn10));
+    case kSinToken:
+    case kCosToken:
+        return Neg(v);
+    case kTgToken: // 2 tg (1 + tg^2)
+        return Mul(Mul(Point(2), v), g);
+    case kCtgToken: // 2 ctg (1 + ctg^2), with g = -(1 + ctg^2)
+        return Mul(Mul(Point(-2), v), g);
+    case kExpToken:
+        return v;
+    case kFracToken:
+    case kIntToken:
+    case kSqrToken:
+        return Point(symbol == kSqrToken ? 2 : 0);
+    case kSqrtToken: // -1 / (4 s^3), with g = 1 / (2 s)
+        return Mul(Point(-2), Mul(g, Square(g)));
+    default: // kAbsToken: its kink has no second derivative
+        return x.lo > 0 || x.hi < 0 ? Point(0) : Entire();
+    }
+}
+
+// The first and second derivatives of x^e for a fixed e, before the chain rule, from x^e's
+// value v.
+void FixedPowerDerivatives(Span x, Span v, Real e, Span& g1, Span& g2) {
+    if (e == 0) {
+        g1 = g2 = Point(0);
+        return;
+    }
+    const Span e1 = Sub(Point(e), Point(1));
+    if (x.ExcludesZero()) {
+        g1 = Div(Mul(Point(e), v), x);
+        g2 = Div(Mul(Mul(Point(e), e1), v), Square(x));
+        return;
+    }
+    if (e >= 1 && e == truncl(e)) {
+        // A whole power through 0: e x^(e-1) and e (e-1) x^(e-2) by the engine's own powers,
+        // which give 0^0 = 1.
+        Flags ignored;
+        g1 = Mul(Point(e), FixedPower(x, e - 1, ignored));
+        g2 = e == 1 ? Point(0) : Mul(Mul(Point(e), e1), FixedPower(x, e - 2, ignored));
+        return;
+    }
+    g1 = g2 = Entire();
+}
+
+// The program's steps, and its constants into `value` (one span a register).
+std::vector<ProgramStep> Steps(const CompiledExpression& program, std::vector<Span>& value) {
+    value.assign(program.RegisterCount(), Span{});
+    for (std::size_t r = 1; r < program.RegisterCount(); ++r) {
+        if (program.IsConstant(std::uint32_t(r)))
+            value[r] = Point(program.ValueOf(std::uint32_t(r)));
+    }
+    std::vector<ProgramStep> steps;
+    for (const CompiledExpression::Instruction& i : program.Code()) {
+        const bool fixed = i.b != CompiledExpression::kX && program.IsConstant(i.b);
+        steps.push_back(
+            {static_cast<unsigned char>(i.op), i.symbol, i.code, i.dst, i.a, i.b, fixed});
+    }
+    return steps;
+}
+
 } // namespace
 
 Enclosure Hull(const Enclosure& a, const Enclosure& b) {
@@ -440,17 +515,8 @@ Enclosure Difference(const Enclosure& f, const Enclosure& g) {
 }
 
 ProgramEnclosure::ProgramEnclosure(const CompiledExpression& program, bool negative)
-    : value_(program.RegisterCount()), slope_(program.RegisterCount()), result_(program.Result()),
-      negative_(negative) {
-    for (std::size_t r = 1; r < program.RegisterCount(); ++r) {
-        if (program.IsConstant(std::uint32_t(r)))
-            value_[r] = Point(program.ValueOf(std::uint32_t(r)));
-    }
-    for (const CompiledExpression::Instruction& i : program.Code()) {
-        const bool fixed = i.b != CompiledExpression::kX && program.IsConstant(i.b);
-        code_.push_back(
-            {static_cast<unsigned char>(i.op), i.symbol, i.code, i.dst, i.a, i.b, fixed});
-    }
+    : slope_(program.RegisterCount()), result_(program.Result()), negative_(negative) {
+    code_ = Steps(program, value_);
 }
 
 Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
@@ -458,7 +524,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
     // The program reads X's magnitude.
     value_[CompiledExpression::kX] = negative_ ? Span{-hi, -lo} : Span{lo, hi};
     slope_[CompiledExpression::kX] = Point(negative_ ? -1 : 1);
-    for (const Instruction& i : code_) {
+    for (const ProgramStep& i : code_) {
         const Span a = value_[i.a], da = slope_[i.a];
         Span v, d;
         switch (static_cast<Op>(i.op)) {
@@ -529,6 +595,116 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
     e.mayFail = f.mayFail || f.alwaysFails;
     e.alwaysFails = f.alwaysFails;
     e.mayStep = f.mayStep;
+    return e;
+}
+
+SecondOrder Hull(const SecondOrder& a, const SecondOrder& b) {
+    return {Hull(a.first, b.first), Join(a.second, b.second)};
+}
+
+SecondOrderEnclosure::SecondOrderEnclosure(const CompiledExpression& program, bool negative)
+    : slope_(program.RegisterCount()), second_(program.RegisterCount()), result_(program.Result()),
+      negative_(negative) {
+    code_ = Steps(program, value_);
+}
+
+SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
+    Flags f;
+    value_[CompiledExpression::kX] = negative_ ? Span{-hi, -lo} : Span{lo, hi};
+    slope_[CompiledExpression::kX] = Point(negative_ ? -1 : 1);
+    second_[CompiledExpression::kX] = Point(0);
+    for (const ProgramStep& i : code_) {
+        const Span a = value_[i.a], da = slope_[i.a], d2a = second_[i.a];
+        const Span b = value_[i.b], db = slope_[i.b], d2b = second_[i.b];
+        Span v, d, d2;
+        // g(a) with g's derivatives g1 and g2: (g(a))'' = g2 a'^2 + g1 a''.
+        auto chain = [&](Span g1, Span g2) {
+            d = Mul(g1, da);
+            d2 = Add(Mul(g2, Square(da)), Mul(g1, d2a));
+        };
+        switch (static_cast<Op>(i.op)) {
+        case Op::Negate:
+            v = Neg(a);
+            d = Neg(da);
+            d2 = Neg(d2a);
+            break;
+        case Op::Power: {
+            if (i.bFixed) {
+                v = FixedPower(a, b.lo, f);
+                Span g1, g2;
+                FixedPowerDerivatives(a, v, b.lo, g1, g2);
+                chain(g1, g2);
+                break;
+            }
+            v = VaryingPower(a, b, f);
+            if (!(a.lo > 0)) {
+                d = d2 = Entire();
+                break;
+            }
+            // x^y = exp(t), t = y ln x: (x^y)' = x^y t', (x^y)'' = x^y (t'' + t'^2).
+            const Span ln{LibDown(logl(a.lo)), LibUp(logl(a.hi))};
+            const Span q = Div(da, a); // (ln x)'
+            const Span q2 = Sub(Div(d2a, a), Square(q));
+            const Span t1 = Add(Mul(db, ln), Mul(b, q));
+            const Span t2 = Add(Add(Mul(d2b, ln), Mul(Point(2), Mul(db, q))), Mul(b, q2));
+            d = Mul(v, t1);
+            d2 = Mul(v, Add(t2, Square(t1)));
+            break;
+        }
+        case Op::Function: {
+            Span g1;
+            v = Function(i.symbol, a, f, g1);
+            chain(g1, SecondOfFunction(i.symbol, a, v, g1));
+            break;
+        }
+        case Op::Arithmetic:
+            switch (i.symbol) {
+            case '*':
+                v = Clip(Mul(a, b), f);
+                d = Add(Mul(da, b), Mul(a, db));
+                d2 = Add(Add(Mul(d2a, b), Mul(Point(2), Mul(da, db))), Mul(a, d2b));
+                break;
+            case '/': {
+                const Real k = kSmallestDivisor;
+                if (b.lo < k && b.hi > -k) f.mayFail = true;
+                Collect c;
+                if (b.lo <= -k) c.Add(Div(a, {b.lo, std::min(b.hi, -k)}));
+                if (b.hi >= k) c.Add(Div(a, {std::max(b.lo, k), b.hi}));
+                v = Clip(c.Done(f), f);
+                d = Div(Sub(da, Mul(v, db)), b);
+                // (a'' - 2 q' b' - q b'') / b
+                d2 = Div(Sub(Sub(d2a, Mul(Point(2), Mul(d, db))), Mul(v, d2b)), b);
+                break;
+            }
+            case '+':
+                v = Clip(Add(a, b), f);
+                d = Add(da, db);
+                d2 = Add(d2a, d2b);
+                break;
+            default:
+                v = Clip(Sub(a, b), f);
+                d = Sub(da, db);
+                d2 = Sub(d2a, d2b);
+                break;
+            }
+            break;
+        case Op::CheckError:
+            continue;
+        default:
+            f.alwaysFails = true;
+            continue;
+        }
+        value_[i.dst] = v;
+        slope_[i.dst] = FixSlope(d);
+        second_[i.dst] = FixSlope(d2);
+    }
+    SecondOrder e;
+    e.first.value = value_[result_];
+    e.first.slope = slope_[result_];
+    e.second = second_[result_];
+    e.first.mayFail = f.mayFail || f.alwaysFails;
+    e.first.alwaysFails = f.alwaysFails;
+    e.first.mayStep = f.mayStep;
     return e;
 }
 

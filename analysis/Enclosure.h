@@ -41,6 +41,14 @@ Enclosure Hull(const Enclosure& a, const Enclosure& b);
 // f - g over one interval, from the enclosures of f and g there.
 Enclosure Difference(const Enclosure& f, const Enclosure& g);
 
+// One instruction of a compiled program, as the enclosures run it.
+struct ProgramStep {
+    unsigned char op, symbol;
+    int code;
+    std::size_t dst, a, b;
+    bool bFixed; // b is a fixed number (a constant exponent)
+};
+
 // One program's enclosures. The program reads X's magnitude (CurveFunction keeps one program
 // for a non-negative and one for a negative X), so `negative` says which X it stands for.
 // Allocates nothing after construction.
@@ -51,14 +59,31 @@ public:
     Enclosure Over(Real lo, Real hi);
 
 private:
-    struct Instruction {
-        unsigned char op, symbol;
-        int code;
-        std::size_t dst, a, b;
-        bool bFixed; // b is a fixed number (a constant exponent)
-    };
-    std::vector<Instruction> code_;
+    std::vector<ProgramStep> code_;
     std::vector<Span> value_, slope_;
+    std::size_t result_;
+    bool negative_;
+};
+
+// The same program's enclosure with its second derivative: forward mode of the second order,
+// for the curvature and f''. Kept apart from ProgramEnclosure so the first order's loop, which
+// the proofs spend their time in, does no more work.
+struct SecondOrder {
+    Enclosure first; // the value, the slope and where the engine may fail or step
+    Span second;     // meaningful only where `first` is Smooth()
+};
+
+SecondOrder Hull(const SecondOrder& a, const SecondOrder& b);
+
+class SecondOrderEnclosure {
+public:
+    SecondOrderEnclosure(const CompiledExpression& program, bool negative);
+    // As ProgramEnclosure::Over.
+    SecondOrder Over(Real lo, Real hi);
+
+private:
+    std::vector<ProgramStep> code_;
+    std::vector<Span> value_, slope_, second_;
     std::size_t result_;
     bool negative_;
 };

@@ -14,6 +14,7 @@
 
 #include "analysis/Area.h"
 #include "analysis/CurveFunction.h"
+#include "analysis/DerivedSamples.h"
 #include "analysis/Extrema.h"
 #include "analysis/Findings.h"
 #include "analysis/Zeros.h"
@@ -268,6 +269,36 @@ void BM_AnalysisRedrawSamples(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnalysisRedrawSamples)->Unit(benchmark::kMillisecond);
+
+// The same ten curves' values at every column one X at a time, as the analysis takes them,
+// against their derived curves' samples: f' and f'' by forward mode with enclosures.
+template <typename Sampler> void RunColumns(benchmark::State& state, std::vector<Sampler>& curves) {
+    const DefaultFloatEnvironment floatEnvironment;
+    long double sum = 0;
+    for (auto _ : state)
+        for (Sampler& f : curves)
+            for (int c = 0; c < kColumns; ++c)
+                sum += f.At((c - kColumns / 2) / kPixelsPerUnit).value;
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_ColumnValues(benchmark::State& state) {
+    const auto parameters = MixParameters();
+    std::vector<CurveFunction> curves;
+    for (const char* c : kAnalysisCurves)
+        curves.emplace_back(c, parameters);
+    RunColumns(state, curves);
+}
+BENCHMARK(BM_ColumnValues)->Unit(benchmark::kMillisecond);
+
+void BM_DerivedColumns(benchmark::State& state) {
+    const auto parameters = MixParameters();
+    std::vector<DerivedSampler> curves;
+    for (const char* c : kAnalysisCurves)
+        curves.emplace_back(c, parameters, int(state.range(0)));
+    RunColumns(state, curves);
+}
+BENCHMARK(BM_DerivedColumns)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 template <typename Search> void RunAnalysis(benchmark::State& state, Search search) {
     const auto parameters = MixParameters();

@@ -383,7 +383,7 @@ constexpr std::array<FindingWordRow, kFindingWordCount> kFindingWords = {{
 // clang-format on
 
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 16> kTraceWords = {{
     {"Click a curve on the plot to trace it", "Щёлкните кривую на графике, чтобы следить за ней", "Клацніть криву на графіку, щоб стежити за нею"},
     {"Computing...", "Вычисление...", "Обчислення..."},
     {"Nothing found", "Ничего не найдено", "Нічого не знайдено"},
@@ -397,6 +397,9 @@ constexpr std::array<std::array<std::string_view, 3>, 13> kTraceWords = {{
     {"Not a number: \"%1\". Write digits with a point, such as 1.5", "Не число: «%1». Пишите цифры с точкой, например 1.5", "Не число: «%1». Пишіть цифри з крапкою, наприклад 1.5"},
     {"The number is out of range", "Число вне допустимого диапазона", "Число поза допустимим діапазоном"},
     {"Only the first findings are listed", "Показаны только первые найденные", "Показано лише перші знайдені"},
+    {"kink at", "излом в", "злам у"},
+    {"kink of the derivative at", "излом производной в", "злам похідної в"},
+    {"not resolved at", "не выяснено в", "не з'ясовано в"},
 }};
 // clang-format on
 

@@ -68,6 +68,11 @@ enum class TraceWord {
     NotANumber,       // "%1": the text typed
     OutOfRange,       //
     Capped,           // only the first findings are listed
+    // A derivative at one X: "kink at" (the two one-sided slopes follow), the same of the first
+    // derivative (for the second), and one the enclosures could not decide.
+    KinkAt,
+    SlopeKinkAt,
+    NotResolvedAt,
 };
 std::string_view TraceText(Language language, TraceWord word);
 // A text quoted in a message: its first `limit` characters (UTF-8), with an ellipsis when it

@@ -279,6 +279,9 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
          "root\t2\t0\n"},
         {{"--value", "1/X", "3", "-p", "5"}, "0.33333\n"},
         {{"--value", "X^2", "-1.5"}, "2.25\n"},
+        {{"--slope", "X^3", "2"}, "12\n"},
+        {{"--slope", "A*X^2", "-3", "--param", "A", "0.5"}, "-3\n"},
+        {{"--slope2", "X^4", "1"}, "12\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = Calc(c.args);
@@ -340,6 +343,26 @@ TEST(CliAnalysis, NothingComputed) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "plotvane-calc: " + c.err + "\n");
     }
+    // No derivative: the word and X on standard output, with the one-sided slopes of a kink.
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string out;
+    } noSlope[] = {
+        {{"--slope", "Abs(X)", "0"}, "kink at\t0\t-1\t1\n"},
+        {{"-l", "uk", "--slope", "Int(X)", "1"}, "стрибок у\t1\n"},
+        {{"-l", "ru", "--slope2", "Sqrt(X)", "0"}, "граница области определения в\t0\n"},
+        {{"--slope2", "X*Abs(X)", "0"}, "kink of the derivative at\t0\t-2\t2\n"},
+    };
+    for (const auto& c : noSlope) {
+        const CliRun r = Calc(c.args);
+        EXPECT_EQ(r.status, 1) << c.out;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    const CliRun undefined = Calc({"--slope", "1/(X-1)", "1"});
+    EXPECT_EQ(undefined.status, 1);
+    EXPECT_EQ(undefined.out, "");
+    EXPECT_EQ(undefined.err, "plotvane-calc: Error: division by zero\n");
     // A refused area names what stands in its way.
     const CliRun pole = Calc({"--area", "1/X", "-1", "1"});
     EXPECT_EQ(pole.status, 1);
@@ -350,6 +373,8 @@ TEST(CliAnalysis, UsageErrors) {
     for (auto args : {std::initializer_list<std::string>{"--roots", "X", "0"},
                       {"--intersect", "X", "0", "1"},
                       {"--value", "X"},
+                      {"--slope", "X"},
+                      {"--slope2", "X", "1", "--value", "X", "1"},
                       {"--roots", "X", "0", "1", "2+2"},
                       {"--roots", "X", "0", "1", "--area", "X", "0", "1"},
                       {"--roots", "X", "0", "1", "--columns", "0"},

@@ -171,7 +171,7 @@ TEST(Trace, TextsFillTheirPlacesOnce) {
     EXPECT_EQ(XText(-1.25L, 1), "-1.3");
     EXPECT_EQ(XText(3, 4), "3");
     // Every word in every language, and each language its own.
-    for (int w = 0; w <= int(TraceWord::Capped); ++w) {
+    for (int w = 0; w <= int(TraceWord::NotResolvedAt); ++w) {
         const auto word = TraceWord(w);
         EXPECT_FALSE(TraceText(Language::English, word).empty());
         EXPECT_NE(TraceText(Language::English, word), TraceText(Language::Russian, word));

@@ -5,6 +5,7 @@
 //   plotvane-calc [-l uk|ru|en] [--columns N] --roots|--extrema|--area F FROM TO [--param ...]
 //   plotvane-calc [-l uk|ru|en] [--columns N] --intersect F G FROM TO [--param L VALUE]...
 //   plotvane-calc [-p DIGITS] [-l uk|ru|en] --value F X [--param L VALUE]...
+//   plotvane-calc [-l uk|ru|en] --slope|--slope2 F X [--param L VALUE]...
 //
 // Evaluates each argument, or each line of standard input when there is none, and prints one
 // result per line. A failure prints an empty line (so results stay in step with the inputs) and
@@ -24,6 +25,7 @@
 #include "analysis/CurveFunction.h"
 #include "analysis/Extrema.h"
 #include "analysis/Findings.h"
+#include "analysis/Slope.h"
 #include "analysis/ValueTable.h"
 #include "analysis/Zeros.h"
 #include "core/Languages.h"
@@ -52,6 +54,7 @@ constexpr std::string_view kUsage =
     "       plotvane-calc [-l uk|ru|en] [--columns N] --intersect F G FROM TO\n"
     "                     [--param L VALUE]...\n"
     "       plotvane-calc [-p DIGITS] [-l uk|ru|en] --value F X [--param L VALUE]...\n"
+    "       plotvane-calc [-l uk|ru|en] --slope|--slope2 F X [--param L VALUE]...\n"
     "Evaluate each EXPRESSION, or each line of standard input when none is given,\n"
     "and print each result rounded to DIGITS places after the point (0 to 20, default 2).\n"
     "\n"
@@ -74,6 +77,12 @@ constexpr std::string_view kUsage =
     "  --area F FROM TO        the signed area under F from FROM to TO and its error bound;\n"
     "                          refused (exit status 1) across a pole or an undefined stretch\n"
     "  --value F X             F at exactly X, with DIGITS places, or why it is undefined\n"
+    "  --slope F X             the derivative of F at exactly X, with only the digits proven;\n"
+    "                          where there is none, a word and X: at a kink \"kink at\", X and\n"
+    "                          the slopes from the left and from the right; \"jump at\"; \"end\n"
+    "                          of domain at\"; \"not resolved at\"; or why F is undefined\n"
+    "  --slope2 F X            the second derivative the same way; where F's slope has a kink,\n"
+    "                          \"kink of the derivative at\", X and the two one-sided values\n"
     "  --columns N             the columns the search first samples (1 to 100000, default\n"
     "                          1000), as the plot window's pixel columns\n"
     "  -h, --help              show this help\n"
@@ -83,7 +92,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 when every expression was evaluated (or the table printed, or the search\n"
     "ran: finding nothing is an answer), 1 when any failed (or a function or number was\n"
-    "refused, the value is undefined, the area refused), 2 on a usage error.\n";
+    "refused, the value is undefined, the area refused, there is no derivative), 2 on a usage\n"
+    "error.\n";
 
 // Standard output and standard error, each in a buffer of its own, written out at the same
 // points: when a buffer is full, when no more input is waiting, and at the end. Messages are
@@ -298,6 +308,20 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         output.Answer(text);
         return true;
     }
+    if (request.option == "--slope" || request.option == "--slope2") {
+        analysis::SlopeAt slope;
+        {
+            const DefaultFloatEnvironment floatEnvironment;
+            slope = analysis::SlopeOf(f, numbers[0], request.option == "--slope" ? 1 : 2);
+        }
+        const std::string line = analysis::SlopeLine(language, slope, numbers[0]);
+        if (slope.shape == analysis::SlopeShape::Undefined) {
+            output.Message(line);
+            return false;
+        }
+        output.Answer(line);
+        return slope.shape == analysis::SlopeShape::Smooth;
+    }
     const AnalysisRange range{numbers[0], numbers[1], columns};
     AnalysisResult result;
     if (intersect) {
@@ -352,7 +376,8 @@ struct Request {
 // The values of an analysis option into `r`; the message of a usage error.
 std::optional<std::string> ReadQuestion(std::string_view option, ArgumentReader& arguments,
                                         Request& r) {
-    const int count = option == "--intersect" ? 4 : option == "--value" ? 2 : 3;
+    const bool point = option == "--value" || option == "--slope" || option == "--slope2";
+    const int count = option == "--intersect" ? 4 : point ? 2 : 3;
     const auto values = arguments.Values(count);
     if (!values)
         return std::string(option) + (count == 4   ? " needs F, G, FROM and TO"
@@ -375,7 +400,8 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         if (!values) return "--table needs F, FROM, TO and STEP";
         r.table = TableRequest{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
     } else if (option == "--roots" || option == "--extrema" || option == "--area" ||
-               option == "--intersect" || option == "--value") {
+               option == "--intersect" || option == "--value" || option == "--slope" ||
+               option == "--slope2") {
         return ReadQuestion(option, arguments, r);
     } else if (option == "--columns") {
         const auto value = arguments.Values(1);
