@@ -214,11 +214,11 @@ Span Tangent(Span x, bool cotangent, Flags& f) {
     return {LibDown(l, 4), LibUp(h, 4)};
 }
 
-// exp(t) with t = e ln x rounded: ln's error and the product's rounding make up to about two
-// units of t's last place, which exp turns into a relative error of 2 |t| units besides its
-// own; four are allowed, in shares of the library's error.
+// exp(t) with t = e ln x rounded: ln's error (one unit) and the product's rounding (half a
+// unit) make up to 1.5 units of t's last place, which exp turns into a relative error of
+// 1.5 |t| units besides its own; two are allowed, in shares of the library's error.
 Real ExpShares(Real t) {
-    return 1 + t * (4 * 0x1p-63L / kLibmShare);
+    return 1 + t * (2 * 0x1p-63L / kLibmShare);
 }
 
 // The engine's x^e for a fixed e, on positive x in [a, b]: exp(e ln x).

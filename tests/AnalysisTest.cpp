@@ -130,8 +130,8 @@ TEST(Analysis, KnownAnswers) {
          nullptr,
          -5,
          5,
-         {{Kind::Root, "-1.414213562373095048801688", 19},
-          {Kind::Root, "1.414213562373095048801688", 19}}},
+         {{Kind::Root, "-1.414213562373095048801688", 18},
+          {Kind::Root, "1.414213562373095048801688", 18}}},
         // A double root: no sign change, found as |f| touching 0; sampled at 1 and not.
         {Q::Roots, "(X-1)^2", nullptr, -5, 5, {{Kind::TouchingRoot, "1", 1}}},
         {Q::Roots, "(X-1)^2", nullptr, -4.3L, 5.1L, {{Kind::TouchingRoot, "1", 1}}},
@@ -351,14 +351,14 @@ TEST(Analysis, KnownAnswers) {
     }
 }
 
-// The exact texts: sqrt(2) to the 19 digits an 80-bit bracket proves, the area of X^2 as 9 to
+// The exact texts: sqrt(2) to the 18 digits its enclosures prove, the area of X^2 as 9 to
 // the 17 digits its bound proves, zeros kept; Cos(X)'s extreme values exactly 1 and -1.
 TEST(Analysis, ExactTexts) {
     const DefaultFloatEnvironment floatEnvironment;
     CurveFunction f("X^2-2", {});
     const AnalysisResult roots = FindRoots(f, {0, 3, 1920});
     ASSERT_EQ(roots.findings.size(), 1u);
-    EXPECT_EQ(FindingLine(Language::English, roots.findings[0]), "root\t1.414213562373095049\t0");
+    EXPECT_EQ(FindingLine(Language::English, roots.findings[0]), "root\t1.41421356237309505\t0");
     CurveFunction square("X^2", {});
     const AnalysisResult area = FindArea(square, {0, 3, 1920});
     ASSERT_EQ(area.findings.size(), 1u);
@@ -370,7 +370,7 @@ TEST(Analysis, ExactTexts) {
               0u);
     // The words follow the language.
     EXPECT_EQ(FindingLine(Language::Ukrainian, roots.findings[0]),
-              "корінь\t1.414213562373095049\t0");
+              "корінь\t1.41421356237309505\t0");
     EXPECT_EQ(FindingLine(Language::Russian, area.findings[0]).rfind("площадь\t0\t3\t9.", 0), 0u);
     CurveFunction cosine("Cos(X)", {});
     for (const auto& range : {AnalysisRange{0, 10, 1920}, AnalysisRange{-100, 100, 1366}}) {

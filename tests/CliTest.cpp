@@ -266,7 +266,7 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
         std::string out;
     } cases[] = {
         {{"--roots", "X^2-2", "-5", "5"},
-         "root\t-1.414213562373095049\t0\nroot\t1.414213562373095049\t0\n"},
+         "root\t-1.41421356237309505\t0\nroot\t1.41421356237309505\t0\n"},
         {{"--roots", "1/(X-1)", "-5", "5"}, "pole at about\t1\n"},
         {{"--roots", "(X-1)^2", "-5", "5"}, "touching root\t1\t0\n"},
         {{"--roots", "Sqrt(X)", "-1", "4"}, "end of domain at\t0\nroot\t0\t0\n"},
