@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,8 @@ __float128 atanq(__float128);
 __float128 cosq(__float128);
 __float128 expq(__float128);
 __float128 fabsq(__float128);
+__float128 fmaxq(__float128, __float128);
+__float128 powq(__float128, __float128);
 __float128 log10q(__float128);
 __float128 logq(__float128);
 __float128 roundq(__float128);
@@ -29,6 +32,7 @@ __float128 sinq(__float128);
 __float128 sqrtq(__float128);
 __float128 truncq(__float128);
 __float128 strtoflt128(const char*, char**);
+int quadmath_snprintf(char*, size_t, const char*, ...);
 }
 #endif
 
@@ -100,8 +104,7 @@ private:
         if (base < 0) {
             if (fabsq(e - truncq(e)) >= Quad(0.000001L)) return std::nullopt;
             const Quad nearest = roundq(e);
-            if (!(nearest >= -kTwoPow63 && nearest < kTwoPow63))
-                return std::nullopt;
+            if (!(nearest >= -kTwoPow63 && nearest < kTwoPow63)) return std::nullopt;
             negate = (static_cast<std::int64_t>(nearest) & 1) != 0;
             base = -base;
         }

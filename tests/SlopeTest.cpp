@@ -202,6 +202,7 @@ TEST(Slope, DerivedSamplesAreNumbersOnlyWhereTheSlopeIsEnclosed) {
 // is undefined nearby.
 struct Reference {
     Quad value, error;
+    Quad step; // the largest step the differences took
 };
 std::optional<Reference> Difference(const QuadReference& q, Quad x, int order) {
     const auto middle = q.At(x);
@@ -228,7 +229,7 @@ std::optional<Reference> Difference(const QuadReference& q, Quad x, int order) {
         const Quad rounding = largest * Quad(1e-31L) * 4 / (order == 1 ? last : last * last);
         const Quad change = fabsq(d[1] - d[0]), lastChange = fabsq(d[2] - d[1]);
         if (lastChange > change / 2 + rounding) continue; // not yet (or no longer) converging
-        previous = Reference{d[2], lastChange * 8 / 3 + rounding};
+        previous = Reference{d[2], lastChange * 8 / 3 + rounding, h};
         if (!before || fabsq(before->value - previous->value) > before->error + previous->error)
             continue;
         if (!best || before->error < best->error) best = before;
@@ -258,6 +259,10 @@ TEST_P(RandomSlopes, EveryShownDigitHolds) {
         if (slope.shape != SlopeShape::Smooth) continue;
         const auto d = Difference(reference, x, order);
         if (!d) continue;
+        // Where f may step within the differences' reach (Int of a steep argument steps far
+        // closer together than any step a difference can take), they are no derivative.
+        const long double reach = static_cast<long double>(d->step);
+        if (f.Enclose(x - reach, x + reach).mayStep) continue;
         const std::string line = analysis::SlopeLine(Language::English, slope, x);
         const Shown shown = ReadShown(line);
         ++checked;
