@@ -317,6 +317,17 @@ Span ArcSine(Span x, bool cosine, Flags& f) {
     return c.Done(f);
 }
 
+// The engine's a / b: a divisor below 0.0001 in size stops it, so only the divisors beyond
+// that on either side give values.
+Span EngineQuotient(Span a, Span b, Flags& f) {
+    const Real k = kSmallestDivisor;
+    if (b.lo < k && b.hi > -k) f.mayFail = true;
+    Collect c;
+    if (b.lo <= -k) c.Add(Div(a, {b.lo, std::min(b.hi, -k)}));
+    if (b.hi >= k) c.Add(Div(a, {std::max(b.lo, k), b.hi}));
+    return Clip(c.Done(f), f);
+}
+
 Real IntOf(Real v) {
     return v > 0 ? truncl(v) : v < 0 ? truncl(v) - 1 : 0.0L;
 }
@@ -559,13 +570,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
                 d = Add(Mul(da, b), Mul(a, db));
                 break;
             case '/': {
-                // A divisor below 0.0001 in size stops the engine.
-                const Real k = kSmallestDivisor;
-                if (b.lo < k && b.hi > -k) f.mayFail = true;
-                Collect c;
-                if (b.lo <= -k) c.Add(Div(a, {b.lo, std::min(b.hi, -k)}));
-                if (b.hi >= k) c.Add(Div(a, {std::max(b.lo, k), b.hi}));
-                v = Clip(c.Done(f), f);
+                v = EngineQuotient(a, b, f);
                 d = Div(Sub(da, Mul(v, db)), b); // (a' - (a/b) b') / b
                 break;
             }
@@ -665,12 +670,7 @@ SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
                 d2 = Add(Add(Mul(d2a, b), Mul(Point(2), Mul(da, db))), Mul(a, d2b));
                 break;
             case '/': {
-                const Real k = kSmallestDivisor;
-                if (b.lo < k && b.hi > -k) f.mayFail = true;
-                Collect c;
-                if (b.lo <= -k) c.Add(Div(a, {b.lo, std::min(b.hi, -k)}));
-                if (b.hi >= k) c.Add(Div(a, {std::max(b.lo, k), b.hi}));
-                v = Clip(c.Done(f), f);
+                v = EngineQuotient(a, b, f);
                 d = Div(Sub(da, Mul(v, db)), b);
                 // (a'' - 2 q' b' - q b'') / b
                 d2 = Div(Sub(Sub(d2a, Mul(Point(2), Mul(d, db))), Mul(v, d2b)), b);

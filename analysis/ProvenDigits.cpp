@@ -84,6 +84,19 @@ std::string OutwardDigits(Real v, Real room, bool up) {
     return (up ? back >= v : back <= v) ? text : FullDigits(v);
 }
 
+Real HalfUnit(std::string_view text) {
+    const std::size_t e = text.find('E');
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    Real unit = point == std::string_view::npos ? 1 : powl(10, -int(mantissa.size() - point - 1));
+    for (std::size_t k = mantissa.size();
+         point == std::string_view::npos && k > 1 && mantissa[k - 1] == '0'; --k)
+        unit *= 10;
+    if (e != std::string_view::npos)
+        unit *= powl(10, std::atoi(std::string(text.substr(e + 1)).c_str()));
+    return unit / 2;
+}
+
 std::string FullDigits(Real v) {
     return Plain(Scientific(v, kSignificant));
 }

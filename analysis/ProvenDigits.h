@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analysis/Bracket.h"
 
@@ -20,6 +21,11 @@ std::string ProvenDigitsWithZeros(Real a, Real b);
 // A short text no greater (`up`: no smaller) than v, within `room` of it: the ends of a range
 // named as not resolved must hold all of it.
 std::string OutwardDigits(Real v, Real room, bool up);
+
+// Half a unit of the last place a number text written so shows, read generously: without a
+// point, a whole number's trailing zeros may be places the digits do not reach ("150" for
+// 1.5E+2), so they count as not shown.
+Real HalfUnit(std::string_view text);
 
 // One number to kSignificant digits.
 std::string FullDigits(Real v);

@@ -14,6 +14,7 @@
 #include "analysis/CurveFunction.h"
 #include "analysis/Extrema.h"
 #include "analysis/Findings.h"
+#include "analysis/ProvenDigits.h"
 #include "analysis/Zeros.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -46,20 +47,6 @@ void CheckFindings(const AnalysisResult& r, long double from, long double to) {
     }
 }
 
-// Half a unit of a number text's last digit.
-long double HalfUnit(const std::string& text) {
-    const std::size_t e = text.find('E');
-    const std::string mantissa = text.substr(0, e);
-    const std::size_t point = mantissa.find('.');
-    // Without a point, trailing zeros may be places the digits do not reach ("150" for 1.5E+2).
-    long double unit = point == std::string::npos ? 1 : powl(10, -int(mantissa.size() - point - 1));
-    for (std::size_t k = mantissa.size();
-         point == std::string::npos && k > 1 && mantissa[k - 1] == '0'; --k)
-        unit *= 10;
-    if (e != std::string::npos) unit *= powl(10, std::atoi(text.c_str() + e + 1));
-    return unit / 2;
-}
-
 // A root is where f is 0, or one end of a bracket of adjacent numbers across which the defined
 // f changes sign, or (past the roots a search narrows to every digit) where f changes sign
 // within half a unit of its digits.
@@ -76,7 +63,8 @@ void CheckRoots(CurveFunction& f, const AnalysisResult& r) {
             crossed |= Defined(beside) && Sign(beside.value) != Sign(at.value);
         }
         // A root given only the digits of its piece: f changes sign within half a unit of them.
-        const long double shown = ParseNumberText(root.xText), half = HalfUnit(root.xText);
+        const long double shown = ParseNumberText(root.xText),
+                          half = analysis::HalfUnit(root.xText);
         int previous = 0;
         for (int k = 0; k <= 64 && !crossed; ++k) {
             const Sample s = f.At(shown - half + 2 * half * k / 64);

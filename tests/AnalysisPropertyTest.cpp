@@ -15,6 +15,7 @@
 #include "RandomFunctions.h"
 #include "analysis/CurveFunction.h"
 #include "analysis/Findings.h"
+#include "analysis/ProvenDigits.h"
 #include "analysis/Zeros.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -23,24 +24,11 @@ namespace {
 
 using Quad = QuadReference::Quad;
 
-// Half a unit of a text's last digit.
-long double HalfUnit(const std::string& text) {
-    const std::size_t e = text.find('E');
-    const std::string mantissa = text.substr(0, e);
-    const std::size_t point = mantissa.find('.');
-    // Without a point, trailing zeros may be places the digits do not reach ("150" for 1.5E+2).
-    long double unit = point == std::string::npos ? 1 : powl(10, -int(mantissa.size() - point - 1));
-    for (std::size_t k = mantissa.size();
-         point == std::string::npos && k > 1 && mantissa[k - 1] == '0'; --k)
-        unit *= 10;
-    if (e != std::string::npos) unit *= powl(10, std::atoi(text.c_str() + e + 1));
-    return unit / 2;
-}
-
 // Whether the finding says something about x: a zero shown to digits that hold x, or an
 // interval (or a place where f stops, steps or is undefined) that holds it.
 bool Accounts(const Finding& f, long double x) {
-    const long double at = ParseNumberText(f.xText), half = HalfUnit(f.xText) * (1 + 1e-9L);
+    const long double at = ParseNumberText(f.xText),
+                      half = analysis::HalfUnit(f.xText) * (1 + 1e-9L);
     switch (f.kind) {
     case FindingKind::Root:
     case FindingKind::TouchingRoot:
@@ -51,7 +39,7 @@ bool Accounts(const Finding& f, long double x) {
     case FindingKind::ZeroInterval:
     case FindingKind::Gap:
     case FindingKind::Unresolved:
-        return x >= at - half && x <= ParseNumberText(f.xEndText) + HalfUnit(f.xEndText);
+        return x >= at - half && x <= ParseNumberText(f.xEndText) + analysis::HalfUnit(f.xEndText);
     default:
         return false;
     }
@@ -106,7 +94,7 @@ TEST(AnalysisProperty, PlantedRootsFoundAndEveryDigitHolds) {
         const QuadReference reference(text, parameters);
         for (const Finding& x : result.findings) {
             if (x.kind != FindingKind::Root) continue;
-            const long double half = HalfUnit(x.xText);
+            const long double half = analysis::HalfUnit(x.xText);
             if (f.Enclose(x.x - half, x.x + half).mayStep) continue;
             // Where even the point's enclosure may fail (an edge of the domain at the smallest
             // numbers, whose values underflow to 0) its digits are the engine's bracket's only.

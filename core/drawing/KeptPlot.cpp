@@ -211,25 +211,33 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
     return true;
 }
 
+BackgroundLines KeptPlot::Lines(const PlotView& view) const {
+    return {clWhite,      clSkyBlue, clBlack,      kAxisPen,
+            gridColumns_, gridRows_, view.OriginX, view.OriginY};
+}
+
+// After a canvas's FillBackground: over a filled background only the axes' arrows and labels
+// are left (where `marks`), else the background is drawn the plain way.
+void KeptPlot::FinishBackground(Canvas& canvas, const PlotView& view, bool filled, bool marks) {
+    if (filled) {
+        if (!marks) return;
+        canvas.SetPen(clBlack, kAxisPen);
+        DrawAxisMarks(canvas, view);
+        return;
+    }
+    canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+    DrawGrid(canvas, view);
+    DrawAxes(canvas, view);
+}
+
 void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                         const PixelRect& r) {
     const int w = canvas.Width(), h = canvas.Height();
     const std::size_t tiles = std::size_t((w + kTile - 1) / kTile),
                       tile = std::size_t(r.x1 / kTile);
     canvas.ClipRect(r.x1, r.y1, r.x2, r.y2);
-    const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
-                                gridColumns_, gridRows_, view.OriginX, view.OriginY};
     canvas.SetFillColor(clWhite);
-    if (canvas.FillBackground(lines)) {
-        if (MarksMeet(view, w, r)) {
-            canvas.SetPen(clBlack, kAxisPen);
-            DrawAxisMarks(canvas, view);
-        }
-    } else {
-        canvas.FillRect(0, 0, w, h);
-        DrawGrid(canvas, view);
-        DrawAxes(canvas, view);
-    }
+    FinishBackground(canvas, view, canvas.FillBackground(Lines(view)), MarksMeet(view, w, r));
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden || curveTop_[i * tiles + tile] >= r.y2 ||
             curveBottom_[i * tiles + tile] <= r.y1)
@@ -269,8 +277,7 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
     ForEachGridLine(
         w, h, view, [&](std::int64_t x) { gridColumns_.push_back(x); },
         [&](std::int64_t y) { gridRows_.push_back(y); });
-    const BackgroundLines lines{clWhite,      clSkyBlue, clBlack,      kAxisPen,
-                                gridColumns_, gridRows_, view.OriginX, view.OriginY};
+    const BackgroundLines lines = Lines(view);
     canvas.SetFillColor(clWhite);
     // Side by side, each thread fills its own columns and then draws every curve in them: the
     // pixels of a column get the same drawing in the same order as from one thread.
@@ -284,14 +291,7 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
     } else {
         filled = canvas.FillBackground(lines);
     }
-    if (filled) {
-        canvas.SetPen(clBlack, kAxisPen);
-        DrawAxisMarks(canvas, view);
-    } else {
-        canvas.FillRect(0, 0, w, h);
-        DrawGrid(canvas, view);
-        DrawAxes(canvas, view);
-    }
+    FinishBackground(canvas, view, filled, true);
     if (banded) {
         if (DrawCurvesInBands(view, w, h, functions, *report, *workers)) return;
         // A band that starts after an overflow drew past it: the curve must be drawn from its

@@ -134,6 +134,8 @@ private:
     // False when the damage is too large to pay (then nothing was drawn).
     bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
+    BackgroundLines Lines(const PlotView& view) const;
+    static void FinishBackground(Canvas& canvas, const PlotView& view, bool filled, bool marks);
     // One rectangle of the damage, within one tile: background, then the curves reaching in.
     void DrawTile(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                   const PixelRect& r);
