@@ -15,12 +15,13 @@
 
 #include "core/Languages.h"
 #include "core/PlotTypes.h"
+#include "core/calculator/ExactDecimal.h"
 
 // The longest table: 0 to 10000 by 1.
 inline constexpr std::size_t kMaxTableRows = 10001;
 // The most digits From, To or Step may hold (zeros before the first other digit or the point
 // do not count): well past the 19 the engine reads exactly.
-inline constexpr std::size_t kMaxTableDigits = 30;
+inline constexpr std::size_t kMaxTableDigits = kExactDigits;
 
 // True when `text` is a decimal number as the table reads one: an optional sign, digits with at
 // most one point ("2", "-0.5", ".5", "3."), spaces around it; no comma, exponent or other sign.

@@ -14,42 +14,12 @@
 #include <vector>
 
 #include "core/Languages.h"
+#include "core/calculator/ExactDecimal.h"
 
 // The longest animation: 0 to 10000 by 1, as long as the table of values.
 inline constexpr std::size_t kMaxAnimationFrames = 10001;
 // The digits From, To and Step may hold, as the table of values reads them.
-inline constexpr std::size_t kMaxAnimationDigits = 30;
-
-// A decimal number of at most kMaxAnimationDigits places on either side of the point, with
-// room for the sums the frames make. Fixed size, so a frame's value allocates nothing.
-class ExactDecimal {
-public:
-    static constexpr int kPlaces = int(kMaxAnimationDigits);
-    static constexpr int kSize = 2 * kPlaces + 8; // digit i weighs 10^(i - kPlaces)
-
-    // An optional sign, digits with at most one point, spaces around it; nothing else (no
-    // comma, no exponent). Nothing when the text is no such number or has too many digits.
-    enum class Reading { Number, Empty, NotNumber, TooManyDigits };
-    static Reading Read(std::string_view text, ExactDecimal& into);
-
-    bool IsZero() const;
-    bool Negative() const { return negative_; }
-    ExactDecimal operator-() const;
-    friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
-    friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + -b; }
-    // Times a whole number (at most kMaxAnimationFrames, so nothing leaves the digits).
-    ExactDecimal Times(std::uint32_t k) const;
-    // Compares magnitudes: -1, 0, 1.
-    static int CompareMagnitude(const ExactDecimal& a, const ExactDecimal& b);
-    friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;
-
-    // Plain notation: no leading zeros before the point, none trailing after it, "0" for zero.
-    std::string Text() const;
-
-private:
-    bool negative_ = false;
-    std::array<std::uint8_t, kSize> digits_{};
-};
+inline constexpr std::size_t kMaxAnimationDigits = kExactDigits;
 
 // What the user set for one letter: its index (0..9 for A..K) and the typed texts.
 struct AnimatedLetter {
