@@ -27,8 +27,7 @@ std::size_t Budget(int columns) {
 // evaluations, so that the search stays bounded.
 class Sampler {
 public:
-    Sampler(Probe& probe, std::size_t budget, DeepSplits& deep)
-        : probe_(probe), budget_(budget), deep_(deep) {}
+    Sampler(Probe& probe, std::size_t budget) : probe_(probe), budget_(budget) {}
 
     std::vector<Point> Run(Real from, Real to, int columns) {
         // The columns first; then each column is split where it or the column beside it looks
@@ -65,17 +64,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kDeepPlaces = 4096;
-
     // `doubted`: the level above looked unresolved. One resolved look is not enough to stop
     // there: three samples of a fast swing can fall on a line by chance, so the halves are
     // looked at once more.
     void Refine(std::vector<Point>& points, const Point& a, const Point& b, int depth,
                 bool doubted) {
-        if (budget_ == 0) {
-            deep_.beyond = true;
-            return;
-        }
+        if (budget_ == 0) return;
         const Real m = Middle(a.x, b.x);
         if (!(m > a.x && m < b.x)) return;
         --budget_;
@@ -96,15 +90,7 @@ private:
             doubtLeft = left && !towardsA;
             doubtRight = right && towardsA;
         }
-        if ((left || right) && depth + 1 >= kMaxDepth) {
-            if (unresolved) {
-                if (deep_.at.size() < kDeepPlaces)
-                    deep_.at.push_back(m);
-                else
-                    deep_.beyond = true;
-            }
-            left = right = false;
-        }
+        if (depth + 1 >= kMaxDepth) left = right = false;
         if (left) Refine(points, a, pm, depth + 1, doubtLeft);
         points.push_back(pm);
         if (right) Refine(points, pm, b, depth + 1, doubtRight);
@@ -126,7 +112,6 @@ private:
 
     Probe& probe_;
     std::size_t budget_;
-    DeepSplits& deep_;
 };
 
 } // namespace
@@ -146,7 +131,7 @@ Survey::Survey(CurveFunction& f, CurveFunction* g, const AnalysisRange& range, s
     int columns = 0;
     searchable_ = Prepare(range, from_, to_, columns);
     if (!searchable_) return;
-    points_ = Sampler(probe_, Budget(columns), deep_).Run(from_, to_, columns);
+    points_ = Sampler(probe_, Budget(columns)).Run(from_, to_, columns);
     column_ = (to_ - from_) / columns;
 }
 

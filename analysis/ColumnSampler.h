@@ -86,13 +86,6 @@ struct Vertex {
 };
 std::optional<Vertex> ParabolaVertex(const Point& a, const Point& m, const Point& b, Real sign);
 
-// Where the sampling split a column as finely as allowed while the curve still swung; `beyond`
-// when the budget ran out or there were more places than are kept.
-struct DeepSplits {
-    std::vector<Real> at;
-    bool beyond = false;
-};
-
 // One search's beginning: the engine's floating-point settings in place for the whole search,
 // the range ordered, its columns sampled, and the findings collected along them.
 class Survey {
@@ -109,7 +102,6 @@ public:
     Real To() const { return to_; }
     Real Column() const { return column_; } // one column's width
     const std::vector<Point>& Points() const { return points_; }
-    const DeepSplits& Deep() const { return deep_; }
 
     Probe& Function() { return probe_; }
     Findings& Found() { return found_; }
@@ -126,7 +118,6 @@ private:
     bool searchable_ = false;
     Real from_ = 0, to_ = 0, column_ = 0;
     std::vector<Point> points_;
-    DeepSplits deep_;
 };
 
 } // namespace analysis
