@@ -126,16 +126,20 @@ void Extremum(Survey& s, std::size_t i, int kind) {
                                    analysis::ProvenDigits(proven->a, proven->b));
         f.y = std::clamp(best, v.lo, v.hi);
         f.yText = analysis::ProvenDigits(v.lo, v.hi);
+    } else if (probe.Provable()) {
+        // The samples turn here, but the slope proves no extremum (a step or a pole beside
+        // it, an enclosure too wide): its place is named as not resolved, not given digits.
+        const Real w = r.x - l.x;
+        f = analysis::IntervalFinding(FindingKind::Unresolved, l.x,
+                                      analysis::OutwardDigits(l.x, w, false), r.x,
+                                      analysis::OutwardDigits(r.x, w, true));
     } else {
-        // Unproven (a kink, a step nearby, an enclosure too wide): X to the digits Brent's
-        // bracket suggests, and the value to those f takes over that bracket.
+        // The text path has no enclosures: X to the digits Brent's bracket suggests, and the
+        // value at the best X found.
         f = analysis::PointFinding(what, m.x, analysis::ExtremumDigits(m, s.Column()));
         const Value shown = probe.At(ParseNumberText(f.xText));
         f.y = !shown.defined ? best : kind > 0 ? std::max(best, shown.v) : std::min(best, shown.v);
-        const analysis::Enclosure v = probe.Enclose(m.a, m.b);
-        f.yText = v.mayFail ? analysis::FullDigits(f.y)
-                            : analysis::ProvenDigits(std::min(v.value.lo, f.y),
-                                                     std::max(v.value.hi, f.y));
+        f.yText = analysis::FullDigits(f.y);
     }
     s.Found().Add(std::move(f));
 }

@@ -14,6 +14,7 @@
 #include "QuadReference.h"
 #include "RandomFunctions.h"
 #include "analysis/CurveFunction.h"
+#include "analysis/Extrema.h"
 #include "analysis/Findings.h"
 #include "analysis/ProvenDigits.h"
 #include "analysis/Zeros.h"
@@ -152,6 +153,81 @@ TEST(AnalysisProperty, PlantedRootsFoundAndEveryDigitHolds) {
     RecordProperty("planted", planted);
     RecordProperty("unresolved", unresolved);
     RecordProperty("digitsChecked", digitsChecked);
+}
+
+// Every extremum shown holds against the 113-bit run: within half a unit of the X shown, f's
+// highest (lowest) value lies within half a unit of the value shown, and not at the window's
+// ends, so the extremum is there. The old fault, f at an approximate X shown to 19 digits
+// (Cos's maximum as 0.9999999999999999996), fails it.
+TEST(AnalysisProperty, EveryExtremumShownHolds) {
+    const DefaultFloatEnvironment floatEnvironment;
+    Functions functions(20270105);
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<long double> unit(0, 1);
+    int checked = 0, wrong = 0;
+    for (int i = 0; i < 3000 && wrong < 5; ++i) {
+        const std::string text = functions.Whole();
+        const Parameters parameters = RandomParameters(rng, false);
+        CurveFunction f(text, parameters);
+        if (!f.ExactX()) continue;
+        const long double scale = powl(10, int(rng() % 5) - 1);
+        const long double from = -unit(rng) * scale, to = unit(rng) * scale;
+        const AnalysisResult result = FindExtrema(f, {from, to, 50 + int(rng() % 200)});
+        const QuadReference reference(text, parameters);
+        for (const Finding& e : result.findings) {
+            if (e.kind != FindingKind::Minimum && e.kind != FindingKind::Maximum) continue;
+            const int sign = e.kind == FindingKind::Maximum ? 1 : -1;
+            const Quad x = strtoflt128(e.xText.c_str(), nullptr);
+            // "0" is written for any bracket about 0 whatever its width: look close to it.
+            const Quad xHalf = Quad(e.xText == "0" ? 1e-12L * scale : analysis::HalfUnit(e.xText));
+            // The window's most extreme value, from 256 samples and a golden search about the
+            // best; nothing where f is undefined anywhere in it.
+            constexpr int kSamples = 256;
+            Quad best = 0, at = 0;
+            bool defined = true;
+            int bestK = 0;
+            for (int k = 0; k <= kSamples && defined; ++k) {
+                const Quad t = x - xHalf + 2 * xHalf * k / kSamples;
+                const auto v = reference.At(t);
+                defined = v.has_value();
+                if (defined && (k == 0 || sign * *v > sign * best)) {
+                    best = *v;
+                    at = t;
+                    bestK = k;
+                }
+            }
+            if (!defined) continue;
+            Quad lo = at - 2 * xHalf / kSamples, hi = at + 2 * xHalf / kSamples;
+            for (int k = 0; k < 120; ++k) {
+                const Quad m1 = lo + (hi - lo) * Quad(0.381966011250105L),
+                           m2 = hi - (hi - lo) * Quad(0.381966011250105L);
+                const auto v1 = reference.At(m1), v2 = reference.At(m2);
+                if (!v1 || !v2) break;
+                (sign * *v1 > sign * *v2 ? hi : lo) = sign * *v1 > sign * *v2 ? m2 : m1;
+                const Quad v = sign * *v1 > sign * *v2 ? *v1 : *v2;
+                if (sign * v > sign * best) best = v;
+            }
+            ++checked;
+            const Quad shown = strtoflt128(e.yText.c_str(), nullptr);
+            const Quad yHalf = Quad(analysis::HalfUnit(e.yText));
+            // Not at an end of the window, unless the window is flat there to the reference's
+            // own resolution (a smooth extremum's window is that narrow).
+            const auto left = reference.At(x - xHalf), right = reference.At(x + xHalf);
+            const Quad resolution = fabsq(best) * Quad(1e-30L) + Quad(1e-4000L);
+            const bool inside =
+                (bestK > 0 && bestK < kSamples) ||
+                (fabsq(*left - best) <= resolution && fabsq(*right - best) <= resolution);
+            const bool holds = fabsq(best - shown) <= yHalf * (1 + Quad(1e-9L)) && inside;
+            if (!holds) {
+                ++wrong;
+                ADD_FAILURE() << text << ": " << FindingLine(Language::English, e)
+                              << " does not hold (best " << double(best) << " at sample " << bestK
+                              << ")";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace
