@@ -118,17 +118,20 @@ void Extremum(Survey& s, std::size_t i, int kind) {
     const FindingKind what = kind > 0 ? FindingKind::Maximum : FindingKind::Minimum;
     const Real best = kind > 0 ? -m.gx : m.gx;
     Finding f;
-    if (const std::optional<Proven> proven = ProveExtremum(probe, l.x, r.x, m.x, kind)) {
+    const std::optional<Proven> proven = ProveExtremum(probe, l.x, r.x, m.x, kind);
+    const analysis::Span v = proven ? probe.Enclose(proven->a, proven->b).value : analysis::Span{};
+    const std::string value = proven ? analysis::ProvenDigits(v.lo, v.hi) : std::string();
+    if (proven && analysis::Holds(value, v.lo, v.hi)) {
         // X to the digits the slope's bracket proves; the value to those its enclosure over the
         // bracket proves: the extreme value lies there, wherever in the bracket it is taken.
-        const analysis::Span v = probe.Enclose(proven->a, proven->b).value;
         f = analysis::PointFinding(what, std::clamp(m.x, proven->a, proven->b),
                                    analysis::ProvenDigits(proven->a, proven->b));
         f.y = std::clamp(best, v.lo, v.hi);
-        f.yText = analysis::ProvenDigits(v.lo, v.hi);
+        f.yText = value;
     } else if (probe.Provable()) {
         // The samples turn here, but the slope proves no extremum (a step or a pole beside
-        // it, an enclosure too wide): its place is named as not resolved, not given digits.
+        // it), or its enclosure proves no digit of the value: its place is named as not
+        // resolved, not given digits.
         const Real w = r.x - l.x;
         f = analysis::IntervalFinding(FindingKind::Unresolved, l.x,
                                       analysis::OutwardDigits(l.x, w, false), r.x,

@@ -89,7 +89,9 @@ RootPlace RootDigits(Probe& probe, Real a, Real b, Real reach) {
 }
 
 void AddCrossing(Survey& s, Real x, const RootPlace& place) {
-    if (place.proven) {
+    // Proven, and written with digits that hold all of the place (a bracket wider than one
+    // digit can say is not).
+    if (place.proven && Holds(place.text, place.lo, place.hi)) {
         AddZero(s, ZeroShape::Crossing, x, place.text);
         return;
     }

@@ -97,6 +97,11 @@ Real HalfUnit(std::string_view text) {
     return unit / 2;
 }
 
+bool Holds(std::string_view text, Real a, Real b) {
+    const Real shown = ParseNumberText(text), half = HalfUnit(text);
+    return std::min(a, b) >= shown - half && std::max(a, b) <= shown + half;
+}
+
 std::string FullDigits(Real v) {
     return Plain(Scientific(v, kSignificant));
 }

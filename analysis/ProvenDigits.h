@@ -27,6 +27,11 @@ std::string OutwardDigits(Real v, Real room, bool up);
 // 1.5E+2), so they count as not shown.
 Real HalfUnit(std::string_view text);
 
+// Whether `text` (as ProvenDigits wrote it for [a, b]) holds all of [a, b] within half a unit
+// of its last place: false where no digit agrees and its fallback ("0", or one digit of the
+// middle) says more than the interval proves.
+bool Holds(std::string_view text, Real a, Real b);
+
 // One number to kSignificant digits.
 std::string FullDigits(Real v);
 
