@@ -7,8 +7,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "core/drawing/SvgCanvas.h"
 #include "image/ImageCanvas.h"
@@ -41,10 +46,72 @@ QString FailureMessage(Language language, Message message, const QString& reason
     return QStringOf(text).replace(QStringLiteral("%1"), ReasonIn(language, reason));
 }
 
+namespace {
+
+// The picture with a colour table when it has at most 256 colours (a plot has about a hundred),
+// else null. libpng's row filters cost most of writing a true-colour picture (27 of 28 ms for
+// 1920 x 1080); a table's single bytes are written in an eighth of that, to the same pixels.
+QImage WithColourTable(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        return {};
+    constexpr int kSlots = 1024; // open addressing, at most a quarter full
+    std::array<QRgb, kSlots> colour{};
+    std::array<int, kSlots> index;
+    index.fill(-1);
+    QList<QRgb> table;
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        QRgb last = 0;
+        int lastIndex = -1;
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = opaque ? (in[x] | 0xff000000u) : in[x];
+            if (c != last || lastIndex < 0) {
+                std::uint32_t h = (c * 2654435761u) >> 22; // 10 bits
+                while (index[h] >= 0 && colour[h] != c)
+                    h = (h + 1) & (kSlots - 1);
+                if (index[h] < 0) {
+                    if (table.size() == 256) return {};
+                    colour[h] = c;
+                    index[h] = int(table.size());
+                    table.push_back(c);
+                }
+                last = c;
+                lastIndex = index[h];
+            }
+            out[x] = uchar(lastIndex);
+        }
+    }
+    indexed.setColorTable(table);
+    indexed.setDevicePixelRatio(image.devicePixelRatio());
+    return indexed;
+}
+
+} // namespace
+
+QImage NewPicture(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* memory = std::aligned_alloc(kHuge, rounded);
+    if (!memory) return {};
+#ifdef MADV_HUGEPAGE
+    madvise(memory, rounded, MADV_HUGEPAGE); // only advice: small pages are fine too
+#endif
+    return QImage(
+        static_cast<uchar*>(memory), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+        [](void* m) { std::free(m); }, memory);
+}
+
 QByteArray PngBytes(const QImage& image) {
     // Marked at the screen's density, so that programs that honour it paste it at its logical
     // size.
-    QImage marked = image;
+    QImage marked = WithColourTable(image);
+    if (marked.isNull()) marked = image;
     const int dotsPerMeter = int(std::lround(96 * image.devicePixelRatio() / 0.0254));
     if (marked.dotsPerMeterX() != dotsPerMeter) {
         marked.setDotsPerMeterX(dotsPerMeter);
@@ -55,8 +122,7 @@ QByteArray PngBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // zlib's fastest level (Qt's scale runs 0 to 100; 11 to 22 are level 1): a plot is mostly
-    // flat white, so the file stays small (45 KB for a 1920 x 1080 sine, against 18 KB), and
-    // writing it costs a quarter less.
+    // flat white, so the file stays small.
     writer.setCompression(15);
     return writer.write(marked) ? png : QByteArray();
 }

@@ -88,6 +88,40 @@ TEST(ImageCanvas, PngIsMarkedAtItsRatiosDensity) {
     }
 }
 
+// A PNG holds the picture's pixels exactly, written with a colour table when the picture has at
+// most 256 colours and in true colour past that (a table of 256 would have to round some).
+TEST(ImageCanvas, PngKeepsEveryPixelWithOrWithoutAColourTable) {
+    QImage many(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < many.height(); ++y)
+        for (int x = 0; x < many.width(); ++x)
+            many.setPixel(x, y, qRgb(x % 256, y, (x * 7 + y * 3) % 256));
+    QImage exactly256(256, 3, QImage::Format_RGB32);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 3; ++y)
+            exactly256.setPixel(x, y, qRgb(x, 255 - x, (x * 37) % 256));
+    QImage just257 = exactly256.copy(0, 0, 256, 4);
+    just257.setPixel(0, 3, qRgb(1, 2, 3));
+    const struct {
+        const char* name;
+        QImage image;
+        bool table;
+    } cases[] = {
+        {"sine at 1", Draw({20, 500, 350}, 1.0), true},
+        {"sine at 2", Draw({20, 500, 350}, 2.0), true},
+        {"256 colours", exactly256, true},
+        {"257 colours", just257, false},
+        {"a gradient", many, false},
+    };
+    for (const auto& c : cases) {
+        const QImage read = QImage::fromData(PngBytes(c.image), "PNG");
+        ASSERT_FALSE(read.isNull()) << c.name;
+        EXPECT_EQ(read.format() == QImage::Format_Indexed8, c.table) << c.name;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32),
+                  c.image.convertToFormat(QImage::Format_RGB32))
+            << c.name;
+    }
+}
+
 // An axis just outside the image and one inside: the clipping keeps what is visible.
 TEST(ImageCanvas, AxesNearAndInsideTheImageStayDrawn) {
     for (qreal ratio : {1.0, 1.5, 2.0}) {

@@ -422,7 +422,8 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
                          interval, shown, r.mmPerUnit, language, reason, nullptr, &report);
         if (bytes.isEmpty()) return reason;
     } else {
-        QImage image(r.width, r.height, QImage::Format_RGB32);
+        QImage image = NewPicture(r.width, r.height);
+        if (image.isNull()) return QStringLiteral("out of memory");
         ImageCanvas canvas(image);
         canvas.SetFillColor(clWhite);
         canvas.FillRect(0, 0, r.width, r.height);
