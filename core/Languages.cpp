@@ -311,6 +311,16 @@ constexpr InterfaceText kTexts[] = {
     {"ResultsPanel", "XShown", TextKind::Name, "X позначки", {"Marker's X", "X отметки", "X позначки"}},
     {"ResultsPanel", "ValueShown", TextKind::Name, "Значення біля позначки", {"Value at the marker", "Значение у отметки", "Значення біля позначки"}},
     {"ResultsPanel", "ValueAt", TextKind::Name, "Значення при введеному X", {"Value at the X typed", "Значение при введённом X", "Значення при введеному X"}},
+    // Lines pinned at the traced point: the plot window's items and the results panel's list.
+    {"Form4", "NTangent", TextKind::Caption, "Закріпити дотичну", {"Pin tangent", "Закрепить касательную", "Закріпити дотичну"}},
+    {"Form4", "NNormal", TextKind::Caption, "Закріпити нормаль", {"Pin normal", "Закрепить нормаль", "Закріпити нормаль"}},
+    {"ResultsPanel", "LabelLines", TextKind::Caption, "Закріплені прямі:", {"Pinned lines:", "Закреплённые прямые:", "Закріплені прямі:"}},
+    {"ResultsPanel", "Lines", TextKind::Name, "Закріплені прямі", {"Pinned lines", "Закреплённые прямые", "Закріплені прямі"}},
+    {"ResultsPanel", "Lines", TextKind::Tooltip, "Дотичні й нормалі з доведеними цифрами; Delete прибирає вибрану, Ctrl+C копіює рівняння", {"Tangents and normals with their proven digits; Delete removes the chosen one, Ctrl+C copies the equations", "Касательные и нормали с доказанными цифрами; Delete убирает выбранную, Ctrl+C копирует уравнения", "Дотичні й нормалі з доведеними цифрами; Delete прибирає вибрану, Ctrl+C копіює рівняння"}},
+    {"ResultsPanel", "ButtonCopyLine", TextKind::Caption, "Копіювати рівняння", {"Copy equation", "Копировать уравнение", "Копіювати рівняння"}},
+    {"ResultsPanel", "ButtonCopyLine", TextKind::Tooltip, "Копіювати рівняння вибраних прямих (усіх, якщо не вибрано жодної) як простий текст", {"Copy the chosen lines' equations (all when none is chosen) as plain text", "Копировать уравнения выбранных прямых (всех, если не выбрано ни одной) как простой текст", "Копіювати рівняння вибраних прямих (усіх, якщо не вибрано жодної) як простий текст"}},
+    {"ResultsPanel", "ButtonRemoveLine", TextKind::Caption, "Прибрати пряму", {"Remove line", "Убрать прямую", "Прибрати пряму"}},
+    {"ResultsPanel", "ButtonRemoveLine", TextKind::Tooltip, "Прибрати вибрану пряму з графіка (Delete); Ctrl+Z повертає її", {"Remove the chosen line from the plot (Delete); Ctrl+Z brings it back", "Убрать выбранную прямую с графика (Delete); Ctrl+Z возвращает её", "Прибрати вибрану пряму з графіка (Delete); Ctrl+Z повертає її"}},
     {"Form7", "Label1", TextKind::Caption, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form7", "Label2", TextKind::Caption, "Науковий керівник:", {"Scientific leader:", "Научный руководитель:", "Науковий керівник:"}},
     {"Form7", "Label4", TextKind::Caption, "Програміст:", {"Programmer:", "Программист:", "Програміст:"}},
@@ -429,6 +439,13 @@ constexpr std::array<std::array<std::string_view, 3>, 20> kWindowWords = {{
 }};
 // clang-format on
 
+// clang-format off
+constexpr std::array<std::array<std::string_view, 3>, 2> kLineWords = {{
+    {"Tangent to %1 at X = %2", "Касательная к %1 в X = %2", "Дотична до %1 у X = %2"},
+    {"Normal to %1 at X = %2", "Нормаль к %1 в X = %2", "Нормаль до %1 у X = %2"},
+}};
+// clang-format on
+
 } // namespace
 
 std::span<const InterfaceText> InterfaceTexts() {
@@ -514,6 +531,10 @@ std::string FilledText(std::string_view pattern, std::string_view first, std::st
 std::string TraceText(Language language, TraceWord word, std::string_view first,
                       std::string_view second) {
     return FilledText(TraceText(language, word), first, second);
+}
+
+std::string_view LineText(Language language, LineWord word) {
+    return kLineWords[std::size_t(word)][std::size_t(language) - 1];
 }
 
 std::string_view WindowText(Language language, WindowWord word) {

@@ -112,6 +112,12 @@ enum class WindowWord {
     AnimateSpeedTip,
 };
 std::string_view WindowText(Language language, WindowWord word);
+// A pinned line's name in the results panel: "%1" the curve's text, "%2" its X.
+enum class LineWord {
+    TangentTo,
+    NormalTo,
+};
+std::string_view LineText(Language language, LineWord word);
 // The texts the program starts with (for the messages they are the Ukrainian table's).
 constexpr Language kStartupLanguage = Language::Ukrainian;
 

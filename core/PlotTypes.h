@@ -5,6 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// A line pinned to a curve at one X: the tangent there, or the normal. Only the curve and X
+// are kept; the line itself is worked out anew from the curve as the parameters now are.
+enum class LineKind : std::uint8_t { Tangent, Normal };
+struct PinnedLine {
+    long double x = 0;
+    LineKind kind = LineKind::Tangent;
+    bool operator==(const PinnedLine&) const = default;
+};
+// Far more than a picture can tell apart; the pin commands and plot files take no more.
+inline constexpr std::size_t kMaxPinnedLines = 32;
 
 struct funct1 {
     std::string FunctionText;     // as typed: case and spaces kept
@@ -14,7 +26,8 @@ struct funct1 {
     std::int32_t FirstColumn = 0;
     std::int32_t LastColumn = 0;
     bool DrawLines = false;
-    bool Hidden = false; // kept in the list, not drawn
+    bool Hidden = false;           // kept in the list, not drawn
+    std::vector<PinnedLine> Lines; // pinned to this curve, in the order pinned
 };
 
 struct ParameterRecord {

@@ -50,7 +50,7 @@ void CreateWindows() {
     Form7 = new TForm7(Form1);
     Form8 = new TForm8(Form6);
     ValueTableWindow = new TableWindow(Form4);
-    ResultsWindow = new ResultsPanel(Form4->Overlay(), Form4);
+    ResultsWindow = new ResultsPanel(Form4->Overlay(), Form4->Lines(), Form4);
     // The tool windows kept over the plot: no label goes under them.
     for (QWidget* over : std::initializer_list<QWidget*>{ResultsWindow, Form6, Form8})
         Form4->Overlay()->KeepClearOf(over);

@@ -14,10 +14,13 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "analysis/Findings.h"
 #include "analysis/Trace.h"
 #include "core/model/PlotSession.h"
+#include "plot/PinnedLines.h"
 #include "plot/QuestionOverlay.h"
 #include "ui/CaptionFit.h"
 #include "ui/TextField.h"
@@ -27,7 +30,7 @@
 namespace {
 
 constexpr int kPanelWidth = 440;
-constexpr int kPanelHeight = 400;
+constexpr int kPanelHeight = 540;
 
 // A long function text is shown shortened with its whole text in the tooltip.
 void ShowWhole(QLabel* label, const QString& text) {
@@ -38,10 +41,10 @@ void ShowWhole(QLabel* label, const QString& text) {
 
 } // namespace
 
-ResultsPanel::ResultsPanel(QuestionOverlay* overlay, QWidget* parent)
+ResultsPanel::ResultsPanel(QuestionOverlay* overlay, PinnedLines* lines, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      overlay_(overlay) {
+      overlay_(overlay), lines_(lines) {
     setObjectName(QStringLiteral("ResultsPanel"));
     // It shows as findings arrive; the plot window keeps the keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -58,6 +61,10 @@ ResultsPanel::ResultsPanel(QuestionOverlay* overlay, QWidget* parent)
     Searched = Named(new QLabel(this), "Searched");
     Results = Named(new QTreeWidget(this), "Results");
     ButtonCopy = Named(new QPushButton(this), "ButtonCopy");
+    LabelLines = Named(new QLabel(this), "LabelLines");
+    Lines = Named(new QTreeWidget(this), "Lines");
+    ButtonCopyLine = Named(new QPushButton(this), "ButtonCopyLine");
+    ButtonRemoveLine = Named(new QPushButton(this), "ButtonRemoveLine");
 
     MakeFreeTextField(EditAt);
     LabelAt->setBuddy(EditAt);
@@ -73,9 +80,19 @@ ResultsPanel::ResultsPanel(QuestionOverlay* overlay, QWidget* parent)
     Results->installEventFilter(this);
     connect(EditAt, &QLineEdit::returnPressed, this, &ResultsPanel::ComputeValueAt);
     connect(ButtonCopy, &QPushButton::clicked, this, &ResultsPanel::Copy);
+    LabelLines->setBuddy(Lines);
+    Lines->setHeaderHidden(true);
+    Lines->setRootIsDecorated(false);
+    Lines->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Lines->setColumnCount(1);
+    Lines->installEventFilter(this);
+    connect(ButtonCopyLine, &QPushButton::clicked, this, &ResultsPanel::CopyEquations);
+    connect(ButtonRemoveLine, &QPushButton::clicked, this, &ResultsPanel::RemoveChosenLine);
+    connect(Lines, &QTreeWidget::itemSelectionChanged, this,
+            [this] { ButtonRemoveLine->setEnabled(!Lines->selectedItems().isEmpty()); });
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{LabelCurve, LabelX, LabelValue, LabelAt, ButtonCopy})
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelCurve, LabelX, LabelValue, LabelAt,
+                                                      ButtonCopy, ButtonCopyLine, ButtonRemoveLine})
         KeepWidestCaption(this, w);
 
     auto* readOut = new QGridLayout;
@@ -98,15 +115,25 @@ ResultsPanel::ResultsPanel(QuestionOverlay* overlay, QWidget* parent)
     page->addWidget(Searched);
     page->addWidget(Results, 1);
     page->addLayout(buttons);
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addStretch();
+    lineButtons->addWidget(ButtonCopyLine);
+    lineButtons->addWidget(ButtonRemoveLine);
+    page->addWidget(LabelLines);
+    page->addWidget(Lines);
+    page->addLayout(lineButtons);
+    Lines->setFixedHeight(110);
 
     connect(overlay_, &QuestionOverlay::traceChanged, this, &ResultsPanel::ShowTrace);
     connect(overlay_, &QuestionOverlay::resultsChanged, this, &ResultsPanel::ShowResults);
     connect(overlay_, &QuestionOverlay::panelWanted, this, &ResultsPanel::ShowBeside);
+    connect(lines_, &PinnedLines::changed, this, &ResultsPanel::ShowLines);
     ApplyTexts(this, std::nullopt);
     setFixedSize(kPanelWidth, kPanelHeight);
     page->activate();
     ShowTrace();
     ShowResults();
+    ShowLines();
 }
 
 void ResultsPanel::SetLanguage(Language language) {
@@ -114,6 +141,7 @@ void ResultsPanel::SetLanguage(Language language) {
     ApplyTexts(this, language);
     overlay_->SetLanguage(language);
     if (!EditAt->text().isEmpty() && !ValueAt->text().isEmpty()) ComputeValueAt();
+    ShowLines();
 }
 
 void ResultsPanel::ShowBeside() {
@@ -143,8 +171,7 @@ void ResultsPanel::ShowResults() {
     const struct {
         bool shown;
         TraceWord word;
-    } notes[] = {{result.refused, TraceWord::Refused},
-                 {result.capped, TraceWord::Capped}};
+    } notes[] = {{result.refused, TraceWord::Refused}, {result.capped, TraceWord::Capped}};
     QString searched = Searched->text();
     for (auto [shown, word] : notes)
         if (shown) searched += QLatin1Char('\n') + QStringOf(TraceText(language, word));
@@ -164,6 +191,49 @@ void ResultsPanel::ShowResults() {
     Results->setColumnCount(columns);
     for (int c = 0; c < columns; ++c)
         Results->resizeColumnToContents(c);
+}
+
+void ResultsPanel::ShowLines() {
+    const int row = Lines->currentIndex().row();
+    Lines->clear();
+    const std::size_t count = lines_->Resolved().size();
+    for (std::size_t k = 0; k < count; ++k) {
+        auto* item = new QTreeWidgetItem(Lines, {lines_->ItemText(language_, k)});
+        item->setData(0, Qt::UserRole, lines_->Equation(language_, k));
+        item->setToolTip(0, item->text(0));
+    }
+    // After a removal the next line is chosen, so Delete goes on down the list.
+    if (row >= 0 && count > 0)
+        Lines->setCurrentItem(Lines->topLevelItem(std::min(row, int(count) - 1)));
+    ButtonCopyLine->setEnabled(count > 0);
+    ButtonRemoveLine->setEnabled(!Lines->selectedItems().isEmpty());
+}
+
+QString ResultsPanel::SelectedEquations() const {
+    QStringList lines;
+    const QList<QTreeWidgetItem*> chosen = Lines->selectedItems();
+    for (int i = 0; i < Lines->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Lines->topLevelItem(i);
+        if (chosen.isEmpty() || chosen.contains(item))
+            lines << item->data(0, Qt::UserRole).toString();
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void ResultsPanel::CopyEquations() {
+    const QString text = SelectedEquations();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void ResultsPanel::RemoveChosenLine() {
+    const QList<QTreeWidgetItem*> chosen = Lines->selectedItems();
+    // From the last, so the earlier ones keep their places.
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : chosen)
+        rows.push_back(Lines->indexOfTopLevelItem(item));
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows)
+        if (row >= 0) lines_->Remove(std::size_t(row));
 }
 
 void ResultsPanel::ComputeValueAt() {
@@ -221,6 +291,17 @@ void ResultsPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Lines && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            CopyEquations();
+            return true;
+        }
+        if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
+            RemoveChosenLine();
+            return true;
+        }
+    }
     // The list's own copy would take one cell: here it takes whole lines.
     if (watched == Results && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {

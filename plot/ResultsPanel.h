@@ -8,6 +8,7 @@
 
 #include "core/Languages.h"
 
+class PinnedLines;
 class QuestionOverlay;
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,7 @@ class QTreeWidget;
 class ResultsPanel : public QWidget {
     Q_OBJECT
 public:
-    ResultsPanel(QuestionOverlay* overlay, QWidget* parent = nullptr);
+    ResultsPanel(QuestionOverlay* overlay, PinnedLines* lines, QWidget* parent = nullptr);
 
     QLabel* LabelCurve;
     QLabel* CurveShown;
@@ -32,6 +33,11 @@ public:
     QLabel* Searched;  // the range searched
     QTreeWidget* Results;
     QPushButton* ButtonCopy;
+    // The pinned lines, each with its equation or why it has none.
+    QLabel* LabelLines;
+    QTreeWidget* Lines;
+    QPushButton* ButtonCopyLine;
+    QPushButton* ButtonRemoveLine;
 
     // The value at the X typed into EditAt; a text that is not a plain number gets a message
     // in the panel.
@@ -39,6 +45,10 @@ public:
     // The chosen lines, or all of them, as FindingLine writes them.
     QString SelectedText() const;
     void Copy();
+    // The chosen lines' equations (all when none is chosen), one a line.
+    QString SelectedEquations() const;
+    void CopyEquations();
+    void RemoveChosenLine();
     void SetLanguage(Language language);
     // Opens the panel at the screen's top right corner, leaving the keys where they are.
     void ShowBeside();
@@ -51,7 +61,9 @@ protected:
 private:
     void ShowTrace();
     void ShowResults();
+    void ShowLines();
 
     QuestionOverlay* overlay_;
+    PinnedLines* lines_;
     Language language_ = kStartupLanguage;
 };

@@ -24,11 +24,13 @@
 #include <cmath>
 #include <functional>
 
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
 #include "engine/NumberText.h"
 #include "image/PlotFile.h"
+#include "plot/PinnedLines.h"
 #include "plot/PlotQuestions.h"
 #include "plot/QuestionOverlay.h"
 #include "ui/FileFilter.h"
@@ -123,6 +125,7 @@ TForm4::TForm4(QWidget* parent)
     frameTimer_ = new QTimer(this);
     frameTimer_->setSingleShot(true);
     connect(frameTimer_, &QTimer::timeout, this, [this] { RedrawAll(); });
+    lines_ = new PinnedLines(this); // before the redraw's subscription: it draws them
     overlay_ = new QuestionOverlay(Image1, this);
     connect(overlay_, &QuestionOverlay::changed, Image1, qOverload<>(&QWidget::update));
     connect(this, &TForm4::redrawn, overlay_, &QuestionOverlay::Refresh);
@@ -179,6 +182,30 @@ void TForm4::BuildMenu() {
     N7 = questions_->MenuItems().extrema;
     PopupMenu2 = questions_->MenuItems().intersections;
     N9 = questions_->MenuItems().area;
+    BuildLineItems();
+}
+
+void TForm4::BuildLineItems() {
+    PopupMenu1->addSeparator();
+    auto item = [this](const char* name, Qt::Key key, LineKind kind) {
+        QAction* a = PopupMenu1->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(QKeySequence(key));
+        a->setShortcutVisibleInContextMenu(true);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, kind] { PinAtMarker(kind); });
+        return a;
+    };
+    NTangent = item("NTangent", Qt::Key_T, LineKind::Tangent);
+    NNormal = item("NNormal", Qt::Key_N, LineKind::Normal);
+    connect(PopupMenu1, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { menuAt_.reset(); }); });
+}
+
+void TForm4::PinAtMarker(LineKind kind) {
+    if (!overlay_->Caught() && !(menuAt_ && overlay_->CatchAt(*menuAt_)))
+        overlay_->CatchFirstShown();
+    if (const auto curve = overlay_->Caught()) lines_->Pin(*curve, overlay_->MarkerX(), kind);
 }
 
 void TForm4::SetLanguage(Language language) {
@@ -271,9 +298,14 @@ const RedrawReport& TForm4::RedrawAll() {
     if (!legend_.Empty()) cover = KeptPlot::Cover{legend_.left, legend_.right};
     lastRedraw_ = kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
                                {Session.IntervalFrom, Session.IntervalTo}, &workers_, cover);
+    // The pinned lines over the curves, under the legend. The kept picture does not know of
+    // them: the next redraw draws it whole, and this one is shown whole.
+    const bool lines = !lines_->Geometry().empty();
+    if (lines) DrawPinnedLines(canvas_, Session.View, lines_->Geometry());
     DrawLegend(canvas_, legend_);
+    if (lines) kept_.Forget();
     frameLog_.EndRedraw(kept_.Damage());
-    present.drawn = true;
+    present.drawn = !lines;
     return lastRedraw_;
 }
 
@@ -381,6 +413,7 @@ void TForm4::contextMenuEvent(QContextMenuEvent* event) {
                           ? Image1->mapFromGlobal(event->globalPos())
                           : overlay_->MarkerPixel();
     questions_->PrepareMenu(at);
+    menuAt_ = at;
     PopupMenu1->popup(Image1->mapToGlobal(at));
     event->accept();
 }
@@ -418,6 +451,11 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Escape:
         emit escapePressed();
+        break;
+    case Qt::Key_T: // the menu's shortcuts, where they do not reach
+    case Qt::Key_N:
+        if (event->modifiers() != Qt::NoModifier) return QWidget::keyPressEvent(event);
+        PinAtMarker(event->key() == Qt::Key_T ? LineKind::Tangent : LineKind::Normal);
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/Languages.h"
+#include "core/PlotTypes.h"
 #include "core/ViewMath.h"
 #include "core/drawing/KeptPlot.h"
 #include "core/drawing/Legend.h"
@@ -19,6 +20,7 @@
 #include "image/PlotFile.h"
 #include "plot/FrameLog.h"
 
+class PinnedLines;
 class PlotQuestions;
 class QPrinter;
 class QuestionOverlay;
@@ -80,6 +82,9 @@ public:
     QAction* N12;      // Move legend (Shift+L): to the next corner
     QAction* N13;      // Save as PDF...
     QAction* N14;      // Print... (Ctrl+P)
+    // Lines through the caught curve's marker, pinned to the curve.
+    QAction* NTangent; // Pin tangent (T)
+    QAction* NNormal;  // Pin normal (N)
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -104,6 +109,11 @@ public:
     const RedrawReport& LastRedraw() const { return lastRedraw_; }
     // The trace and the findings, drawn over the picture.
     QuestionOverlay* Overlay() const { return overlay_; }
+    // The lines pinned to the curves, drawn into the picture.
+    PinnedLines* Lines() const { return lines_; }
+    // A line of `kind` at the caught curve's marker; with nothing caught, through the curve
+    // near the menu's place, or the first shown curve.
+    void PinAtMarker(LineKind kind);
 
     // View changes, each followed by a redraw.
     void ShiftView(int dx, int dy);       // the navigator's shifts and the arrow keys
@@ -169,7 +179,8 @@ private:
     friend class PlotImage;
     void FormCreate();
     void BuildMenu();
-    void ChangeView(); // a redraw now, or at the next screen frame when one was just drawn
+    void BuildLineItems(); // Pin tangent, Pin normal
+    void ChangeView();     // a redraw now, or at the next screen frame when one was just drawn
     // Shows what the last redraw changed: the window's pixels scrolled as the picture was, and
     // the rectangles drawn anew (with the legend, drawn over every picture) painted again.
     void ShowDamage();
@@ -178,7 +189,9 @@ private:
     void FitImage(qreal ratio);
     void WatchScreen(QScreen* screen);
     QuestionOverlay* overlay_;
-    PlotQuestions* questions_; // the menu's questions, a click, the trace's keys
+    PinnedLines* lines_;
+    std::optional<QPoint> menuAt_; // where the context menu was opened, while it is open
+    PlotQuestions* questions_;     // the menu's questions, a click, the trace's keys
 
     QImage image_;
     ImageCanvas canvas_;

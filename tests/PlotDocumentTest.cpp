@@ -250,3 +250,60 @@ TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
 }
 
 } // namespace
+
+// Lines pinned to curves are kept with their exact X and kind; a file without any (as every
+// file from before them) opens with none, and a damaged line refuses the file.
+TEST(PlotDocument, PinnedLinesAreKept) {
+    PlotSession saved = Scene();
+    ASSERT_TRUE(PinLine(saved, 0, {1.0L / 3.0L, LineKind::Tangent}));
+    ASSERT_TRUE(PinLine(saved, 0, {-2, LineKind::Normal}));
+    ASSERT_TRUE(PinLine(saved, 2, {0.1L, LineKind::Tangent}));
+    const std::string file = WritePlotDocument(DocumentOf(saved, 1000, 700, Boxes(), "1"));
+    const PlotDocumentReading reading = ReadPlotDocument(file);
+    ASSERT_TRUE(reading.document) << ProblemText(Language::English, *reading.problem);
+    PlotSession opened;
+    ApplyDocument(*reading.document, opened, 1000, 700);
+    ASSERT_EQ(opened.FunctionCount, 3);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(opened.Functions()[i].Lines, saved.Functions()[i].Lines) << i;
+    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1000, 700, Boxes(), "1")), file);
+
+    // Without lines, no field: the file is as before them, and opens with none.
+    const std::string plain = WritePlotDocument(DocumentOf(Scene(), 1000, 700, Boxes(), "1"));
+    EXPECT_EQ(plain.find("\"lines\":"), std::string::npos);
+    PlotSession old = saved;
+    ApplyDocument(*ReadPlotDocument(plain).document, old, 1000, 700);
+    for (const funct1& f : old.Functions())
+        EXPECT_TRUE(f.Lines.empty());
+
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string s = file;
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    std::string many = "[";
+    for (std::size_t k = 0; k <= kMaxPinnedLines; ++k)
+        many += std::string(k ? "," : "") + "{\"x\": \"0x1p+0\", \"kind\": \"tangent\"}";
+    many += "]";
+    const struct {
+        const char* what;
+        std::string file;
+        const char* detail;
+    } bad[] = {
+        {"an unknown kind", replaced("\"normal\"", "\"secant\""), "functions[0].lines[1].kind"},
+        {"an X that is no number", replaced("\"-0x8p-2\"", "\"abc\""), "functions[0].lines[1].x"},
+        {"an X of infinity", replaced("\"-0x8p-2\"", "\"inf\""), "functions[0].lines[1].x"},
+        {"no X", replaced("\"x\": \"-0x8p-2\",", ""), "functions[0].lines[1].x"},
+        {"lines that are no list", replaced("\"lines\": [", "\"lines\": 1, \"x\": ["),
+         "functions[0].lines"},
+        {"too many lines", replaced("\"lines\": [", "\"lines\": " + many + ", \"x\": ["),
+         "functions[0].lines"},
+    };
+    for (const auto& b : bad) {
+        const PlotDocumentReading r = ReadPlotDocument(b.file);
+        ASSERT_TRUE(r.problem) << b.what;
+        EXPECT_EQ(r.problem->message, Message::PlotFileDamaged) << b.what;
+        EXPECT_EQ(r.problem->detail, b.detail) << b.what;
+    }
+}

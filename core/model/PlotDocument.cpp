@@ -164,6 +164,29 @@ public:
     }
 };
 
+// The lines pinned to a function: each its X (exact, as hexadecimal) and its kind. Files from
+// before pinned lines have none.
+bool ReadLines(Reader& r, const Json& function, const std::string& where,
+               std::vector<PinnedLine>& lines) {
+    const auto all = function.find("lines");
+    if (all == function.end()) return true;
+    const std::string at = where + ".lines";
+    if (!all->is_array() || all->size() > kMaxPinnedLines)
+        return r.Fail(Message::PlotFileDamaged, at);
+    for (std::size_t k = 0; k < all->size(); ++k) {
+        const std::string item = at + "[" + std::to_string(k) + "]";
+        const auto x = r.Text((*all)[k], "x", item);
+        const auto kind = r.Text((*all)[k], "kind", item);
+        if (r.problem) return false;
+        const auto exact = ValueOf(*x);
+        if (!exact) return r.Fail(Message::PlotFileDamaged, item + ".x");
+        if (*kind != "tangent" && *kind != "normal")
+            return r.Fail(Message::PlotFileDamaged, item + ".kind");
+        lines.push_back({*exact, *kind == "tangent" ? LineKind::Tangent : LineKind::Normal});
+    }
+    return true;
+}
+
 std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
                                                    const std::string& where) {
     PlotDocument::Function f;
@@ -189,6 +212,7 @@ std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
             return r.Fail(Message::PlotFileDamaged, where + ".hidden"), std::nullopt;
         f.hidden = hidden->get<bool>();
     }
+    if (!ReadLines(r, j, where, f.pinned)) return std::nullopt;
     // The plot page's checks and messages, as Execute gives them.
     PlotFunctionCheck check;
     try {
@@ -270,6 +294,14 @@ void ReadLegend(Reader& r, const Json& root, PlotDocument& d) {
     d.legend = {*shown, *place};
 }
 
+Json LinesJson(const std::vector<PinnedLine>& lines) {
+    Json out = Json::array();
+    for (const PinnedLine& p : lines)
+        out.push_back(
+            {{"x", HexOf(p.x)}, {"kind", p.kind == LineKind::Tangent ? "tangent" : "normal"}});
+    return out;
+}
+
 } // namespace
 
 PlotDocument DocumentOf(const PlotSession& session, int width, int height,
@@ -278,8 +310,8 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     PlotDocument d;
     for (std::size_t i = 1; i <= session.FunctionCount; ++i) {
         const funct1& f = session.FunctionList[i];
-        d.functions.push_back(
-            {f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval, f.Hidden});
+        d.functions.push_back({f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval,
+                               f.Hidden, f.Lines});
     }
     d.intervalFrom = session.IntervalFrom;
     d.intervalTo = session.IntervalTo;
@@ -313,8 +345,10 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.Legend = d.legend;
     for (const PlotDocument::Function& f : d.functions)
         if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
-                                           {f.color, f.penWidth, f.lines}, f.onInterval, width))
+                                           {f.color, f.penWidth, f.lines}, f.onInterval, width)) {
             SetHidden(session, *added, f.hidden);
+            session.Functions()[*added].Lines = f.pinned;
+        }
     session.ParameterRowCount = PresentCount(session.Parameters);
 }
 
@@ -323,13 +357,15 @@ std::string WritePlotDocument(const PlotDocument& d) {
     root["format"] = kPlotFormat;
     root["version"] = kPlotFormatVersion;
     Json functions = Json::array();
-    for (const PlotDocument::Function& f : d.functions)
+    for (const PlotDocument::Function& f : d.functions) {
         functions.push_back({{"text", f.text},
                              {"color", ColorName(f.color)},
                              {"width", f.penWidth},
                              {"style", f.lines ? "lines" : "points"},
                              {"interval", f.onInterval},
                              {"hidden", f.hidden}});
+        if (!f.pinned.empty()) functions.back()["lines"] = LinesJson(f.pinned);
+    }
     root["functions"] = std::move(functions);
     root["interval"] = {{"from", d.intervalFrom}, {"to", d.intervalTo}};
     Json parameters = Json::object();

@@ -34,6 +34,7 @@ struct PlotDocument {
         bool lines = true; // as drawn: functions that jump are always points
         bool onInterval = false;
         bool hidden = false;
+        std::vector<PinnedLine> pinned; // files from before pinned lines have none
     };
     struct Parameter {
         bool present = false;

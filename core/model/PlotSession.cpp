@@ -113,3 +113,17 @@ void ShowAnimationFrame(PlotSession& session, const AnimationPlan& plan, std::si
         session.Parameters[k].ParamValue = ParseNumberText(session.Boxes[k]);
     }
 }
+
+bool PinLine(PlotSession& session, std::size_t index, PinnedLine line) {
+    if (!Valid(session, index) || Record(session, index).Lines.size() >= kMaxPinnedLines)
+        return false;
+    Record(session, index).Lines.push_back(line);
+    return true;
+}
+
+bool RemoveLine(PlotSession& session, std::size_t index, std::size_t line) {
+    if (!Valid(session, index) || line >= Record(session, index).Lines.size()) return false;
+    std::vector<PinnedLine>& lines = Record(session, index).Lines;
+    lines.erase(lines.begin() + std::ptrdiff_t(line));
+    return true;
+}

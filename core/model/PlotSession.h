@@ -85,3 +85,8 @@ void ShowAnimationFrame(PlotSession& session, const AnimationPlan& plan, std::si
 
 // How many parameters are present: the parameters panel shows one row for each.
 std::uint8_t PresentCount(const Parameters& parameters);
+
+// Lines pinned to curve `index`: one more at the end (false for an index past the list, or a
+// curve that has kMaxPinnedLines already), or line `line` of it taken away.
+bool PinLine(PlotSession& session, std::size_t index, PinnedLine line);
+bool RemoveLine(PlotSession& session, std::size_t index, std::size_t line);
