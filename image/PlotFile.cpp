@@ -135,10 +135,11 @@ QString WritePng(const QString& path, const QImage& image, SpecialFile special) 
 
 QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval, const ShownLegend* legend,
-                    Workers* workers, RedrawReport* report) {
+                    Workers* workers, RedrawReport* report, std::span<const LineGeometry> lines) {
     const ImageTextFaces faces; // the labels in the faces the image draws them with
     SvgCanvas svg(width, height, faces);
     RedrawReport drawn = RedrawPlot(svg, view, functions, parameters, interval, workers);
+    DrawPinnedLines(svg, view, lines);
     DrawLegend(svg, LegendLayoutOf(legend, width, height));
     if (report) *report = std::move(drawn);
     const std::string document = svg.Document();
@@ -148,11 +149,11 @@ QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
                  const ShownLegend* legend, Workers* workers, RedrawReport* report,
-                 SpecialFile special) {
-    return WriteWhole(
-        path,
-        SvgBytes(width, height, view, functions, parameters, interval, legend, workers, report),
-        special);
+                 SpecialFile special, std::span<const LineGeometry> lines) {
+    return WriteWhole(path,
+                      SvgBytes(width, height, view, functions, parameters, interval, legend,
+                               workers, report, lines),
+                      special);
 }
 
 QSizeF PaperSize(int width, int height, const PlotView& view, double mmPerUnit) {
@@ -162,12 +163,14 @@ QSizeF PaperSize(int width, int height, const PlotView& view, double mmPerUnit) 
 
 RedrawReport PaintPlot(QPainter& painter, int width, int height, const PlotView& view,
                        std::span<funct1> functions, const Parameters& parameters,
-                       IntervalTexts interval, const ShownLegend* legend, Workers* workers) {
+                       IntervalTexts interval, const ShownLegend* legend, Workers* workers,
+                       std::span<const LineGeometry> lines) {
     const ImageTextFaces faces;
     PainterCanvas canvas(painter, width, height, faces);
     canvas.SetFillColor(clWhite);
     canvas.FillRect(0, 0, width, height);
     RedrawReport report = RedrawPlot(canvas, view, functions, parameters, interval, workers);
+    DrawPinnedLines(canvas, view, lines);
     DrawLegend(canvas, LegendLayoutOf(legend, width, height));
     return report;
 }
@@ -175,7 +178,7 @@ RedrawReport PaintPlot(QPainter& painter, int width, int height, const PlotView&
 QByteArray PdfBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval, const ShownLegend* legend,
                     double mmPerUnit, Language language, QString& reason, Workers* workers,
-                    RedrawReport* report) {
+                    RedrawReport* report, std::span<const LineGeometry> lines) {
     const QSizeF paper = PaperSize(width, height, view, mmPerUnit);
     if (!(paper.width() <= kMaxPdfPageMm && paper.height() <= kMaxPdfPageMm)) {
         reason = QStringOf(FilledText(MessageText(language, Message::PdfPageTooLarge),
@@ -206,7 +209,7 @@ QByteArray PdfBytes(int width, int height, const PlotView& view, std::span<funct
         const double scale = writer.resolution() / 25.4 * mmPerUnit / view.PixelsPerUnit;
         painter.scale(scale, scale);
         RedrawReport drawn = PaintPlot(painter, width, height, view, functions, parameters,
-                                       interval, legend, workers);
+                                       interval, legend, workers, lines);
         if (report) *report = std::move(drawn);
     }
     return pdf;

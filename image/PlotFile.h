@@ -8,6 +8,7 @@
 
 #include "core/Languages.h"
 #include "core/drawing/Legend.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "image/WholeFile.h"
 
@@ -38,15 +39,18 @@ QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image,
                  SpecialFile special = SpecialFile::RefuseWithoutReader);
 // The grid, the axes and every function on a `width` x `height` (logical pixels) SVG picture.
-// With `legend`, it is drawn over them as the window draws it.
+// With `legend`, it is drawn over them as the window draws it; `lines` (the pinned tangents
+// and normals) between the curves and the legend, as the window draws them too.
 QByteArray SvgBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval, const ShownLegend* legend,
-                    Workers* workers = nullptr, RedrawReport* report = nullptr);
+                    Workers* workers = nullptr, RedrawReport* report = nullptr,
+                    std::span<const LineGeometry> lines = {});
 QString WriteSvg(const QString& path, int width, int height, const PlotView& view,
                  std::span<funct1> functions, const Parameters& parameters, IntervalTexts interval,
                  const ShownLegend* legend, Workers* workers = nullptr,
                  RedrawReport* report = nullptr,
-                 SpecialFile special = SpecialFile::RefuseWithoutReader);
+                 SpecialFile special = SpecialFile::RefuseWithoutReader,
+                 std::span<const LineGeometry> lines = {});
 
 // True scale on paper: how many millimetres one plot unit (a grid square's side) measures.
 inline constexpr double kDefaultMmPerUnit = 10;
@@ -61,10 +65,11 @@ QSizeF PaperSize(int width, int height, const PlotView& view, double mmPerUnit);
 RedrawReport PaintPlot(QPainter& painter, int width, int height, const PlotView& view,
                        std::span<funct1> functions, const Parameters& parameters,
                        IntervalTexts interval, const ShownLegend* legend,
-                       Workers* workers = nullptr);
+                       Workers* workers = nullptr, std::span<const LineGeometry> lines = {});
 // A one-page vector PDF of the picture at `mmPerUnit`, its page the picture's size on paper,
 // the fonts embedded. Empty with `reason` set when it cannot be made (a page too large).
 QByteArray PdfBytes(int width, int height, const PlotView& view, std::span<funct1> functions,
                     const Parameters& parameters, IntervalTexts interval, const ShownLegend* legend,
                     double mmPerUnit, Language language, QString& reason,
-                    Workers* workers = nullptr, RedrawReport* report = nullptr);
+                    Workers* workers = nullptr, RedrawReport* report = nullptr,
+                    std::span<const LineGeometry> lines = {});

@@ -477,7 +477,8 @@ bool TForm4::SaveImage(const QString& path) {
         IsSvgPath(path)
             ? WriteSvg(path, canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
                        Session.Parameters, {Session.IntervalFrom, Session.IntervalTo},
-                       legend ? &*legend : nullptr, &workers_)
+                       legend ? &*legend : nullptr, &workers_, nullptr,
+                       SpecialFile::RefuseWithoutReader, lines_->Geometry())
             : WritePng(path, Picture());
     if (reason.isEmpty()) return true;
     ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
@@ -516,10 +517,10 @@ bool TForm4::SavePdf(const QString& path, double mmPerUnit) {
     const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
     // Made whole in memory, then written whole: a full disk never leaves half a PDF.
     QString reason;
-    const QByteArray pdf =
-        PdfBytes(canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(),
-                 Session.Parameters, {Session.IntervalFrom, Session.IntervalTo},
-                 legend ? &*legend : nullptr, mmPerUnit, language_, reason, &workers_);
+    const QByteArray pdf = PdfBytes(
+        canvas_.Width(), canvas_.Height(), Session.View, Session.Functions(), Session.Parameters,
+        {Session.IntervalFrom, Session.IntervalTo}, legend ? &*legend : nullptr, mmPerUnit,
+        language_, reason, &workers_, nullptr, lines_->Geometry());
     if (!pdf.isEmpty()) reason = WriteWhole(path, pdf);
     if (reason.isEmpty()) return true;
     ShowMessage(FailureMessage(language_, Message::SaveFailed, reason));
@@ -584,7 +585,8 @@ std::optional<double> TForm4::PrintTo(QPrinter& printer, double mmPerUnit,
     painter.scale(mmPerPixel * dotsPerMm, mmPerPixel * dotsPerMm);
     const std::optional<ShownLegend> legend = LegendToShow(Session, language_);
     PaintPlot(painter, w, h, Session.View, Session.Functions(), Session.Parameters,
-              {Session.IntervalFrom, Session.IntervalTo}, legend ? &*legend : nullptr, &workers_);
+              {Session.IntervalFrom, Session.IntervalTo}, legend ? &*legend : nullptr, &workers_,
+              lines_->Geometry());
     if (!painter.end()) {
         ShowMessage(FailureMessage(language_, Message::PrintFailed,
                                    QStringLiteral("the printer did not take the page")));

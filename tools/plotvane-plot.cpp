@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/Tangent.h"
 #include "core/CurveColors.h"
 #include "core/ViewMath.h"
 #include "core/animation/Animation.h"
@@ -412,14 +413,19 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
     const Language language = LanguageFromEnvironment();
     const std::optional<ShownLegend> legend = LegendToShow(session, language);
     const ShownLegend* shown = legend ? &*legend : nullptr;
+    // The lines the plot file pins to its curves, worked out with its parameters.
+    std::vector<LineGeometry> lines;
+    analysis::LineGeometries(session.Functions(),
+                             analysis::ResolveLines(session.Functions(), session.Parameters),
+                             lines);
     QByteArray bytes;
     if (r.kind == Request::Format::Svg) {
         bytes = SvgBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
-                         interval, shown, nullptr, &report);
+                         interval, shown, nullptr, &report, lines);
     } else if (r.kind == Request::Format::Pdf) {
         QString reason;
         bytes = PdfBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
-                         interval, shown, r.mmPerUnit, language, reason, nullptr, &report);
+                         interval, shown, r.mmPerUnit, language, reason, nullptr, &report, lines);
         if (bytes.isEmpty()) return reason;
     } else {
         QImage image = NewPicture(r.width, r.height);
@@ -429,6 +435,7 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
         canvas.FillRect(0, 0, r.width, r.height);
         report =
             RedrawPlot(canvas, session.View, session.Functions(), session.Parameters, interval);
+        DrawPinnedLines(canvas, session.View, lines);
         DrawLegend(canvas, LegendLayoutOf(shown, r.width, r.height));
         bytes = PngBytes(image);
         if (bytes.isEmpty()) return QStringLiteral("PNG encoding failed");

@@ -13,7 +13,9 @@
 #include <QTest>
 #include <random>
 
+#include "analysis/Tangent.h"
 #include "core/drawing/Legend.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
@@ -55,6 +57,10 @@ class ShownPictureTest : public QObject {
         std::vector<funct1> functions(Session.Functions().begin(), Session.Functions().end());
         RedrawPlot(canvas, Session.View, functions, Session.Parameters,
                    {Session.IntervalFrom, Session.IntervalTo});
+        std::vector<LineGeometry> lines;
+        analysis::LineGeometries(functions, analysis::ResolveLines(functions, Session.Parameters),
+                                 lines);
+        DrawPinnedLines(canvas, Session.View, lines);
         DrawLegend(canvas, Form4->Legend());
         image.setDevicePixelRatio(1);
         return image;
@@ -101,9 +107,9 @@ private slots:
         };
         QImage shown = Shown();
         QVERIFY2(shown == Expected(), qPrintable(Difference(shown, Expected())));
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0; step < 80; ++step) {
             QString what;
-            const int kind = pick(0, 9);
+            const int kind = pick(0, 11);
             if (kind < 4) { // a drag across, in a few events, some coming before a paint
                 what = QStringLiteral("drag across");
                 QPoint at(Form4->width() / 2, Form4->height() / 2);
@@ -127,9 +133,22 @@ private slots:
                     Session.Parameters[0].ParamValue += pick(-3, 3) * 0.1L;
                     Model.Changed.Announce(PlotChange::Parameters);
                 }
-            } else {
+            } else if (kind < 10) {
                 what = QStringLiteral("legend");
                 Form4->ToggleLegend();
+            } else if (Session.Functions()[0].Lines.empty()) {
+                // Pinned lines on the curve the slider moves, and one on a curve it does not:
+                // drawn into the picture, which the next redraw then makes whole.
+                what = QStringLiteral("pinned lines");
+                QVERIFY(PinLine(Session, 0, {0.5L, LineKind::Tangent}));
+                QVERIFY(PinLine(Session, 0, {-2, LineKind::Normal}));
+                QVERIFY(PinLine(Session, 1, {1, LineKind::Tangent}));
+                Model.Changed.Announce(PlotChange::Curves);
+            } else {
+                what = QStringLiteral("lines removed");
+                for (funct1& f : Session.Functions())
+                    f.Lines.clear();
+                Model.Changed.Announce(PlotChange::Curves);
             }
             shown = Shown();
             const QImage expected = Expected();
