@@ -14,10 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/CurveFunction.h"
+#include "analysis/Tangent.h"
 #include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
 #include "core/ViewMath.h"
 #include "core/drawing/KeptPlot.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/ParameterStep.h"
 #include "core/sampling/Workers.h"
@@ -384,5 +386,63 @@ void BM_BlitRing(benchmark::State& state) {
 }
 BENCHMARK(BM_Blit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlitRing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// --- Pinned lines: the window's redraw with two tangents and a normal on the curve of A ------
+// Against BM_SliderStep10_Kept and _Full at N: a slider step works the lines out anew and, as
+// the kept picture does not know of them, draws the picture whole from the kept samples; a pan
+// only draws them again.
+struct LinedScene : SizedScene {
+    std::vector<analysis::ResolvedLine> resolved;
+    std::vector<LineGeometry> geometry;
+    explicit LinedScene(const Screen& screen) : SizedScene(screen, 10) {
+        functions[2].Lines = {
+            {0.5L, LineKind::Tangent}, {-1, LineKind::Tangent}, {1.5L, LineKind::Normal}};
+        Resolve();
+    }
+    void Resolve() {
+        resolved = analysis::ResolveLines(functions, parameters);
+        analysis::LineGeometries(functions, resolved, geometry);
+    }
+    void Draw() {
+        Kept();
+        DrawPinnedLines(canvas, view, geometry);
+        kept.Forget();
+    }
+};
+void BM_SliderStep10_Lines(benchmark::State& state) {
+    LinedScene scene(kScreens[state.range(0)]);
+    Slider slider;
+    for (auto _ : state) {
+        slider.Step(scene.parameters);
+        scene.Resolve();
+        scene.Draw();
+    }
+}
+BENCHMARK(BM_SliderStep10_Lines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+void BM_PanStep10_Lines(benchmark::State& state) {
+    const Screen& screen = kScreens[state.range(0)];
+    LinedScene scene(screen);
+    int step = 0;
+    for (auto _ : state) {
+        scene.view.OriginX = screen.width / 2 + (step % 40) - 20;
+        scene.view.OriginY = screen.height / 2 + (step++ % 30) - 15;
+        scene.Draw();
+    }
+}
+BENCHMARK(BM_PanStep10_Lines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// The lines alone: their geometry and dashes over a 1366 x 768 picture.
+void BM_DrawPinnedLines(benchmark::State& state) {
+    LinedScene scene(kScreens[0]);
+    for (auto _ : state)
+        DrawPinnedLines(scene.canvas, scene.view, scene.geometry);
+}
+BENCHMARK(BM_DrawPinnedLines)->Unit(benchmark::kMicrosecond);
+// The lines worked out anew, as after every slider step.
+void BM_ResolvePinnedLines(benchmark::State& state) {
+    LinedScene scene(kScreens[0]);
+    for (auto _ : state)
+        scene.Resolve();
+}
+BENCHMARK(BM_ResolvePinnedLines)->Unit(benchmark::kMicrosecond);
 
 } // namespace
