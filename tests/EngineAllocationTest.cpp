@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing/PinnedLineDrawing.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -54,6 +55,36 @@ TEST(EngineAllocation, RepeatedEvaluationsDoNotAllocate) {
     }
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_NE(sum, 0);
+}
+
+// Pinned lines are drawn anew at every step of a drag: their clipping and dashes take nothing
+// from the heap.
+class CountingCanvas : public Canvas {
+public:
+    int Width() const override { return 1366; }
+    int Height() const override { return 768; }
+    void SetPen(ColorValue, int) override {}
+    void SetFillColor(ColorValue) override {}
+    void SetFont(ColorValue, bool, int) override {}
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override { ++calls; }
+    void Rectangle(int, int, int, int) override { ++calls; }
+    void TextOut(int, int, std::string_view) override {}
+    void FillRect(int, int, int, int) override {}
+    long calls = 0;
+};
+
+TEST(EngineAllocation, PinnedLinesDrawWithoutAllocating) {
+    const LineGeometry lines[] = {{0.5L, 0.25L, 1, false, 0},
+                                  {-1, 0.3L, -2e9L, false, 0},
+                                  {2, 0, 0, true, 0},
+                                  {0, -3, 0.001L, false, 0}};
+    CountingCanvas canvas;
+    const long before = allocations.load();
+    for (int dx = -200; dx <= 200; dx += 7)
+        DrawPinnedLines(canvas, {20 + dx % 5, 683 + dx, 384 - dx / 3}, lines);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(canvas.calls, 1000);
 }
 
 } // namespace
