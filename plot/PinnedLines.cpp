@@ -43,7 +43,7 @@ QString PinnedLines::Equation(Language language, std::size_t k) const {
 }
 
 QString PinnedLines::ItemText(Language language, std::size_t k) const {
-    if (k >= resolved_.size()) return {};
+    if (k >= resolved_.size() || resolved_[k].curve >= Session.FunctionCount) return {};
     const analysis::ResolvedLine& r = resolved_[k];
     const LineWord word =
         r.pinned.kind == LineKind::Tangent ? LineWord::TangentTo : LineWord::NormalTo;
