@@ -203,6 +203,73 @@ TEST(AnimationCli, GifFramesArePngFrames) {
     }
 }
 
+// A plot file keeps its animation: a GIF asked of it without --animate plays the file's
+// letters, mode and speed (the same bytes as the command that saved it), --mode changes the
+// mode; a PNG name is still one picture, and a file with nothing to play says so.
+TEST(AnimationCli, APlotFilePlaysItsAnimation) {
+    QTemporaryDir dir;
+    const std::string plot = dir.filePath(QStringLiteral("a.plotvane")).toStdString();
+    const std::string plain = dir.filePath(QStringLiteral("plain.plotvane")).toStdString();
+    const std::string unused = dir.filePath(QStringLiteral("unused.plotvane")).toStdString();
+    const std::string saved = dir.filePath(QStringLiteral("saved.gif")).toStdString();
+    const std::string played = dir.filePath(QStringLiteral("played.gif")).toStdString();
+    const std::string once = dir.filePath(QStringLiteral("once.gif")).toStdString();
+    const std::vector<std::string> size = {"--size", "200", "120"};
+    auto run = [&](std::vector<std::string> args, bool curves) {
+        args.insert(args.end(), size.begin(), size.end());
+        return Plot(dir, curves ? With(args) : args);
+    };
+    ASSERT_EQ(run({"--animate", "B", "1", "2", "0.25", "--mode", "bounce", "--fps", "10", "-o",
+                   saved, "--save-plot", plot},
+                  true)
+                  .status,
+              0);
+    ASSERT_EQ(run({"--save-plot", plain}, true).status, 0);
+    // B animated where no curve uses it and it is not present (as after its curves went).
+    ASSERT_EQ(run({"--animate", "B", "1", "2", "0.25", "-o", once, "--save-plot", unused, "Sin(X)"},
+                  false)
+                  .status,
+              0);
+    std::string text = ReadFile(unused);
+    const std::size_t b = text.find("\"present\": true", text.find("\"B\": {"));
+    ASSERT_NE(b, std::string::npos) << text;
+    text.replace(b, 15, "\"present\": false");
+    QFile file(QString::fromStdString(unused));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+
+    PlotRun r = run({"--plot", plot, "-o", played}, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(played), ReadFile(saved));
+    EXPECT_EQ(DecodedFrames(QString::fromStdString(played)).size(), 8u);
+    r = run({"--plot", plot, "--mode", "once", "-o", once}, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int loops = 0;
+    EXPECT_EQ(DecodedFrames(QString::fromStdString(once), &loops).size(), 5u);
+    EXPECT_EQ(loops, -1);
+
+    // What a command did before plot files kept an animation, it still does.
+    const QString png = dir.filePath(QStringLiteral("one.png"));
+    const QString pattern = dir.filePath(QStringLiteral("f%d.png"));
+    for (const QString& out : {png, pattern}) {
+        r = run({"--plot", plot, "-o", out.toStdString()}, false);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(QImage(out).isNull()) << out.toStdString();
+    }
+    EXPECT_EQ(run({"-o", played, "X"}, false).status, 2);
+    EXPECT_EQ(run({"--plot", plain, "--fps", "10", "-o", png.toStdString()}, false).status, 2);
+
+    // Nothing to play: a file never animated, or whose letter no function uses any more.
+    for (const std::string& file : {plain, unused}) {
+        const std::string never = dir.filePath(QStringLiteral("never.gif")).toStdString();
+        r = run({"--plot", file, "-o", never}, false);
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_NE(r.err.find("plays no parameter"), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(never)));
+    }
+}
+
 namespace {
 
 PlotSession SceneWithCurves() {

@@ -96,6 +96,90 @@ TEST(PlotDocument, FilesFromBeforeTheLegendShowNone) {
     EXPECT_FALSE(opened.Legend.shown);
 }
 
+// The animation's settings come back as they were set; a plot never animated is written
+// without them, and a file from before them opens with none.
+TEST(PlotDocument, AnimationSettingsOpenAsTheyWereSet) {
+    PlotSession saved = Scene();
+    const std::string plain = WritePlotDocument(DocumentOf(saved, 1000, 700, Boxes(), "1"));
+    EXPECT_EQ(plain.find("animation"), std::string::npos);
+    saved.Animation = {
+        {{9, "-1", "1", "0.25"}, {0, "0", "6.2831853072", "0.1"}}, AnimationMode::Bounce, 10};
+    const std::string file = WritePlotDocument(DocumentOf(saved, 1000, 700, Boxes(), "1"));
+    const PlotDocumentReading reading = ReadPlotDocument(file);
+    ASSERT_TRUE(reading.document) << ProblemText(Language::English, *reading.problem);
+    EXPECT_EQ(reading.document->animation, saved.Animation);
+    PlotSession opened;
+    ApplyDocument(*reading.document, opened, 1000, 700);
+    EXPECT_EQ(opened.Animation, saved.Animation);
+    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 1000, 700, Boxes(), "1")), file);
+    // Opened over an animated session, a file without them leaves none behind.
+    const PlotDocumentReading older = ReadPlotDocument(plain);
+    ASSERT_TRUE(older.document);
+    EXPECT_EQ(older.document->animation, AnimationSettings{});
+    ApplyDocument(*older.document, opened, 1000, 700);
+    EXPECT_EQ(opened.Animation, AnimationSettings{});
+    // Mode and speed kept after the letters went (their curves removed).
+    saved.Animation.letters.clear();
+    const PlotDocumentReading bare =
+        ReadPlotDocument(WritePlotDocument(DocumentOf(saved, 1000, 700, Boxes(), "1")));
+    ASSERT_TRUE(bare.document);
+    EXPECT_EQ(bare.document->animation, saved.Animation);
+}
+
+// A bad value in the animation's settings refuses the file as any other bad value does,
+// naming its place; the settings "Animate..." would refuse are refused here too.
+TEST(PlotDocument, BadAnimationSettingsAreRefusedWithTheirPlace) {
+    PlotSession scene = Scene();
+    scene.Animation = {{{0, "0", "1", "0.1"}, {9, "2", "-2", "-0.5"}}, AnimationMode::Once, 50};
+    const std::string good = WritePlotDocument(DocumentOf(scene, 1000, 700, Boxes(), "1"));
+    ASSERT_TRUE(ReadPlotDocument(good).document);
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* detail;
+    } cases[] = {
+        {"not an object", replaced(R"("animation": {)", R"("animation": 3, "x": {)"), "animation"},
+        {"no letters", replaced(R"("letters")", R"("leters")"), "animation.letters"},
+        {"letters not a list", replaced(R"("letters": [)", R"("letters": 1, "l": [)"),
+         "animation.letters"},
+        {"an unknown mode", replaced(R"("once")", R"("twice")"), "animation.mode"},
+        {"a speed a GIF cannot play", replaced(R"("fps": 50)", R"("fps": 30)"), "animation.fps"},
+        {"a speed of 0", replaced(R"("fps": 50)", R"("fps": 0)"), "animation.fps"},
+        {"a speed as text", replaced(R"("fps": 50)", R"("fps": "50")"), "animation.fps"},
+        {"no letter J", replaced(R"("letter": "K")", R"("letter": "J")"),
+         "animation.letters[1].letter"},
+        {"a lower-case letter", replaced(R"("letter": "A")", R"("letter": "a")"),
+         "animation.letters[0].letter"},
+        {"a letter twice", replaced(R"("letter": "K")", R"("letter": "A")"),
+         "animation.letters[1].letter"},
+        {"a From of letters", replaced(R"("from": "2")", R"("from": "two")"),
+         "animation.letters[1]"},
+        {"an empty To", replaced(R"("to": "1")", R"("to": "")"), "animation.letters[0]"},
+        {"a Step of 0", replaced(R"("step": "0.1")", R"("step": "0")"), "animation.letters[0]"},
+        {"a Step away from To", replaced(R"("step": "-0.5")", R"("step": "0.5")"),
+         "animation.letters[1]"},
+        {"too many frames", replaced(R"("step": "0.1")", R"("step": "0.00001")"),
+         "animation.letters[0]"},
+        {"a Step as a number", replaced(R"("step": "0.1")", R"("step": 0.1)"),
+         "animation.letters[0].step"},
+        {"a line break in From", replaced(R"("from": "0")", R"("from": "0\n")"),
+         "animation.letters[0].from"},
+    };
+    for (const auto& c : cases) {
+        const PlotDocumentReading r = ReadPlotDocument(c.bytes);
+        EXPECT_FALSE(r.document) << c.name;
+        ASSERT_TRUE(r.problem) << c.name;
+        EXPECT_EQ(r.problem->message, Message::PlotFileDamaged) << c.name;
+        EXPECT_EQ(r.problem->detail, c.detail) << c.name;
+    }
+}
+
 // Whatever the window can reach, its file opens again: a view dragged to the origin's limit
 // (beyond it from the centre), a parameter stepped past the double range, a step or interval
 // typed as any text the fields take (they read it leniently).

@@ -296,6 +296,8 @@ TEST(PlotModel, UndoGivesBackWhatTheCommandChanged) {
     Session.StepText = "0.1";
     Session.Precision = 7;
     ViewReset(Session.View, 400, 300);
+    const AnimationSettings animated{{{0, "0", "1", "0.5"}}, AnimationMode::Bounce, 5};
+    Session.Animation = animated;
 
     // An open: everything replaced, then undone.
     model.Remember(PlotChanges::Everything());
@@ -317,14 +319,17 @@ TEST(PlotModel, UndoGivesBackWhatTheCommandChanged) {
     EXPECT_EQ(Session.StepText, "0.1");
     EXPECT_EQ(Session.Precision, 7);
     EXPECT_EQ(Session.View.PixelsPerUnit, kDefaultPixelsPerUnit);
+    EXPECT_EQ(Session.Animation, animated);
 
-    // A removal: the curves come back, the interval typed since stays.
+    // A removal: the curves come back, the interval and animation set since stay.
     model.Remember(PlotChange::Curves);
     ASSERT_TRUE(RemoveFunction(Session, 0));
     Session.IntervalFrom = "-2";
+    Session.Animation.fps = 50;
     ASSERT_TRUE(model.UndoLast());
     EXPECT_EQ(Session.FunctionCount, 1);
     EXPECT_EQ(Session.IntervalFrom, "-2");
+    EXPECT_EQ(Session.Animation.fps, 50);
     EXPECT_FALSE(last.Has(PlotChange::Interval));
     EXPECT_TRUE(last.Has(PlotChange::Curves) && last.Has(PlotChange::Scene));
     EXPECT_FALSE(model.UndoLast());

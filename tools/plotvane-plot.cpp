@@ -87,7 +87,9 @@ constexpr std::string_view kUsage =
     "                       GIF plays exactly (default 25)\n"
     "  --mode MODE          once, loop (the default) or bounce (there and back)\n"
     "                       with --animate, -o names a GIF file, or PNG frames with %d or\n"
-    "                       %0Nd in the name, numbered from 1\n"
+    "                       %0Nd in the name, numbered from 1; without it, -o FILE.gif\n"
+    "                       with --plot plays the letters, mode and speed the plot file\n"
+    "                       keeps (--mode and --fps change them)\n"
     "  -h, --help           show this help\n"
     "  --version            print the version\n"
     "\n"
@@ -180,6 +182,7 @@ struct Request {
     std::vector<AnimatedLetter> animate; // --animate: played in lock-step
     std::optional<AnimationMode> mode;
     std::optional<int> fps;
+    bool fileAnimation = false; // no --animate: -o names a GIF of the plot file's animation
 };
 
 // A text as the window's fields take it typed or pasted: control characters as spaces,
@@ -306,8 +309,13 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
         const QString out = QString::fromLocal8Bit(r.out.c_str());
         if (!IsFramePattern(out) && !AsciiLower(r.out).ends_with(".gif"))
             return "with --animate the output must end in .gif or hold %d or %0Nd";
+    } else if (!r.plotFile.empty() && !r.format && AsciiLower(r.out).ends_with(".gif")) {
+        // A GIF asked of a plot file plays the file's own animation; before plot files kept
+        // one, this was a usage error, so no command that worked changes. PNG frames still
+        // need --animate: a name with %d has always been written as one PNG.
+        r.fileAnimation = true;
     } else if (r.mode || r.fps) {
-        return "--fps and --mode need --animate";
+        return "--fps and --mode need --animate (or a GIF of a --plot FILE's animation)";
     } else if (r.format) {
         r.kind = *r.format;
     } else if (!r.out.empty()) {
@@ -395,9 +403,13 @@ std::optional<std::string> StartScene(Request& r, PlotSession& session,
             session.Parameters[k] = r.parameters[k];
             boxes[k] = ParameterBoxText(r.parameters[k].ParamValue);
         }
-    // An animated letter is present, as one that --param gives.
+    // An animated letter is present, as one that --param gives; the command line's settings
+    // replace the file's, also in a plot file saved.
     for (const AnimatedLetter& a : r.animate)
         session.Parameters[a.index].Present = true;
+    if (!r.animate.empty()) session.Animation.letters = r.animate;
+    if (r.mode) session.Animation.mode = *r.mode;
+    if (r.fps) session.Animation.fps = *r.fps;
     if (r.interval) std::tie(session.IntervalFrom, session.IntervalTo) = *r.interval;
     if (r.legend) session.Legend = {true, *r.legend};
     if (r.ppu) session.View.PixelsPerUnit = *r.ppu;
@@ -448,13 +460,18 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
     return WriteWhole(QString::fromLocal8Bit(r.out.c_str()), bytes, SpecialFile::WaitForReader);
 }
 
-// The animation of the letters --animate names: its frames written to the GIF or the frame
-// pattern, the settings taken over those of the plot file. Returns the exit status.
+// The session's animation (the letters --animate names, or else the plot file's): its frames
+// written to the GIF or the frame pattern. Returns the exit status.
 int Animate(const Request& r, PlotSession& session) {
     const Language language = LanguageFromEnvironment();
-    session.Animation.letters = r.animate;
-    if (r.mode) session.Animation.mode = *r.mode;
-    if (r.fps) session.Animation.fps = *r.fps;
+    // As the window plays a file's letters: only those the curves use.
+    std::erase_if(session.Animation.letters,
+                  [&](const AnimatedLetter& a) { return !session.Parameters[a.index].Present; });
+    if (session.Animation.letters.empty()) {
+        std::cerr << kProgram << ": " << Shown(r.plotFile)
+                  << ": the plot file plays no parameter the functions use (give --animate)\n";
+        return 1;
+    }
     const AnimationPlan plan = PlanAnimation(session.Animation.letters);
     if (plan.Refused()) {
         std::cerr << kProgram << ": " << PlanMessage(plan, language) << '\n';
@@ -528,7 +545,7 @@ int main(int argc, char** argv) {
         }
         if (request.out.empty()) return allAdded ? 0 : 1;
     }
-    if (!request.animate.empty()) {
+    if (!request.animate.empty() || request.fileAnimation) {
         const int status = Animate(request, session);
         return status != 0 ? status : allAdded ? 0 : 1;
     }

@@ -1,6 +1,7 @@
 #include "core/model/PlotDocument.h"
 #include "core/model/ParameterStep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +303,52 @@ Json LinesJson(const std::vector<PinnedLine>& lines) {
     return out;
 }
 
+// The letters "Animate..." set, their mode and speed; files from before it have none. Only
+// settings the dialog accepts are taken: each letter once, and a plan that plays.
+void ReadAnimation(Reader& r, const Json& root, PlotDocument& d) {
+    const auto animation = root.find("animation");
+    if (animation == root.end()) return;
+    const std::string where = "animation";
+    const Json* letters = r.Field(*animation, "letters", where);
+    const auto mode = r.Text(*animation, "mode", where);
+    const auto fps = r.Whole(*animation, "fps", where, 1, kAnimationSpeeds.back());
+    if (r.problem) return;
+    if (!ModeNamed(*mode)) return void(r.Fail(Message::PlotFileDamaged, "animation.mode"));
+    if (!IsAnimationSpeed(int(*fps)))
+        return void(r.Fail(Message::PlotFileDamaged, "animation.fps"));
+    if (!letters->is_array() || letters->size() > kParameterCount)
+        return void(r.Fail(Message::PlotFileDamaged, "animation.letters"));
+    AnimationSettings settings{{}, *ModeNamed(*mode), int(*fps)};
+    for (std::size_t i = 0; i < letters->size(); ++i) {
+        const Json& l = (*letters)[i];
+        const std::string at = "animation.letters[" + std::to_string(i) + "]";
+        const auto letter = r.Text(l, "letter", at);
+        const auto from = r.Typed(l, "from", at);
+        const auto to = r.Typed(l, "to", at);
+        const auto step = r.Typed(l, "step", at);
+        if (r.problem) return;
+        const std::size_t k = letter->size() == 1 && IsAsciiCapital((*letter)[0])
+                                  ? ParameterIndex((*letter)[0])
+                                  : kParameterCount;
+        const bool twice = std::any_of(settings.letters.begin(), settings.letters.end(),
+                                       [k](const AnimatedLetter& a) { return a.index == k; });
+        if (k == kParameterCount || twice)
+            return void(r.Fail(Message::PlotFileDamaged, at + ".letter"));
+        settings.letters.push_back({k, *from, *to, *step});
+    }
+    if (!settings.letters.empty()) {
+        const AnimationPlan plan = PlanAnimation(settings.letters);
+        if (plan.Refused()) {
+            std::size_t i = 0;
+            while (i + 1 < settings.letters.size() && settings.letters[i].index != plan.letter)
+                ++i;
+            return void(
+                r.Fail(Message::PlotFileDamaged, "animation.letters[" + std::to_string(i) + "]"));
+        }
+    }
+    d.animation = std::move(settings);
+}
+
 } // namespace
 
 PlotDocument DocumentOf(const PlotSession& session, int width, int height,
@@ -325,6 +372,7 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     d.precision = session.Precision;
     d.imageSize = {width, height};
     d.legend = session.Legend;
+    d.animation = session.Animation;
     return d;
 }
 
@@ -343,6 +391,7 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     ViewShift(session.View, d.originFromCentreX, d.originFromCentreY);
     session.Precision = std::uint8_t(d.precision);
     session.Legend = d.legend;
+    session.Animation = d.animation;
     for (const PlotDocument::Function& f : d.functions)
         if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
                                            {f.color, f.penWidth, f.lines}, f.onInterval, width)) {
@@ -382,6 +431,18 @@ std::string WritePlotDocument(const PlotDocument& d) {
     root["precision"] = d.precision;
     if (d.imageSize) root["imageSize"] = {d.imageSize->first, d.imageSize->second};
     root["legend"] = {{"shown", d.legend.shown}, {"corner", CornerName(d.legend.corner)}};
+    // A plot never animated is written as before there was an animation.
+    if (d.animation != AnimationSettings{}) {
+        Json letters = Json::array();
+        for (const AnimatedLetter& a : d.animation.letters)
+            letters.push_back({{"letter", std::string(1, kParameterLetters[a.index])},
+                               {"from", a.from},
+                               {"to", a.to},
+                               {"step", a.step}});
+        root["animation"] = {{"letters", std::move(letters)},
+                             {"mode", ModeName(d.animation.mode)},
+                             {"fps", d.animation.fps}};
+    }
     // Invalid UTF-8 in a typed text is written as the replacement character, never refused.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -439,6 +500,7 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         d.precision = int(*precision);
     ReadImageSize(r, root, d);
     ReadLegend(r, root, d);
+    ReadAnimation(r, root, d);
     if (r.problem)
         reading.problem = r.problem;
     else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Languages.h"
+#include "core/animation/Animation.h"
 #include "core/model/PlotSession.h"
 
 inline constexpr std::string_view kPlotFormat = "plotvane-plot";
@@ -56,6 +57,8 @@ struct PlotDocument {
     std::optional<std::pair<int, int>> imageSize;
     // Files from before the legend have none shown.
     LegendSettings legend;
+    // What "Animate..." set; files from before it have the default, no letter.
+    AnimationSettings animation;
 };
 
 // The document of a session (whose image is `width` x `height`) and the windows' texts.

@@ -28,6 +28,7 @@ PlotSnapshot SnapshotOf(const PlotSession& session) {
     s.precision = session.Precision;
     s.view = session.View;
     s.legend = session.Legend;
+    s.animation = session.Animation;
     return s;
 }
 
@@ -49,4 +50,5 @@ void Restore(PlotSession& session, const PlotSnapshot& snapshot) {
     if (snapshot.changed.Has(PlotChange::Precision)) session.Precision = snapshot.precision;
     if (snapshot.changed.Has(PlotChange::View)) session.View = snapshot.view;
     if (snapshot.changed.Has(PlotChange::Legend)) session.Legend = snapshot.legend;
+    if (snapshot.changed.Has(PlotChange::Scene)) session.Animation = snapshot.animation;
 }

@@ -22,7 +22,8 @@ struct PlotSnapshot {
     std::uint8_t precision = 2;
     PlotView view;
     LegendSettings legend;
-    PlotChanges changed; // of Interval, Step, Precision, View and Legend
+    AnimationSettings animation; // an open replaces them; a play or a slider does not
+    PlotChanges changed;         // of Interval, Step, Precision, View, Legend and Scene
 };
 
 class UndoStack {
