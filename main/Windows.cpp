@@ -65,14 +65,17 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
+    // The play's keys on the plot too, while it has the keys: the navigator, a tool window of
+    // it, keeps Space for its buttons.
+    Form8->Animation->AddKeys(Form4, Qt::WidgetWithChildrenShortcut);
     // The animation's settings dialog sits beside the panel's layer; frames are exported at
     // the plot window's picture size.
     Form8->Animation->PictureSize = [] {
         return Form4->Picture().deviceIndependentSize().toSize();
     };
     QObject::connect(Form8->Animation, &AnimationPanel::settingsRequested, Form8, [] {
-        AnimateDialog dialog(Form8, Session.Animation, Session.Parameters,
-                             Form1->CurrentLanguage());
+        AnimateDialog dialog(Form8->Animation->DialogParent(), Session.Animation,
+                             Session.Parameters, Form1->CurrentLanguage());
         if (dialog.exec() == QDialog::Accepted) Form8->Animation->SetSettings(dialog.Settings());
     });
     // F9 opens the parameters panel and F6 moves between the plot window, the navigator and

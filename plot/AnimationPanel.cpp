@@ -51,17 +51,11 @@ AnimationPanel::AnimationPanel(QWidget* parent) : QWidget(parent), timer_(new QT
     connect(ButtonForward, &QToolButton::clicked, this, &AnimationPanel::StepForward);
     connect(ButtonSettings, &QPushButton::clicked, this, &AnimationPanel::settingsRequested);
     connect(ButtonExport, &QPushButton::clicked, this, &AnimationPanel::ExportDialog);
-    // The panel's keys, wherever its focus is (the step field keeps the keys it types).
-    auto key = [this](QKeySequence keys, void (AnimationPanel::*command)()) {
-        auto* shortcut = new QShortcut(keys, parentWidget() ? parentWidget() : this);
-        connect(shortcut, &QShortcut::activated, this, command);
-    };
-    key(QKeySequence(Qt::Key_Space), &AnimationPanel::TogglePlay);
-    key(QKeySequence(Qt::Key_Comma), &AnimationPanel::StepBack);
-    key(QKeySequence(Qt::Key_Period), &AnimationPanel::StepForward);
-    key(QKeySequence(Qt::Key_Home), &AnimationPanel::Rewind);
-    key(QKeySequence(Qt::CTRL | Qt::Key_E), &AnimationPanel::ExportDialog);
-    key(QKeySequence(Qt::CTRL | Qt::Key_M), &AnimationPanel::settingsRequested);
+    // The panel's keys, wherever its focus is (the step field keeps the keys it types); Home
+    // too, which the plot window keeps for its view.
+    AddKeys(parentWidget() ? parentWidget() : this, Qt::WindowShortcut);
+    auto* home = new QShortcut(QKeySequence(Qt::Key_Home), parentWidget() ? parentWidget() : this);
+    connect(home, &QShortcut::activated, this, &AnimationPanel::Rewind);
     // A change that is not a frame (a slider, a new curve, an undo) ends this play's undo step:
     // the next play is remembered anew, and new curves may change the letters present.
     Model.Changed.Subscribe([this](PlotChanges changes) {
@@ -73,6 +67,35 @@ AnimationPanel::AnimationPanel(QWidget* parent) : QWidget(parent), timer_(new QT
         }
     });
     UpdateButtons();
+}
+
+void AnimationPanel::AddKeys(QWidget* window, Qt::ShortcutContext context) {
+    const struct {
+        QKeySequence keys;
+        void (AnimationPanel::*command)();
+    } table[] = {
+        {QKeySequence(Qt::Key_Space), &AnimationPanel::TogglePlay},
+        {QKeySequence(Qt::Key_Comma), &AnimationPanel::StepBack},
+        {QKeySequence(Qt::Key_Period), &AnimationPanel::StepForward},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), &AnimationPanel::Rewind},
+        {QKeySequence(Qt::CTRL | Qt::Key_M), &AnimationPanel::settingsRequested},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), &AnimationPanel::ExportDialog},
+    };
+    for (const auto& [keys, command] : table) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(context);
+        // A dialog a key opens sits over the window the key was pressed in.
+        connect(shortcut, &QShortcut::activated, this, [this, window, command = command] {
+            QWidget* before = over_;
+            over_ = window;
+            (this->*command)();
+            over_ = before;
+        });
+    }
+}
+
+QWidget* AnimationPanel::DialogParent() const {
+    return over_ ? over_ : window();
 }
 
 void AnimationPanel::SetSettings(const AnimationSettings& settings) {
@@ -179,8 +202,9 @@ void AnimationPanel::ExportDialog() {
     Pause();
     const auto title = InterfaceTextIn(language_, "Form8", "ButtonExport");
     const QString path = QFileDialog::getSaveFileName(
-        window(), title ? QString::fromUtf8(title->data(), qsizetype(title->size())) : QString(),
-        QString(), QStringLiteral("GIF (*.gif);;PNG (*.png)"));
+        DialogParent(),
+        title ? QString::fromUtf8(title->data(), qsizetype(title->size())) : QString(), QString(),
+        QStringLiteral("GIF (*.gif);;PNG (*.png)"));
     if (path.isEmpty()) return;
     QString target = path;
     // PNG frames are numbered beside the name chosen.
@@ -202,7 +226,7 @@ std::optional<QString> AnimationPanel::Export(const QString& path) {
     request.fps = Session.Animation.fps;
     request.language = language_;
     const std::size_t total = FileFrameCount(plan_.frames, request.mode);
-    QProgressDialog progress(window());
+    QProgressDialog progress(DialogParent());
     progress.setObjectName(QStringLiteral("AnimationProgress"));
     progress.setWindowTitle(QStringLiteral("Plotvane"));
     progress.setWindowModality(Qt::WindowModal);

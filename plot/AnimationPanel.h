@@ -23,6 +23,14 @@ public:
     QToolButton *ButtonStart, *ButtonBack, *ButtonPlay, *ButtonForward;
     QPushButton *ButtonSettings, *ButtonExport;
 
+    // The keys of the play in `window` too: Space plays or pauses, comma and period step a
+    // frame back and on, Ctrl+Home goes to the start, Ctrl+M opens "Animate...", Ctrl+E
+    // "Export animation...". The panel has them in its own window, with Home as well.
+    void AddKeys(QWidget* window, Qt::ShortcutContext context);
+    // Where "Animate..." and the export's dialogs open: over the window whose key asked,
+    // else the panel's.
+    QWidget* DialogParent() const;
+
     // New settings: the play starts again from its first frame (not yet shown).
     void SetSettings(const AnimationSettings& settings);
     void SetLanguage(Language language) { language_ = language; }
@@ -68,4 +76,5 @@ private:
     bool remembered_ = false; // the scene before this play is on the undo stack
     bool announcing_ = false; // our own change notice
     std::size_t shown_ = 0;
+    QWidget* over_ = nullptr; // the window of the key being handled
 };

@@ -1,6 +1,8 @@
 // Playing the parameters in the window, headless: the value boxes frame by frame in lock-step,
-// the keys, a bounce, a play once that stops at its end with Undo back to before it, the played
-// picture equal to the exported frame, and an export cancelled from its progress dialog.
+// the keys in the panel and on the plot window, a bounce, a play once that stops at its end with
+// Undo back to before it, the played picture equal to the exported frame, and an export cancelled
+// from its progress dialog.
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -85,6 +87,82 @@ private slots:
         QTest::keyClick(Form8, Qt::Key_Comma);
         QCOMPARE(Box('A'), QStringLiteral("0.9"));
         QTest::keyClick(Form8, Qt::Key_Home);
+        QCOMPARE(Box('A'), QStringLiteral("0"));
+    }
+
+    // The play's keys on the plot window, which keeps Home for its view; a dialog a key opens
+    // sits over the plot window. The navigator's buttons keep Space.
+    void plotWindowKeys() {
+        Panel()->SetSettings(
+            Settings({{ParameterIndex('A'), "0", "1", "0.1"}}, AnimationMode::Once));
+        // The plot window's keys need it active, with the keys (also after a dialog closed).
+        auto focusPlot = [] {
+            Form4->activateWindow();
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form4; }));
+            Form4->setFocus();
+            QVERIFY(QTest::qWaitFor([] {
+                return Form4->isAncestorOf(QApplication::focusWidget()) ||
+                       QApplication::focusWidget() == Form4;
+            }));
+        };
+        focusPlot();
+        const struct {
+            QKeyCombination key;
+            const char* box;
+        } steps[] = {
+            {Qt::Key_Period, "0.1"}, {Qt::Key_Period, "0.2"},
+            {Qt::Key_Comma, "0.1"},  {Qt::ControlModifier | Qt::Key_Home, "0"},
+            {Qt::Key_Period, "0.1"},
+        };
+        Panel()->Rewind();
+        for (const auto& [key, box] : steps) {
+            QTest::keyClick(Form4, key.key(), key.keyboardModifiers());
+            QCOMPARE(Box('A'), QString::fromLatin1(box));
+        }
+        QTest::keyClick(Form4, Qt::Key_Home);
+        const PlotView home = Session.View;
+        QTest::keyClick(Form4, Qt::Key_Left);
+        QVERIFY(Session.View != home);
+        QTest::keyClick(Form4, Qt::Key_Home); // the view's, not the play's
+        QCOMPARE(Session.View, home);
+        QCOMPARE(Box('A'), QStringLiteral("0.1"));
+        QTest::keyClick(Form4, Qt::Key_Space);
+        QVERIFY(Panel()->Playing());
+        QTest::keyClick(Form4, Qt::Key_Space);
+        QVERIFY(!Panel()->Playing());
+
+        // Each dialog opens over the plot window; closed unchosen, nothing changes.
+        for (const QKeyCombination key :
+             {Qt::ControlModifier | Qt::Key_M, Qt::ControlModifier | Qt::Key_E}) {
+            focusPlot();
+            // Read while it is open: the file dialog is gone once it returns.
+            bool opened = false;
+            QWidget* over = nullptr;
+            QTimer::singleShot(0, this, [&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    opened = true;
+                    over = dialog->parentWidget();
+                    dialog->reject();
+                }
+            });
+            QTest::keyClick(Form4, key.key(), key.keyboardModifiers());
+            QVERIFY2(opened, qPrintable(QKeySequence(key).toString()));
+            QCOMPARE(over, static_cast<QWidget*>(Form4));
+        }
+
+        // Space on the navigator presses its focused button, and plays nothing.
+        Form6->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form6; }));
+        if (QWidget* focused = QApplication::focusWidget()) {
+            QTest::keyClick(focused, Qt::Key_Space);
+            QVERIFY(!Panel()->Playing());
+        }
+        // The panel's own window takes Ctrl+Home as well as Home.
+        Form8->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == Form8; }));
+        QTest::keyClick(Form8, Qt::Key_Period);
+        QVERIFY(Box('A') != QStringLiteral("0"));
+        QTest::keyClick(Form8, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(Box('A'), QStringLiteral("0"));
     }
 
