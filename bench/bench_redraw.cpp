@@ -2,6 +2,7 @@
 // the plain full redraw next to the plot window's kept one.
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -18,13 +19,20 @@
 #include "analysis/Zeros.h"
 #include "bench/AnalysisCurves.h"
 #include "core/ViewMath.h"
+#include "core/animation/Animation.h"
+#include "core/animation/GifFrames.h"
 #include "core/drawing/KeptPlot.h"
 #include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/ParameterStep.h"
+#include "core/model/PlotFunction.h"
+#include "core/model/PlotSession.h"
 #include "core/sampling/Workers.h"
+#include "image/AnimationFile.h"
+#include "image/GifFile.h"
 #include "image/ImageCanvas.h"
 #include "image/PicturePaint.h"
+#include "image/PlotFile.h"
 
 namespace {
 
@@ -444,5 +452,117 @@ void BM_ResolvePinnedLines(benchmark::State& state) {
         scene.Resolve();
 }
 BENCHMARK(BM_ResolvePinnedLines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// --- Playing the parameters: a frame of play and a GIF frame --------------------------------
+// Ten curves that all follow A, so every frame of A's play redraws every curve.
+namespace {
+
+constexpr Screen kPlayScreens[] = {{1366, 768, 1}, {1366, 768, 2}};
+
+PlotSession PlayScene(int width, int height) {
+    PlotSession session;
+    ViewReset(session.View, width, height);
+    for (int k = 1; k <= 10; ++k) {
+        const std::string text = "SIN(X*A+" + std::to_string(k) + ")*" + std::to_string(k) + "/3";
+        AddFunction(session, text, CheckPlotFunction(text),
+                    {Rgb(40 * (k % 6), 0, 255), 1 + k % 3, true}, false, width);
+    }
+    return session;
+}
+
+// A from 0 to 100 by 0.1: more frames than any run plays.
+const AnimatedLetter kPlayed[] = {{0, "0", "100", "0.1"}};
+
+// The window's frame of play: the frame's values into the session, its kept redraw, and the
+// paint of the damage, N: 0 at 1366 x 768, 1 at pixel ratio 2.
+void BM_FramePlay10(benchmark::State& state) {
+    const Screen& screen = kPlayScreens[state.range(0)];
+    SizedScene scene(screen, 0);
+    PlotSession session = PlayScene(screen.width, screen.height);
+    scene.functions.assign(session.Functions().begin(), session.Functions().end());
+    const AnimationPlan plan = PlanAnimation(kPlayed);
+    FrameSchedule schedule(plan.frames, AnimationMode::Loop);
+    scene.parameters = session.Parameters;
+    Frames(state, scene, [&](int) {
+        schedule.Advance();
+        ShowAnimationFrame(session, plan, schedule.Frame());
+        scene.parameters = session.Parameters;
+    });
+}
+// Its floor: the same scene's slider step of 0.1, which a frame of play should cost.
+void BM_FrameSliderPlay10(benchmark::State& state) {
+    const Screen& screen = kPlayScreens[state.range(0)];
+    SizedScene scene(screen, 0);
+    PlotSession session = PlayScene(screen.width, screen.height);
+    scene.functions.assign(session.Functions().begin(), session.Functions().end());
+    scene.parameters = session.Parameters;
+    Slider slider;
+    Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
+}
+BENCHMARK(BM_FramePlay10)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSliderPlay10)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The frames of the play at 1366 x 768 as an export draws them, and their palette.
+struct PlayFrames {
+    static constexpr std::size_t kCount = 50;
+    std::vector<QImage> frames;
+    GifPalette palette;
+    PlayFrames() {
+        const PlotSession session = PlayScene(1366, 768);
+        const AnimationPlan plan = PlanAnimation(kPlayed);
+        AnimationPictures pictures(session, 1366, 768, plan, Language::English);
+        ColourCounts counts;
+        for (std::size_t k = 0; k < kCount; ++k) {
+            frames.push_back(pictures.Draw(k).copy());
+            const QImage& f = frames.back();
+            const PixelRows rows{reinterpret_cast<const std::uint32_t*>(f.constBits()),
+                                 std::ptrdiff_t(f.bytesPerLine() / 4), f.width(), f.height()};
+            counts.Add(rows, {0, 0, rows.width, rows.height});
+        }
+        palette = counts.Palette();
+    }
+};
+
+// A GIF frame of that play: the changed rectangle found, its pixels indexed and compressed
+// (a file of kCount frames begun again once it has them all).
+void BM_GifFrame(benchmark::State& state) {
+    const PlayFrames play;
+    auto writer = std::make_unique<GifWriter>(1366, 768, 4, true, play.palette);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        if (k == PlayFrames::kCount) {
+            state.PauseTiming();
+            QString reason;
+            benchmark::DoNotOptimize(writer->Finish(reason));
+            writer = std::make_unique<GifWriter>(1366, 768, 4, true, play.palette);
+            k = 0;
+            state.ResumeTiming();
+        }
+        if (!writer->Add(play.frames[k++])) state.SkipWithError("GIF frame refused");
+    }
+}
+BENCHMARK(BM_GifFrame)->Unit(benchmark::kMillisecond);
+// Its floor: the same frame as one of the PNG frames an export writes instead.
+void BM_PngFrame(benchmark::State& state) {
+    const PlayFrames play;
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PngBytes(play.frames[k++ % PlayFrames::kCount]));
+}
+BENCHMARK(BM_PngFrame)->Unit(benchmark::kMillisecond);
+// And the frame's picture itself, the other half of an export's frame, on every core as
+// plotvane-plot draws it.
+void BM_ExportPicture(benchmark::State& state) {
+    const PlotSession session = PlayScene(1366, 768);
+    const AnimationPlan plan = PlanAnimation(kPlayed);
+    Workers workers;
+    AnimationPictures pictures(session, 1366, 768, plan, Language::English, &workers);
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pictures.Draw(k++ % plan.frames).constBits());
+}
+BENCHMARK(BM_ExportPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
