@@ -273,3 +273,50 @@ TEST(GifFrames, IndexedPixels) {
     ASSERT_TRUE(IndexPixels(full, after.Rows(), nullptr, rect, true, out));
     EXPECT_EQ(out.size(), 4u);
 }
+
+// A pixel that kept its colour goes on with that colour where the pixel before it has it
+// (a longer run compresses better), on the next row too; transparent otherwise. A colour only
+// near one of the palette's is never carried on, since the frame before showed it exactly.
+TEST(GifFrames, KeptPixelsGoOnWithTheirRun) {
+    constexpr std::uint32_t W = 0xFFFFFFFF, R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF;
+    const struct {
+        const char* name;
+        std::vector<std::uint32_t> before, after;
+        std::vector<std::uint8_t> indices; // W 1, R 2, G 3, B 4
+        bool full;
+    } cases[] = {
+        {"a run goes on", {W, R, R, W, W, W}, {R, R, R, W, W, G}, {2, 2, 2, 0, 0, 3}, false},
+        {"not after transparent",
+         {W, W, R, R, W, W},
+         {R, W, R, R, W, G},
+         {2, 0, 0, 0, 0, 3},
+         false},
+        {"onto the next row", {W, W, W, R, R, W}, {R, W, R, R, R, G}, {2, 0, 2, 2, 2, 3}, false},
+        {"not a stand-in", {W, B, W, W, W, W}, {B, B, W, W, W, R}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture before(3, 2, 0), after(3, 2, 0);
+        before.pixels = c.before, after.pixels = c.after;
+        GifPalette palette;
+        for (std::uint32_t colour : {W, R, G, B})
+            palette.IndexOf(RgbOf(colour));
+        if (c.full) { // blue is past it: its pixels take the nearest colour
+            palette = GifPalette();
+            for (std::uint32_t colour : {W, R, G})
+                palette.IndexOf(RgbOf(colour));
+            for (std::uint32_t k = 1; palette.Size() < GifPalette::kCapacity; ++k)
+                palette.IndexOf(0x808000u + k);
+        }
+        const PixelRows previous = before.Rows();
+        const FrameRect rect = ChangedRect(previous, after.Rows());
+        std::vector<std::uint8_t> out;
+        ASSERT_TRUE(IndexPixels(palette, after.Rows(), &previous, rect, c.full, out));
+        if (c.full) {
+            const std::uint8_t near = palette.NearestIndex(RgbOf(B));
+            EXPECT_EQ(out, (std::vector<std::uint8_t>{near, 0, 0, 0, 0, 2})) << int(near);
+        } else {
+            EXPECT_EQ(out, c.indices);
+        }
+    }
+}

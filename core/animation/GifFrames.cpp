@@ -67,24 +67,33 @@ bool IndexPixels(GifPalette& palette, const PixelRows& current, const PixelRows*
     // A run of one colour is common (white, the grid): look each run up once.
     std::uint32_t lastColour = 0;
     std::uint8_t lastIndex = GifPalette::kTransparent;
-    bool haveLast = false;
+    bool haveLast = false, lastExact = false;
+    std::uint8_t written = GifPalette::kTransparent; // the index before this pixel's
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const std::uint32_t* row = current.Row(y) + rect.x;
         const std::uint32_t* before = previous ? previous->Row(y) + rect.x : nullptr;
         for (int x = 0; x < rect.width; ++x) {
             const std::uint32_t rgb = RgbOf(row[x]);
             if (before && RgbOf(before[x]) == rgb) {
-                *to++ = GifPalette::kTransparent;
+                // Either index shows it; its own colour where it goes on a run of that colour
+                // (the compressor's codes grow along runs), else transparent. Only an exact
+                // colour: a stand-in would change what the frame before showed.
+                const bool onRun =
+                    haveLast && lastExact && lastColour == rgb && written == lastIndex;
+                written = onRun ? lastIndex : GifPalette::kTransparent;
+                *to++ = written;
                 continue;
             }
             if (!haveLast || rgb != lastColour) {
                 std::uint8_t index = palette.IndexOf(rgb);
-                if (index == GifPalette::kTransparent) {
+                lastExact = index != GifPalette::kTransparent;
+                if (!lastExact) {
                     if (!nearest) return false;
                     index = palette.NearestIndex(rgb);
                 }
                 lastColour = rgb, lastIndex = index, haveLast = true;
             }
+            written = lastIndex;
             *to++ = lastIndex;
         }
     }
