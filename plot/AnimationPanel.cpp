@@ -1,5 +1,6 @@
 #include "plot/AnimationPanel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -245,7 +246,10 @@ std::optional<QString> AnimationPanel::Export(const QString& path) {
         request, Session, plan_,
         [&](std::size_t done, std::size_t all) {
             progress.setLabelText(label(done, all));
-            progress.setValue(int(done)); // runs the events: Cancel is read here
+            progress.setValue(int(done));
+            // setValue runs the events only when the value moves; the GIF's pass over the
+            // colours says 0 after every frame, and its Cancel is read here too.
+            QCoreApplication::processEvents();
             return !progress.wasCanceled();
         },
         &cancelled, &workers);

@@ -240,6 +240,22 @@ private slots:
             Settings({{ParameterIndex('A'), "0", "1", "0.5"}}, AnimationMode::Loop));
         QCOMPARE(Panel()->Export(gif), std::optional<QString>());
         QVERIFY(QFile::exists(gif));
+        QFile::remove(gif);
+
+        // Cancel is read from the first frame on, while the GIF's colours are still counted.
+        Panel()->SetSettings(
+            Settings({{ParameterIndex('A'), "0", "20", "0.1"}}, AnimationMode::Loop));
+        int valueAtCancel = -1;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                    valueAtCancel = p->value();
+                    p->cancel();
+                }
+        });
+        QCOMPARE(Panel()->Export(gif), std::optional<QString>());
+        QCOMPARE(valueAtCancel, 0);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 
     // Frames shown and painted while playing ten curves at 50 frames a second (printed, for
