@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -149,8 +150,8 @@ TEST(AnimationCli, UsageErrors) {
 
 // The GIF's frames, decoded, are the PNG frames of the same animation pixel for pixel, in the
 // order the mode plays them; two runs give the same bytes. With the legend, whose smoothed
-// letters bring the picture past the 255 colours a GIF holds, only the rarest of its pixels
-// may take a near colour.
+// letters bring the picture past the 255 colours a GIF holds, only the rarer of its pixels
+// may take a near colour, a level off at most.
 TEST(AnimationCli, GifFramesArePngFrames) {
     QTemporaryDir dir;
     struct Case {
@@ -185,15 +186,21 @@ TEST(AnimationCli, GifFramesArePngFrames) {
             const QImage png =
                 QImage(FrameFileName(pattern, i + 1)).convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(png.size(), decoded[i].size()) << i;
-            int differing = 0;
+            int differing = 0, farthest = 0; // pixels, and levels of a channel
             for (int y = 0; y < png.height(); ++y)
-                for (int x = 0; x < png.width(); ++x)
-                    differing +=
-                        (png.pixel(x, y) & 0xFFFFFF) != (decoded[i].pixel(x, y) & 0xFFFFFF);
-            if (c.legend)
+                for (int x = 0; x < png.width(); ++x) {
+                    const QRgb a = png.pixel(x, y), b = decoded[i].pixel(x, y);
+                    differing += (a & 0xFFFFFF) != (b & 0xFFFFFF);
+                    farthest =
+                        std::max({farthest, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            if (c.legend) {
                 EXPECT_LT(differing, png.width() * png.height() / 500) << "frame " << i;
-            else
+                EXPECT_LE(farthest, 1) << "frame " << i;
+            } else {
                 EXPECT_EQ(differing, 0) << "frame " << i;
+            }
             if (i > 0 && i < c.frames / 2) {
                 EXPECT_FALSE(decoded[i] == decoded[i - 1]) << i;
             }

@@ -226,7 +226,48 @@ TEST(GifFrames, MostFrequentColours) {
     EXPECT_EQ(palette.Colours()[0], 0xFFFFFFu); // 298 times
     EXPECT_EQ(palette.Colours()[1], 0x00FF00u); // twice
     EXPECT_EQ(palette.Colours()[2], 0u);        // then the lowest of those seen once
-    EXPECT_EQ(palette.Colours()[254], 252u);
+    EXPECT_EQ(palette.Colours()[126], 124u);    // the most frequent half
+}
+
+// Past the palette's capacity, every colour seen has one within a level of it in each channel:
+// the smoothed letters of a legend (every grey a few times beside the plot's colours), and
+// colours that all appear once. The most frequent are kept exactly.
+TEST(GifFrames, ColoursPastThePaletteStayNearOne) {
+    Picture greys(356, 3, 0xFFFFFFFF), once(300, 1, 0);
+    for (int v = 0; v < 256; ++v)
+        greys.At(v, 0) = 0xFF000000u | std::uint32_t(v * 0x010101);
+    for (int k = 0; k < 100; ++k) // the plot: 100 colours, each many times
+        for (int y = 1; y < 3; ++y)
+            greys.At(256 + k, y) = greys.At(k, y) =
+                0xFF000000u | std::uint32_t(0x3000 + k * 0x20005);
+    for (int x = 0; x < 300; ++x)
+        once.At(x, 0) = std::uint32_t(x);
+    for (const Picture* picture : {&greys, &once}) {
+        ColourCounts counts;
+        counts.Add(picture->Rows(), {0, 0, picture->width, picture->height});
+        ASSERT_GT(counts.Distinct(), GifPalette::kCapacity);
+        const GifPalette palette = counts.Palette();
+        ASSERT_EQ(palette.Size(), GifPalette::kCapacity);
+        int farthest = 0;
+        for (std::uint32_t pixel : picture->pixels) {
+            const std::uint32_t near = palette.Colours()[palette.NearestIndex(RgbOf(pixel)) - 1];
+            for (int shift : {0, 8, 16})
+                farthest = std::max(
+                    farthest, std::abs(int((pixel >> shift) & 0xFF) - int((near >> shift) & 0xFF)));
+        }
+        EXPECT_LE(farthest, 1) << picture->width;
+    }
+    GifPalette plot;
+    {
+        ColourCounts counts;
+        counts.Add(greys.Rows(), {0, 0, greys.width, greys.height});
+        plot = counts.Palette();
+    }
+    for (int k = 0; k < 100; ++k) {
+        const std::uint32_t colour = RgbOf(greys.At(k, 1));
+        const std::uint32_t kept = plot.Colours()[plot.NearestIndex(colour) - 1];
+        EXPECT_EQ(kept, colour) << k;
+    }
 }
 
 // The changed rectangle holds exactly the pixels whose colour differs.

@@ -115,18 +115,57 @@ void ColourCounts::Add(const PixelRows& rows, const FrameRect& rect) {
     }
 }
 
+namespace {
+
+long Distance(std::uint32_t a, std::uint32_t b) {
+    long sum = 0;
+    for (int shift : {0, 8, 16}) {
+        const long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+} // namespace
+
 GifPalette ColourCounts::Palette() const {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byCount;
     byCount.reserve(counts_.size());
     for (const auto& [rgb, count] : counts_)
         byCount.emplace_back(count, rgb);
-    const std::size_t kept = std::min(byCount.size(), GifPalette::kCapacity);
-    std::partial_sort(byCount.begin(), byCount.begin() + std::ptrdiff_t(kept), byCount.end(),
-                      [](const auto& a, const auto& b) {
-                          return a.first != b.first ? a.first > b.first : a.second < b.second;
-                      });
+    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     GifPalette palette;
-    for (std::size_t i = 0; i < kept; ++i)
+    if (byCount.size() <= GifPalette::kCapacity) {
+        for (const auto& [count, rgb] : byCount)
+            palette.IndexOf(rgb);
+        return palette;
+    }
+    // Too many colours (a legend's smoothed letters: every shade of grey a few times): the
+    // most frequent half exactly, the plot's own colours among them; the other half spread
+    // over the rest, each time the colour farthest from all taken, so that no pixel's nearest
+    // colour is far from its own (the most frequent alone left some 40 levels off).
+    constexpr std::size_t kFrequent = GifPalette::kCapacity / 2;
+    for (std::size_t i = 0; i < kFrequent; ++i)
         palette.IndexOf(byCount[i].second);
+    std::vector<std::pair<long, std::uint32_t>> rest; // each one's distance to the palette
+    rest.reserve(byCount.size() - kFrequent);
+    for (std::size_t i = kFrequent; i < byCount.size(); ++i) {
+        long nearest = std::numeric_limits<long>::max();
+        for (std::uint32_t taken : palette.Colours())
+            nearest = std::min(nearest, Distance(taken, byCount[i].second));
+        rest.emplace_back(nearest, byCount[i].second);
+    }
+    while (palette.Size() < GifPalette::kCapacity) {
+        // The farthest; of equally far, the more frequent (earlier in `rest`).
+        std::size_t far = 0;
+        for (std::size_t i = 1; i < rest.size(); ++i)
+            if (rest[i].first > rest[far].first) far = i;
+        const std::uint32_t taken = rest[far].second;
+        palette.IndexOf(taken);
+        for (auto& [nearest, rgb] : rest)
+            nearest = std::min(nearest, Distance(taken, rgb));
+    }
     return palette;
 }

@@ -47,14 +47,15 @@ struct PixelRows;
 struct FrameRect;
 
 // How often each colour appears over frames: a picture with more colours than a palette holds
-// (a legend's smoothed letters) keeps the most frequent exactly, and only the rarest pixels
-// take the nearest colour kept.
+// (a legend's smoothed letters) keeps the most frequent exactly, and only the rarer pixels
+// take the nearest colour kept, which the palette keeps near each of them.
 class ColourCounts {
 public:
     void Add(const PixelRows& rows, const FrameRect& rect);
     std::size_t Distinct() const { return counts_.size(); }
-    // The most frequent colours a palette holds, most frequent first (equal counts: the lower
-    // colour first), so the same frames give the same palette.
+    // Every colour, most frequent first (equal counts: the lower colour first), so the same
+    // frames give the same palette. Past its capacity: the most frequent half, then each time
+    // the colour farthest from those taken (of equally far, the more frequent).
     GifPalette Palette() const;
 
 private:
