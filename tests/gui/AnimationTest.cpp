@@ -17,6 +17,7 @@
 #include "engine/NumberText.h"
 #include "image/AnimationFile.h"
 #include "main/Application.h"
+#include "main/PlotFileCommands.h"
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/AnimationPanel.h"
@@ -164,6 +165,29 @@ private slots:
         QVERIFY(Box('A') != QStringLiteral("0"));
         QTest::keyClick(Form8, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(Box('A'), QStringLiteral("0"));
+    }
+
+    // A plot file opens with the settings it was saved with, played as they say; Undo of the
+    // open gives back the settings before it.
+    void openedFilePlaysItsSettings() {
+        const AnimationSettings saved =
+            Settings({{ParameterIndex('B'), "2", "0", "-0.5"}}, AnimationMode::Bounce, 10);
+        const AnimationSettings before =
+            Settings({{ParameterIndex('A'), "0", "1", "0.1"}}, AnimationMode::Once);
+        Panel()->SetSettings(saved);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("played.plotvane"));
+        QVERIFY(SavePlotFile(file));
+        Panel()->SetSettings(before);
+        QVERIFY(OpenPlotFile(file));
+        QCOMPARE(Session.Animation, saved);
+        Panel()->Rewind();
+        QCOMPARE(Box('B'), QStringLiteral("2"));
+        Panel()->StepForward();
+        QCOMPARE(Box('B'), QStringLiteral("1.5"));
+        while (Model.UndoLast() && !(Session.Animation == before)) {
+        }
+        QCOMPARE(Session.Animation, before);
     }
 
     // A play once ends at its last frame and stays there; Undo gives back the values before it.
