@@ -116,4 +116,8 @@ void LineGeometries(std::span<const funct1> functions, std::span<const ResolvedL
     }
 }
 
+void PinnedLineGeometries(const PlotSession& scene, std::vector<LineGeometry>& out) {
+    LineGeometries(scene.Functions(), ResolveLines(scene.Functions(), scene.Parameters), out);
+}
+
 } // namespace analysis

@@ -12,6 +12,7 @@
 #include "analysis/Slope.h"
 #include "core/PlotTypes.h"
 #include "core/drawing/PinnedLineDrawing.h"
+#include "core/model/PlotSession.h"
 
 namespace analysis {
 
@@ -46,5 +47,7 @@ std::vector<ResolvedLine> ResolveLines(std::span<const funct1> functions,
 // is cleared and refilled, so a kept vector allocates nothing once it is large enough.
 void LineGeometries(std::span<const funct1> functions, std::span<const ResolvedLine> lines,
                     std::vector<LineGeometry>& out);
+// The two together: the lines to draw of a scene (an animation's frame too).
+void PinnedLineGeometries(const PlotSession& scene, std::vector<LineGeometry>& out);
 
 } // namespace analysis

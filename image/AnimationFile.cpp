@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <utility>
 #include <vector>
 
 #include "core/drawing/KeptPlot.h"
@@ -11,9 +12,11 @@
 #include "image/PlotFile.h"
 
 AnimationPictures::AnimationPictures(const PlotSession& scene, int width, int height,
-                                     const AnimationPlan& plan, Language language, Workers* workers)
+                                     const AnimationPlan& plan, Language language, Workers* workers,
+                                     FrameLines lines)
     : scene_(scene), plan_(plan), language_(language), workers_(workers),
-      image_(width, height, QImage::Format_RGB32), kept_(std::make_unique<KeptPlot>()) {}
+      image_(width, height, QImage::Format_RGB32), kept_(std::make_unique<KeptPlot>()),
+      lines_(std::move(lines)) {}
 
 AnimationPictures::~AnimationPictures() = default;
 
@@ -22,11 +25,15 @@ const QImage& AnimationPictures::Draw(std::size_t frame) {
     ImageCanvas canvas(image_);
     const IntervalTexts interval{scene_.IntervalFrom, scene_.IntervalTo};
     kept_->Redraw(canvas, scene_.View, scene_.Functions(), scene_.Parameters, interval, workers_);
+    geometry_.clear();
+    if (lines_) lines_(scene_, geometry_);
+    DrawPinnedLines(canvas, scene_.View, geometry_);
     const std::optional<ShownLegend> legend = LegendToShow(scene_, language_);
     if (legend) DrawLegend(canvas, LegendLayoutOf(&*legend, image_.width(), image_.height()));
     canvas.Settle();
-    // The legend was drawn over the kept picture: the next frame draws it all anew.
-    if (legend) kept_->Forget();
+    // The lines and the legend were drawn over the kept picture: the next frame draws it all
+    // anew, as the window does.
+    if (legend || !geometry_.empty()) kept_->Forget();
     return image_;
 }
 
@@ -59,7 +66,7 @@ QString WriteAnimation(const AnimationRequest& request, const PlotSession& scene
     if (cancelled) *cancelled = false;
     const std::size_t total = FileFrameCount(plan.frames, request.mode);
     AnimationPictures pictures(scene, request.width, request.height, plan, request.language,
-                               workers);
+                               workers, request.lines);
     const bool png = IsFramePattern(request.path);
     // A GIF's colours first, from one pass over the frames: its table is then no larger than
     // they need. Cancel is asked after each frame of it too, with none written yet.

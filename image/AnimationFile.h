@@ -8,20 +8,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Languages.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/model/PlotSession.h"
 #include "image/WholeFile.h"
 
 class KeptPlot;
 class Workers;
 
+// The lines pinned to the curves as a frame's parameters place them (worked out above this
+// layer, by the questions asked of the curves), refilling `out`.
+using FrameLines = std::function<void(const PlotSession& frame, std::vector<LineGeometry>& out)>;
+
 // The pictures of an animation, one at a time, in one image.
 class AnimationPictures {
 public:
-    // `scene` as the window holds it, drawn `width` x `height`.
+    // `scene` as the window holds it, drawn `width` x `height`, with the lines `lines` gives
+    // over the curves (none without it).
     AnimationPictures(const PlotSession& scene, int width, int height, const AnimationPlan& plan,
-                      Language language, Workers* workers = nullptr);
+                      Language language, Workers* workers = nullptr, FrameLines lines = {});
     ~AnimationPictures();
     // Frame `frame` drawn; the image holds it until the next call.
     const QImage& Draw(std::size_t frame);
@@ -33,6 +40,8 @@ private:
     Workers* workers_;
     QImage image_;
     std::unique_ptr<KeptPlot> kept_;
+    FrameLines lines_;
+    std::vector<LineGeometry> geometry_;
 };
 
 // A name with one "%d" or "%0Nd" (N from 1 to 9) in it asks for PNG frames, the frame's number
@@ -48,6 +57,7 @@ struct AnimationRequest {
     int fps = kDefaultAnimationSpeed;
     Language language = Language::English;
     SpecialFile special = SpecialFile::RefuseWithoutReader;
+    FrameLines lines; // the pinned lines, as the window draws them
 };
 
 // Called after each frame with how many of how many are done; false cancels.

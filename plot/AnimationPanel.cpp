@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "analysis/Tangent.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
 #include "core/sampling/Workers.h"
@@ -226,6 +227,7 @@ std::optional<QString> AnimationPanel::Export(const QString& path) {
     request.mode = Session.Animation.mode;
     request.fps = Session.Animation.fps;
     request.language = language_;
+    request.lines = analysis::PinnedLineGeometries;
     const std::size_t total = FileFrameCount(plan_.frames, request.mode);
     QProgressDialog progress(DialogParent());
     progress.setObjectName(QStringLiteral("AnimationProgress"));

@@ -427,9 +427,7 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
     const ShownLegend* shown = legend ? &*legend : nullptr;
     // The lines the plot file pins to its curves, worked out with its parameters.
     std::vector<LineGeometry> lines;
-    analysis::LineGeometries(session.Functions(),
-                             analysis::ResolveLines(session.Functions(), session.Parameters),
-                             lines);
+    analysis::PinnedLineGeometries(session, lines);
     QByteArray bytes;
     if (r.kind == Request::Format::Svg) {
         bytes = SvgBytes(r.width, r.height, session.View, session.Functions(), session.Parameters,
@@ -490,6 +488,7 @@ int Animate(const Request& r, PlotSession& session) {
     request.fps = session.Animation.fps;
     request.language = language;
     request.special = SpecialFile::WaitForReader;
+    request.lines = analysis::PinnedLineGeometries;
     Workers workers;
     const QString reason = WriteAnimation(request, session, plan, {}, nullptr, &workers);
     if (!reason.isEmpty()) {

@@ -43,6 +43,7 @@ struct PlotSession {
     AnimationSettings Animation; // what "Animate..." set, kept in plot files
 
     std::span<funct1> Functions() { return {FunctionList.data() + 1, FunctionCount}; }
+    std::span<const funct1> Functions() const { return {FunctionList.data() + 1, FunctionCount}; }
 };
 
 extern PlotSession Session;

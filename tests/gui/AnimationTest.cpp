@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "analysis/Tangent.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
 #include "engine/NumberText.h"
@@ -21,6 +22,7 @@
 #include "main/Unit1.h"
 #include "main/Windows.h"
 #include "plot/AnimationPanel.h"
+#include "plot/PinnedLines.h"
 #include "plot/Unit4.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
@@ -222,15 +224,27 @@ private slots:
         QCOMPARE(Box('A'), held);
     }
 
-    // The picture played is the frame exported, pixel for pixel.
+    // The picture played is the frame exported, pixel for pixel, with or without a tangent and
+    // a normal pinned to the moving curve (the lines follow it in both).
+    void playedIsExported_data() {
+        QTest::addColumn<bool>("pinned");
+        QTest::newRow("curves") << false;
+        QTest::newRow("pinned lines") << true;
+    }
     void playedIsExported() {
+        QFETCH(bool, pinned);
+        if (pinned) {
+            QVERIFY(Form4->Lines()->Pin(0, 0.75L, LineKind::Tangent));
+            QVERIFY(Form4->Lines()->Pin(0, -1.5L, LineKind::Normal));
+        }
         Panel()->SetSettings(Settings(
             {{ParameterIndex('A'), "0.5", "3", "0.5"}, {ParameterIndex('B'), "1", "3", "1"}},
             AnimationMode::Loop));
         const AnimationPlan plan = PlanAnimation(Session.Animation.letters);
         const QImage& window = Form4->Picture();
         AnimationPictures pictures(Session, window.width(), window.height(), plan,
-                                   Form1->CurrentLanguage());
+                                   Form1->CurrentLanguage(), nullptr,
+                                   analysis::PinnedLineGeometries);
         Panel()->Rewind();
         for (std::size_t k = 0; k < plan.frames; ++k) {
             if (k > 0) Panel()->StepForward();
