@@ -337,6 +337,8 @@ constexpr InterfaceText kTexts[] = {
     {"Form1", "Edit3", TextKind::Name, "Функція", {"Function", "Функция", "Функція"}},
     {"Form1", "Edit4", TextKind::Name, "Проміжок від", {"Interval from", "Промежуток от", "Проміжок від"}},
     {"Form1", "Edit5", TextKind::Name, "Проміжок до", {"Interval to", "Промежуток до", "Проміжок до"}},
+    {"Form4", "", TextKind::Name, "Графік функції", {"Function plot", "График функции", "Графік функції"}},
+    {"Form4", "Image1", TextKind::Name, "Зображення графіка", {"Picture of the plot", "Изображение графика", "Зображення графіка"}},
     {"Form7", "", TextKind::Name, "Про програму", {"About program", "О программе", "Про програму"}},
     {"Form3", "SpinEdit1", TextKind::Name, "Кількість знаків після коми", {"Digits after the point", "Количество знаков после запятой", "Кількість знаків після коми"}},
     {"Form3", "SpinUp", TextKind::Name, "Більше", {"More", "Больше", "Більше"}},
@@ -415,7 +417,7 @@ constexpr std::array<std::array<std::string_view, 3>, 16> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 20> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 21> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
     {" (hidden)", " (скрыта)", " (прихована)"},
     {"Parameters: %1", "Параметры: %1", "Параметри: %1"},
@@ -436,6 +438,7 @@ constexpr std::array<std::array<std::string_view, 3>, 20> kWindowWords = {{
     {"Loop", "По кругу", "По колу"},
     {"Bounce", "Туда и обратно", "Туди й назад"},
     {"The speeds a GIF plays exactly: delays in hundredths of a second, at least 0.02 s", "Скорости, которые GIF воспроизводит точно: задержки в сотых долях секунды, не меньше 0,02 с", "Швидкості, які GIF відтворює точно: затримки в соті частки секунди, щонайменше 0,02 с"},
+    {"R, M, I and A ask the plot window about its curves: F6 goes back to it", "R, M, I и A спрашивают окно графика о его кривых: F6 возвращает к нему", "R, M, I і A питають вікно графіка про його криві: F6 повертає до нього"},
 }};
 // clang-format on
 

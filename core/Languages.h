@@ -110,6 +110,8 @@ enum class WindowWord {
     ModeLoop,
     ModeBounce,
     AnimateSpeedTip,
+    // A plot window's question key pressed in one of its tool windows.
+    PlotKeysElsewhere,
 };
 std::string_view WindowText(Language language, WindowWord word);
 // A pinned line's name in the results panel: "%1" the curve's text, "%2" its X.

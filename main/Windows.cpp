@@ -35,7 +35,19 @@ void CycleToolWindows() {
     QWidget* next = at == open.end() || at + 1 == open.end() ? open.front() : *(at + 1);
     next->raise();
     next->activateWindow();
-    next->setFocus(Qt::TabFocusReason);
+    // A screen reader announces the control that gets the keys: the one the window had last,
+    // else its first in the Tab order; only the plot window takes them itself.
+    QWidget* control = next->focusWidget();
+    if (!control || control == next) {
+        control = next;
+        for (QWidget* w = next->nextInFocusChain(); w && w != next; w = w->nextInFocusChain())
+            if (w->window() == next && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisibleTo(next)) {
+                control = w;
+                break;
+            }
+    }
+    control->setFocus(Qt::TabFocusReason);
 }
 TableWindow* ValueTableWindow = nullptr;
 ResultsPanel* ResultsWindow = nullptr;

@@ -49,15 +49,19 @@ PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, Quest
     items_.roots = asks[0];
     items_.extrema = asks[1];
     items_.area = asks[2];
-    // Items disabled for a menu opened away from any curve work again by their keys.
-    connect(menu, &QMenu::aboutToHide, this, [this] {
+    // Items disabled for a menu opened away from any curve work again by their keys, and the
+    // curve a menu was opened for (the intersections' too, which I opens alone) is forgotten
+    // once its item has run.
+    auto closed = [this] {
         QTimer::singleShot(0, this, [this] {
             menuTarget_.reset();
             for (QAction* a :
                  {items_.roots, items_.extrema, items_.intersections->menuAction(), items_.area})
                 a->setEnabled(true);
         });
-    });
+    };
+    connect(menu, &QMenu::aboutToHide, this, closed);
+    connect(items_.intersections, &QMenu::aboutToHide, this, closed);
 }
 
 std::optional<std::size_t> PlotQuestions::Target() {
@@ -112,9 +116,15 @@ bool PlotQuestions::Key(QKeyEvent* event) {
     }
     if (event->modifiers() == Qt::NoModifier) {
         if (event->key() == Qt::Key_I) {
-            // The other curves to intersect with, at the pointer.
-            PrepareMenu(image_->mapFromGlobal(QCursor::pos()));
-            if (!items_.intersections->isEmpty()) items_.intersections->popup(QCursor::pos());
+            // The other curves to intersect with: beside the caught curve's marker, else at the
+            // curve under the pointer; with neither, as for keys alone, the first shown curve
+            // is caught.
+            QPoint at = image_->mapFromGlobal(QCursor::pos());
+            if (!overlay_->Caught() && !overlay_->CurveNear(at)) overlay_->CatchFirstShown();
+            if (overlay_->Caught()) at = overlay_->MarkerPixel();
+            PrepareMenu(at);
+            if (!items_.intersections->isEmpty())
+                items_.intersections->popup(image_->mapToGlobal(at));
             return true;
         }
         for (const AskedByKey& ask : kAsks)

@@ -18,6 +18,7 @@
 #include "plot/Unit4.h"
 #include "plot/Unit8.h"
 #include "ui/CaptionFit.h"
+#include "ui/KeyHint.h"
 #include "ui/Texts.h"
 #include "ui/Widgets.h"
 
@@ -329,7 +330,7 @@ void TForm6::keyPressEvent(QKeyEvent* event) {
         zoom > 0 ? SpeedButton6Click() : SpeedButton5Click();
     else if (event->key() == Qt::Key_Escape)
         close();
-    else
+    else if (!HintPlotKeys(event, focusWidget() ? focusWidget() : this, language_))
         QWidget::keyPressEvent(event);
 }
 

@@ -19,6 +19,7 @@
 #include "core/model/PlotSession.h"
 #include "plot/AnimationPanel.h"
 #include "ui/CaptionFit.h"
+#include "ui/KeyHint.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
 #include "ui/TextField.h"
@@ -211,7 +212,7 @@ bool TForm8::eventFilter(QObject* watched, QEvent* event) {
 void TForm8::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         hide();
-    else
+    else if (!HintPlotKeys(event, focusWidget() ? focusWidget() : this, language_))
         QWidget::keyPressEvent(event);
 }
 

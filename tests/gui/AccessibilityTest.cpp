@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "core/model/PlotSession.h"
@@ -149,8 +151,10 @@ private slots:
         QVERIFY(ResultsWindow->Results->topLevelItem(1)->text(1).startsWith(
             QStringLiteral("1.41421356")));
 
-        // F6 to the results panel, Escape closes it.
+        // F6 to the results panel gives the keys to one of its controls, not to the window
+        // alone; Escape closes it.
         QVERIFY(CycleTo(ResultsWindow));
+        QCOMPARE(QApplication::focusWidget(), ResultsWindow->EditAt);
         Press(Qt::Key_Escape);
         QVERIFY(!ResultsWindow->isVisible());
         QVERIFY(Reactivated(Form4));
@@ -231,6 +235,38 @@ private slots:
         Form6->close();
         QVERIFY(!Form4->isVisible());
         Form1->BitBtn4Click(); // clears the list for the next language
+    }
+
+    // R, M, I and A belong to the plot window: pressed in the parameters panel or the
+    // navigator they ask nothing and say how to get back to it.
+    void plotKeysElsewhereSayHowBack() {
+        Form1->ApplyLanguage(int(Language::English));
+        Form1->PageControl1->setCurrentIndex(1);
+        Form1->Edit3->setText(QStringLiteral("A*X"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        Form6->SpeedButton7Click();
+        QVERIFY(Form8->isVisible());
+        const QString hint = QStringLiteral(
+            "R, M, I and A ask the plot window about its curves: F6 goes back to it");
+        const std::pair<QWidget*, Qt::Key> pressed[] = {{Form8->ScrollBar[1], Qt::Key_R},
+                                                        {Form8->ScrollBar[1], Qt::Key_A},
+                                                        {Form6->SpeedButton1, Qt::Key_M},
+                                                        {Form6->SpeedButton7, Qt::Key_I}};
+        for (auto [control, key] : pressed) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QTest::keyClick(control, key);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), hint);
+            QVERIFY(!Form4->Overlay()->Asked());
+            QVERIFY(!Form4->Overlay()->Caught());
+        }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::keyClick(Form8->ScrollBar[1], Qt::Key_X); // any other letter says nothing
+        QVERIFY(!QToolTip::isVisible());
+        Form6->close();
+        Form1->BitBtn4Click();
     }
 };
 

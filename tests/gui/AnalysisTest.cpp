@@ -413,6 +413,15 @@ private slots:
 
         Key(Qt::Key_Escape); // lets go
         QVERIFY(!Overlay()->Caught());
+        // I with nothing caught: the first shown curve, the others to meet listed at its marker.
+        Key(Qt::Key_I);
+        QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
+        QVERIFY(Form4->PopupMenu2->isVisible());
+        QCOMPARE(Form4->PopupMenu2->actions().size(), 1);
+        QCOMPARE(Form4->PopupMenu2->pos(), Form4->Image1->mapToGlobal(Overlay()->MarkerPixel()));
+        Form4->PopupMenu2->hide();
+        QCoreApplication::processEvents(); // a menu's closing is taken after its item has run
+        Overlay()->LetGo();
         Key(Qt::Key_R);
         QCOMPARE(Overlay()->Caught(), std::optional<std::size_t>(0));
         QVERIFY(Overlay()->Asked());
