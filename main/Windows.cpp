@@ -23,6 +23,7 @@
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/FocusMark.h"
 
 void CycleToolWindows() {
     std::vector<QWidget*> open;
@@ -54,6 +55,7 @@ ResultsPanel* ResultsWindow = nullptr;
 
 void CreateWindows() {
     // Each window's creation handler runs as it is created: the main window's touches no other.
+    new FocusMark(qApp); // around whichever control has the keys, in every window
     Form1 = new TForm1;
     Form3 = new TForm3(Form1);
     Form4 = new TForm4;

@@ -1,6 +1,6 @@
 // The program by keys and by screen reader, headless: a keys-only path from the main window
 // through the plot window to the roots and back; every window's accessible tree walked in the
-// three languages as a screen reader walks it.
+// three languages as a screen reader walks it; the focus mark around the focused control.
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
 #include "plot/Unit8.h"
+#include "ui/FocusMark.h"
 #include "ui/Messages.h"
 #include "ui/SpinEdit.h"
 
@@ -235,6 +236,57 @@ private slots:
         Form6->close();
         QVERIFY(!Form4->isVisible());
         Form1->BitBtn4Click(); // clears the list for the next language
+    }
+
+    // The focused control has a clear mark around it, sliders too; a window holding the focus
+    // itself has none.
+    void theFocusedControlIsMarked() {
+        FocusMark* mark = qApp->findChild<FocusMark*>();
+        QVERIFY(mark);
+        // Drawn: the ring round the control differs from its window without the mark, on
+        // nearly every pixel of its top and bottom rows.
+        auto ringDrawn = [mark](QWidget* control) {
+            QWidget* window = control->window();
+            const QImage marked = window->grab().toImage();
+            mark->Mark()->hide();
+            const QImage plain = window->grab().toImage();
+            mark->Mark()->show();
+            const qreal ratio = marked.devicePixelRatio();
+            const QRect ring(control->mapTo(window, QPoint(-3, -3)), control->size() + QSize(6, 6));
+            int changed = 0, looked = 0;
+            for (int x = ring.left(); x <= ring.right(); ++x)
+                for (int y : {ring.top(), ring.top() + 1, ring.bottom() - 1, ring.bottom()}) {
+                    const QPoint p(int(x * ratio), int(y * ratio));
+                    if (!marked.rect().contains(p)) continue;
+                    ++looked;
+                    changed += marked.pixel(p) != plain.pixel(p);
+                }
+            return looked > 0 && changed > looked * 3 / 4;
+        };
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->PageControl1->setCurrentIndex(0);
+        Form1->Edit1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(mark->Marked(), Form1->Edit1);
+        QVERIFY(mark->Mark()->isVisible());
+        QCOMPARE(mark->Mark()->parentWidget(), Form1->Edit1->parentWidget());
+        QVERIFY(mark->Mark()->geometry().contains(Form1->Edit1->geometry()));
+        QVERIFY(ringDrawn(Form1->Edit1));
+
+        Form1->PageControl1->setCurrentIndex(1);
+        Form1->Edit3->setText(QStringLiteral("A*X"));
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QVERIFY(Reactivated(Form4));
+        QCOMPARE(mark->Marked(), nullptr); // the plot window has the keys itself
+        QVERIFY(!mark->Mark()->isVisible());
+        Press(Qt::Key_F9);
+        QVERIFY(Form8->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), Form8->ScrollBar[1]);
+        QCOMPARE(mark->Marked(), Form8->ScrollBar[1]);
+        QVERIFY(mark->Mark()->isVisible());
+        QVERIFY(ringDrawn(Form8->ScrollBar[1]));
+        Form6->close();
+        Form1->BitBtn4Click();
     }
 
     // R, M, I and A belong to the plot window: pressed in the parameters panel or the
