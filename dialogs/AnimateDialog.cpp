@@ -43,11 +43,14 @@ AnimateDialog::AnimateDialog(QWidget* parent, const AnimationSettings& settings,
         Check[k]->setChecked(chosen);
         grid->addWidget(Check[k], row, 0);
         column = 1;
-        for (auto [field, text, prefix] :
-             {std::tuple{&From[k], &letter.from, "From"}, std::tuple{&To[k], &letter.to, "To"},
-              std::tuple{&Step[k], &letter.step, "Step"}}) {
+        for (auto [field, text, prefix, header] :
+             {std::tuple{&From[k], &letter.from, "From", WindowWord::AnimateFrom},
+              std::tuple{&To[k], &letter.to, "To", WindowWord::AnimateTo},
+              std::tuple{&Step[k], &letter.step, "Step", WindowWord::AnimateStep}}) {
             *field = new QLineEdit(QString::fromStdString(*text), this);
             (*field)->setObjectName(QString::fromLatin1(prefix) + name);
+            // Its column's heading and its row's letter, as a screen reader cannot see the grid.
+            (*field)->setAccessibleName(word(header) + QLatin1Char(' ') + name);
             MakeFreeTextField(*field);
             (*field)->setMinimumWidth(90);
             grid->addWidget(*field, row, column++);

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "core/model/PlotSession.h"
+#include "dialogs/AnimateDialog.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit7.h"
 #include "main/Application.h"
@@ -192,10 +193,12 @@ private slots:
         Form3->show();
         Form5->show();
         Form7->show();
+        AnimateDialog animate(Form8, Session.Animation, Session.Parameters, language);
+        animate.show();
         QStringList unnamed;
         for (QWidget* window :
              std::initializer_list<QWidget*>{Form1, Form3, Form4, Form5, Form6, Form7, Form8,
-                                             ValueTableWindow, ResultsWindow}) {
+                                             ValueTableWindow, ResultsWindow, &animate}) {
             QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window);
             QVERIFY(a);
