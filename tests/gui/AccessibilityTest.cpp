@@ -4,8 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -37,9 +40,11 @@ Q_DECLARE_METATYPE(Language)
 
 namespace {
 
-// A key as the user presses it: to the focused control, else to the active window.
+// A key as the user presses it: to an open menu, else to the focused control, else to the
+// active window.
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
     if (!target) target = QApplication::activeWindow();
     QVERIFY2(target, "nothing has the keys");
     QTest::keyClick(target, Qt::Key(key), modifiers);
@@ -106,9 +111,10 @@ private slots:
 
     void cleanup() { QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n')))); }
 
-    // Keys only: the precision set in its dialog, a function typed and plotted, the curve
-    // caught with Tab, its roots asked with R and read in the results panel, the panel reached
-    // with F6 and closed with Escape, the plot left with Escape.
+    // Keys only: the precision set in its dialog, the language chosen from its menu, a function
+    // typed and plotted, its parameter given by "Set value...", the curve caught with Tab, its
+    // roots asked with R, the value at a typed X, the table of values from the navigator's
+    // list, each window reached with F6 and closed with Escape, the plot left with Escape.
     void keysOnlyPath() {
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
         // Keys typed into the modal dialog once it is up; a failure closes it, never hangs.
@@ -130,20 +136,53 @@ private slots:
         QVERIFY(Reactivated(Form1));
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
 
+        Press(Qt::Key_F4); // the language menu, on the language shown (Ukrainian, the last)
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        Press(Qt::Key_Up);
+        Press(Qt::Key_Up);
+        Press(Qt::Key_Return);
+        QCOMPARE(Form1->CurrentLanguage(), Language::English);
+        QCOMPARE(Form1->BitBtn1->text(), QStringLiteral("Execute"));
+        QVERIFY(Reactivated(Form1));
+
         Press(Qt::Key_Tab, Qt::ControlModifier); // the plot page
         QCOMPARE(Form1->PageControl1->currentIndex(), 1);
         QCOMPARE(QApplication::focusWidget(), Form1->Edit3);
-        Type(QStringLiteral("X^2-2"));
+        Type(QStringLiteral("A*X^2-2"));
         Press(Qt::Key_Return);
         QCOMPARE(int(Session.FunctionCount), 1);
         QVERIFY(Form4->isVisible());
 
         // The plot window asks for the keys as it opens; offscreen, nothing gives them.
         QVERIFY(Reactivated(Form4));
+        Press(Qt::Key_F9); // the parameters panel, its first slider focused
+        QVERIFY(Form8->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), Form8->ScrollBar[1]);
+        QTimer::singleShot(0, [] {
+            auto typeInto = [] {
+                QTRY_VERIFY(QApplication::activeModalWidget());
+                QTRY_COMPARE(QApplication::activeWindow(), QApplication::activeModalWidget());
+                Press(Qt::Key_A, Qt::ControlModifier);
+                Type(QStringLiteral("1"));
+                Press(Qt::Key_Return);
+            };
+            typeInto();
+            if (QWidget* left = QApplication::activeModalWidget()) left->close();
+        });
+        Press(Qt::Key_Return); // "Set value..." on the focused slider, modal
+        QCOMPARE(double(Session.Parameters[0].ParamValue), 1.0);
+        QCOMPARE(Form8->Edit[1]->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(Form8->ScrollBar[1])->text(QAccessible::Value),
+            QStringLiteral("1"));
+
+        QVERIFY(Reactivated(Form8)); // as the window manager gives the keys back
+        QCOMPARE(QApplication::focusWidget(), Form8->ScrollBar[1]);
+        QVERIFY(CycleTo(Form4));
         Press(Qt::Key_Tab); // catches the curve
         QCOMPARE(Form4->Overlay()->Caught(), std::optional<std::size_t>(0));
         QVERIFY(ResultsWindow->isVisible());
-        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("X^2-2"));
+        QCOMPARE(ResultsWindow->CurveShown->text(), QStringLiteral("A*X^2-2"));
         QCOMPARE(ResultsWindow->ValueShown->text(), QStringLiteral("-2")); // at X = 0
         Press(Qt::Key_R);
         QTRY_VERIFY(Form4->Overlay()->Asked() && !Form4->Overlay()->Busy());
@@ -154,11 +193,40 @@ private slots:
             QStringLiteral("1.41421356")));
 
         // F6 to the results panel gives the keys to one of its controls, not to the window
-        // alone; Escape closes it.
+        // alone: the value at a typed X; Escape closes it.
         QVERIFY(CycleTo(ResultsWindow));
         QCOMPARE(QApplication::focusWidget(), ResultsWindow->EditAt);
+        Type(QStringLiteral("1.5"));
+        Press(Qt::Key_Return);
+        QCOMPARE(ResultsWindow->ValueAt->text(), QStringLiteral("0.25"));
         Press(Qt::Key_Escape);
         QVERIFY(!ResultsWindow->isVisible());
+
+        // The table of values from the navigator's list: its menu opened by the Menu key (the
+        // platform sends the list a context menu event for it), its item chosen by arrows.
+        QVERIFY(Reactivated(Form4));
+        QVERIFY(CycleTo(Form6));
+        QWidget* list = QApplication::focusWidget();
+        QVERIFY(list == Form6->ComboBox1 || list == Form6->ComboBox1->lineEdit());
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  list->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(list, &menuKey);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (int i = 0; i < 8 && menu->activeAction() != Form6->N6; ++i)
+            Press(Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), Form6->N6);
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(ValueTableWindow->isVisible());
+        QVERIFY(Reactivated(ValueTableWindow));
+        QVERIFY(ValueTableWindow->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(CycleTo(Form4)); // F6 goes round the windows and back to the table
+        QVERIFY(CycleTo(ValueTableWindow));
+        QVERIFY(ValueTableWindow->isAncestorOf(QApplication::focusWidget()));
+        Press(Qt::Key_Escape);
+        QVERIFY(!ValueTableWindow->isVisible());
+
         QVERIFY(Reactivated(Form4));
         Press(Qt::Key_Escape); // lets the curve go
         QVERIFY(!Form4->Overlay()->Caught());
@@ -167,6 +235,7 @@ private slots:
         QVERIFY(!Form6->isVisible());
         QVERIFY(Form1->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->BitBtn4Click(); // the next tests start from an empty list
     }
 
     // Every window's accessible tree, as a screen reader walks it, in each language: every
@@ -322,6 +391,13 @@ private slots:
         QVERIFY(!QToolTip::isVisible());
         Form6->close();
         Form1->BitBtn4Click();
+    }
+
+    // Last, as it ends the program: Escape in the main window is Exit.
+    void escapeExits() {
+        QVERIFY(Reactivated(Form1));
+        Press(Qt::Key_Escape);
+        QVERIFY(!Form1->isVisible());
     }
 };
 
