@@ -5,6 +5,7 @@
 #include "analysis/Area.h"
 #include "analysis/CurveFunction.h"
 #include "analysis/Extrema.h"
+#include "analysis/Slope.h"
 #include "analysis/Zeros.h"
 #include "engine/FloatEnvironment.h"
 
@@ -15,6 +16,7 @@ bool SameJob(const AnalysisJob& a, const AnalysisJob& b) {
         });
     };
     return a.question == b.question && a.function == b.function && a.other == b.other &&
+           a.order == b.order && a.otherOrder == b.otherOrder &&
            sameParameters(a.parameters, b.parameters) && a.range.from == b.range.from &&
            a.range.to == b.range.to && a.range.columns == b.range.columns;
 }
@@ -24,7 +26,7 @@ AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop) {
     // tint's samples need them too.
     const DefaultFloatEnvironment floatEnvironment;
     AnalysisAnswer answer;
-    CurveFunction f(job.function, job.parameters);
+    CurveFunction f(job.function, job.parameters, job.order);
     switch (job.question) {
     case Question::Roots:
         answer.result = FindRoots(f, job.range, stop);
@@ -33,7 +35,7 @@ AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop) {
         answer.result = FindExtrema(f, job.range, stop);
         break;
     case Question::Intersections: {
-        CurveFunction g(job.other, job.parameters);
+        CurveFunction g(job.other, job.parameters, job.otherOrder);
         answer.result = FindIntersections(f, g, job.range, stop);
         break;
     }
@@ -55,8 +57,18 @@ AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop) {
     return answer;
 }
 
-Sample ValueOf(std::string_view function, const Parameters& parameters, long double x) {
+Sample ValueOf(std::string_view function, const Parameters& parameters, long double x, int order) {
+    const DefaultFloatEnvironment floatEnvironment;
+    CurveFunction f(function, parameters, order);
+    return f.At(x);
+}
+
+std::string CurveValueText(Language language, std::string_view function,
+                           const Parameters& parameters, int order, long double x, int digits) {
     const DefaultFloatEnvironment floatEnvironment;
     CurveFunction f(function, parameters);
-    return f.At(x);
+    if (order == 0) return ValueText(language, f.At(x), digits);
+    std::string line = analysis::SlopeLine(language, analysis::SlopeOf(f, x, order), x);
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    return line;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/Findings.h"
+#include "core/Languages.h"
 #include "core/PlotTypes.h"
 #include "core/sampling/RedrawSamples.h"
 
@@ -22,6 +23,8 @@ struct AnalysisJob {
     std::string other;    // intersections: the other curve's text
     Parameters parameters{};
     AnalysisRange range{0, 0, 2};
+    int order = 0; // the curve's derivative asked about (0: the function itself)
+    int otherOrder = 0;
 };
 bool SameJob(const AnalysisJob& a, const AnalysisJob& b);
 
@@ -36,5 +39,13 @@ struct AnalysisAnswer {
 // thread runs it.
 AnalysisAnswer Answer(const AnalysisJob& job, std::stop_token stop);
 
-// A function's value at exactly `x` as its curve is drawn, under the engine's settings.
-Sample ValueOf(std::string_view function, const Parameters& parameters, long double x);
+// A function's value at exactly `x` as its curve is drawn (or its derivative's, of `order`),
+// under the engine's settings.
+Sample ValueOf(std::string_view function, const Parameters& parameters, long double x,
+               int order = 0);
+
+// A curve's value at exactly `x` as the trace and the panel show it: a function's with
+// `digits` places, a derivative's with its proven digits, or the word for what stands in its
+// way there (a kink with its two one-sided slopes, a jump, an end of the domain).
+std::string CurveValueText(Language language, std::string_view function,
+                           const Parameters& parameters, int order, long double x, int digits);

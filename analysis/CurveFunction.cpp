@@ -7,14 +7,21 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/sampling/SampleText.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Unit2.h"
 
 struct CurveFunction::State {
-    State(std::string_view functionText, const Parameters& p) : text(functionText), parameters(p) {
-        const auto compiled = SampleText(text, parameters).Programs();
+    State(std::string_view functionText, const Parameters& p, int order_)
+        : text(functionText), parameters(p), order(order_) {
+        const SampleText sample(text, parameters);
+        if (order > 0) {
+            derived.emplace(sample, order);
+            scratch.resize(derived->registers);
+        }
+        const auto compiled = sample.Programs();
         for (std::size_t k = 0; k < 2; ++k) {
             if (!compiled[k]) continue;
             programs[k] = batch.Add(*compiled[k]);
@@ -30,16 +37,20 @@ struct CurveFunction::State {
     std::array<std::optional<analysis::SecondOrderEnclosure>, 2> seconds;
     std::optional<SampleText> sampleText;
     Evaluator evaluator;
+    int order;
+    std::optional<DerivedPrograms> derived;
+    std::vector<Jet> scratch;
 };
 
-CurveFunction::CurveFunction(std::string_view functionText, const Parameters& parameters)
-    : state_(std::make_unique<State>(functionText, parameters)) {}
+CurveFunction::CurveFunction(std::string_view functionText, const Parameters& parameters, int order)
+    : state_(std::make_unique<State>(functionText, parameters, order)) {}
 CurveFunction::~CurveFunction() = default;
 CurveFunction::CurveFunction(CurveFunction&&) noexcept = default;
 CurveFunction& CurveFunction::operator=(CurveFunction&&) noexcept = default;
 
 Sample CurveFunction::At(long double x) {
     State& s = *state_;
+    if (s.derived) return DerivedSampleAt({x, 0, false, false}, *s.derived, s.scratch);
     Sample sample;
     // X's text for 0 (and -0) is "0.0000000000": the program of a non-negative X.
     const bool negative = x < 0;
@@ -62,6 +73,10 @@ Sample CurveFunction::At(long double x) {
 
 bool CurveFunction::ExactX() const {
     return state_->programs[0].has_value() && state_->programs[1].has_value();
+}
+
+int CurveFunction::Order() const {
+    return state_->order;
 }
 
 namespace {
@@ -102,8 +117,33 @@ template <typename Programs> auto EncloseBoth(Programs& programs, long double a,
 
 } // namespace
 
+namespace {
+
+// The derivative of order `order` as a function of its own, from f's second-order enclosure:
+// where f steps its derivative is undefined, where f's slope may jump its derivative steps,
+// and a span without bounds promises nothing.
+analysis::SecondOrder Derived(const analysis::SecondOrder& f, int order) {
+    constexpr long double kNone = HUGE_VALL;
+    analysis::SecondOrder d;
+    analysis::Enclosure& e = d.first;
+    e.value = order == 1 ? f.first.slope : f.second;
+    e.slope = order == 1 ? f.second : analysis::Span{-kNone, kNone};
+    d.second = {-kNone, kNone};
+    e.alwaysFails = f.first.alwaysFails;
+    e.mayFail = f.first.mayFail || f.first.mayStep;
+    if (!(e.value.lo >= -LDBL_MAX)) e.value.lo = -LDBL_MAX, e.mayFail = true;
+    if (!(e.value.hi <= LDBL_MAX)) e.value.hi = LDBL_MAX, e.mayFail = true;
+    if (e.value.lo > e.value.hi) e.value.lo = e.value.hi;
+    e.mayStep = f.first.mayKink;
+    e.mayKink = true; // nothing is known of the derivative's own slope's jumps
+    return d;
+}
+
+} // namespace
+
 analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
     State& s = *state_;
+    if (s.order > 0) return EncloseSecond(a, b).first;
     if (!s.enclosures[0] || !s.enclosures[1]) return Unknown();
     return EncloseBoth(s.enclosures, a, b);
 }
@@ -111,5 +151,6 @@ analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
 analysis::SecondOrder CurveFunction::EncloseSecond(long double a, long double b) {
     State& s = *state_;
     if (!s.seconds[0] || !s.seconds[1]) return {Unknown(), {-HUGE_VALL, HUGE_VALL}};
+    if (s.order > 0) return Derived(EncloseBoth(s.seconds, a, b), s.order);
     return EncloseBoth(s.seconds, a, b);
 }

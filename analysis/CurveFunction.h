@@ -13,13 +13,20 @@
 // The parameters substituted as drawn (their texts, rounded to 10 places) and X taken unrounded
 // by the compiled programs. Where only the text path gives the text's results, X goes through
 // its 10-place text, and ExactX() is false.
+//
+// With an order of 1 or 2 it is that derivative of the function instead: its values the drawn
+// derivative's samples (forward mode at X unrounded, core/sampling), its enclosures the
+// derivative's from the second order's (for f' its slope is f'', for f'' nothing is promised of
+// its slope). Where f steps the derivative may fail; where f's slope may jump (Abs at 0) it may
+// step.
 class CurveFunction {
 public:
-    CurveFunction(std::string_view functionText, const Parameters& parameters);
+    CurveFunction(std::string_view functionText, const Parameters& parameters, int order = 0);
     // f(x): the value, or the engine's error code, or the overflow ("undefined here"). Runs
     // under the engine's floating-point settings, which the caller puts in place.
     Sample At(long double x);
     bool ExactX() const;
+    int Order() const;
     // Every value (and slope) the function can take for X in [a, b]; nothing is promised (it
     // may fail anywhere) where the programs are not compiled.
     analysis::Enclosure Enclose(long double a, long double b);

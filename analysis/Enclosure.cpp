@@ -6,6 +6,7 @@
 
 #include "engine/Codes.h"
 #include "engine/CompiledExpression.h"
+#include "engine/DerivativeRules.h"
 #include "engine/Formulas.h"
 
 namespace analysis {
@@ -29,7 +30,13 @@ struct Flags {
     bool mayFail = false;
     bool alwaysFails = false;
     bool mayStep = false;
+    bool mayKink = false;
 };
+
+// Abs whose argument may reach 0 while it moves: the slope may change sign there.
+bool AbsKink(unsigned char symbol, Span a, Span da) {
+    return symbol == kAbsToken && a.lo <= 0 && a.hi >= 0 && !(da.lo == 0 && da.hi == 0);
+}
 
 // One number outwards. A bound that rounded past the numbers stays there: every value beyond
 // it overflows.
@@ -429,39 +436,22 @@ Span Function(unsigned char symbol, Span x, Flags& f, Span& d) {
     }
 }
 
+// The interval arithmetic of the derivative rules (engine/DerivativeRules.h).
+struct SpanOps {
+    using T = Span;
+    static Span Mul(Span a, Span b) { return ::analysis::Mul(a, b); }
+    static Span Add(Span a, Span b) { return ::analysis::Add(a, b); }
+    static Span Neg(Span a) { return ::analysis::Neg(a); }
+    static Span Square(Span a) { return ::analysis::Square(a); }
+    static Span Of(Real v) { return Point(v); }
+};
+
 // The second derivative of one function of the engine at x, from its value v and its first
 // derivative g there (before the chain rule).
 Span SecondOfFunction(unsigned char symbol, Span x, Span v, Span g) {
-    switch (symbol) {
-    case kATgToken: // -2x / (1 + x^2)^2
-        return Mul(Mul(Point(-2), x), Square(g));
-    case kACtgToken:
-        return Mul(Mul(Point(2), x), Square(g));
-    case kASinToken: // x / (1 - x^2)^(3/2), and its negative, both x g^3
-    case kACosToken:
-        return Mul(x, Mul(g, Square(g)));
-    case kLnToken: // -1 / x^2
-        return Neg(Square(g));
-    case kLgToken: // -1 / (x^2 ln 10), with g = 1 / (x ln 10)
-        return Mul(Neg(Square(g)), Point(kLn10));
-    case kSinToken:
-    case kCosToken:
-        return Neg(v);
-    case kTgToken: // 2 tg (1 + tg^2)
-        return Mul(Mul(Point(2), v), g);
-    case kCtgToken: // 2 ctg (1 + ctg^2), with g = -(1 + ctg^2)
-        return Mul(Mul(Point(-2), v), g);
-    case kExpToken:
-        return v;
-    case kFracToken:
-    case kIntToken:
-    case kSqrToken:
-        return Point(symbol == kSqrToken ? 2 : 0);
-    case kSqrtToken: // -1 / (4 s^3), with g = 1 / (2 s)
-        return Mul(Point(-2), Mul(g, Square(g)));
-    default: // kAbsToken: its kink has no second derivative
-        return x.lo > 0 || x.hi < 0 ? Point(0) : Entire();
-    }
+    // Abs: its kink has no second derivative
+    if (symbol == kAbsToken && !(x.lo > 0 || x.hi < 0)) return Entire();
+    return derivative_rules::SecondOfFunction<SpanOps>(symbol, x, v, g);
 }
 
 // The first and second derivatives of x^e for a fixed e, before the chain rule, from x^e's
@@ -508,10 +498,10 @@ std::vector<ProgramStep> Steps(const CompiledExpression& program, std::vector<Sp
 
 Enclosure Hull(const Enclosure& a, const Enclosure& b) {
     if (a.alwaysFails)
-        return b.alwaysFails ? a : Enclosure{b.value, b.slope, true, false, b.mayStep};
-    if (b.alwaysFails) return Enclosure{a.value, a.slope, true, false, a.mayStep};
+        return b.alwaysFails ? a : Enclosure{b.value, b.slope, true, false, b.mayStep, b.mayKink};
+    if (b.alwaysFails) return Enclosure{a.value, a.slope, true, false, a.mayStep, a.mayKink};
     return {Join(a.value, b.value), Join(a.slope, b.slope), a.mayFail || b.mayFail, false,
-            a.mayStep || b.mayStep};
+            a.mayStep || b.mayStep, a.mayKink || b.mayKink};
 }
 
 Enclosure Difference(const Enclosure& f, const Enclosure& g) {
@@ -522,6 +512,7 @@ Enclosure Difference(const Enclosure& f, const Enclosure& g) {
     e.alwaysFails = f.alwaysFails || g.alwaysFails;
     e.mayFail = f.mayFail || g.mayFail || flags.mayFail;
     e.mayStep = f.mayStep || g.mayStep;
+    e.mayKink = f.mayKink || g.mayKink;
     return e;
 }
 
@@ -560,6 +551,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
             Span g;
             v = Function(i.symbol, a, f, g);
             d = Mul(g, da);
+            f.mayKink |= AbsKink(i.symbol, a, da);
             break;
         }
         case Op::Arithmetic: {
@@ -600,6 +592,7 @@ Enclosure ProgramEnclosure::Over(Real lo, Real hi) {
     e.mayFail = f.mayFail || f.alwaysFails;
     e.alwaysFails = f.alwaysFails;
     e.mayStep = f.mayStep;
+    e.mayKink = f.mayKink;
     return e;
 }
 
@@ -625,7 +618,7 @@ SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
         // g(a) with g's derivatives g1 and g2: (g(a))'' = g2 a'^2 + g1 a''.
         auto chain = [&](Span g1, Span g2) {
             d = Mul(g1, da);
-            d2 = Add(Mul(g2, Square(da)), Mul(g1, d2a));
+            d2 = derivative_rules::ChainSecond<SpanOps>(g1, g2, da, d2a);
         };
         switch (static_cast<Op>(i.op)) {
         case Op::Negate:
@@ -659,6 +652,8 @@ SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
         case Op::Function: {
             Span g1;
             v = Function(i.symbol, a, f, g1);
+            f.mayKink |=
+                AbsKink(i.symbol, a, da) || (i.symbol == kAbsToken && AbsKink(i.symbol, a, d2a));
             chain(g1, SecondOfFunction(i.symbol, a, v, g1));
             break;
         }
@@ -667,13 +662,13 @@ SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
             case '*':
                 v = Clip(Mul(a, b), f);
                 d = Add(Mul(da, b), Mul(a, db));
-                d2 = Add(Add(Mul(d2a, b), Mul(Point(2), Mul(da, db))), Mul(a, d2b));
+                d2 = derivative_rules::ProductSecond<SpanOps>(a, da, d2a, b, db, d2b);
                 break;
             case '/': {
                 v = EngineQuotient(a, b, f);
                 d = Div(Sub(da, Mul(v, db)), b);
                 // (a'' - 2 q' b' - q b'') / b
-                d2 = Div(Sub(Sub(d2a, Mul(Point(2), Mul(d, db))), Mul(v, d2b)), b);
+                d2 = Div(derivative_rules::QuotientSecondNumerator<SpanOps>(d2a, v, d, db, d2b), b);
                 break;
             }
             case '+':
@@ -705,6 +700,7 @@ SecondOrder SecondOrderEnclosure::Over(Real lo, Real hi) {
     e.first.mayFail = f.mayFail || f.alwaysFails;
     e.first.alwaysFails = f.alwaysFails;
     e.first.mayStep = f.mayStep;
+    e.first.mayKink = f.mayKink;
     return e;
 }
 

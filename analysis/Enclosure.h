@@ -33,6 +33,7 @@ struct Enclosure {
     bool mayFail = false;     // the engine may report an error or overflow somewhere here
     bool alwaysFails = false; // it reports one everywhere here
     bool mayStep = false;     // the value may jump here (Int, Frac, ASin at 1, ...)
+    bool mayKink = false;     // the slope may jump here (Abs at 0) though the value does not
     bool Smooth() const { return !mayFail && !mayStep; }
 };
 

@@ -124,5 +124,9 @@ std::string FindingLine(Language language, const Finding& finding) {
 }
 
 std::string ValueText(Language language, const Sample& sample, int digits) {
-    return CellText({sample.value, sample.error, sample.overflow}, digits, language);
+    TableCell cell;
+    cell.value = sample.value;
+    cell.error = sample.error;
+    cell.overflow = sample.overflow;
+    return CellText(cell, digits, language);
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <cstdlib>
+
+#include "analysis/CurveFunction.h"
 #include "core/calculator/Calculator.h"
 #include "core/calculator/ExactDecimal.h"
 #include "core/sampling/SampleText.h"
+#include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -91,7 +95,17 @@ std::string TableXsMessage(const TableXs& xs, Language language) {
 }
 
 std::vector<TableCell> TableColumn(std::string_view function, const Parameters& parameters,
-                                   std::span<const std::string> x) {
+                                   std::span<const std::string> x, int order) {
+    if (order > 0) {
+        const DefaultFloatEnvironment floatEnvironment;
+        CurveFunction f(function, parameters);
+        std::vector<TableCell> cells(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            cells[i].x = std::strtold(x[i].c_str(), nullptr);
+            cells[i].slope = analysis::SlopeOf(f, cells[i].x, order);
+        }
+        return cells;
+    }
     SampleText text(function, parameters);
     Evaluator evaluator; // puts the engine's floating-point settings in place for each text
     std::vector<TableCell> cells(x.size());
@@ -107,6 +121,11 @@ std::vector<TableCell> TableColumn(std::string_view function, const Parameters& 
 }
 
 std::string CellText(const TableCell& cell, int precision, Language language) {
+    if (cell.slope) {
+        std::string line = analysis::SlopeLine(language, *cell.slope, cell.x);
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        return line;
+    }
     if (cell.overflow) return ArithmeticOverflow().what();
     if (cell.error != 0)
         return std::string(MessageText(
@@ -115,12 +134,13 @@ std::string CellText(const TableCell& cell, int precision, Language language) {
 }
 
 ValueTable MakeValueTable(std::vector<std::string> x, std::span<const std::string> functions,
-                          const Parameters& parameters) {
+                          const Parameters& parameters, std::span<const int> orders) {
     ValueTable table;
     table.x = std::move(x);
     table.functions.assign(functions.begin(), functions.end());
-    for (const std::string& f : functions)
-        table.columns.push_back(TableColumn(f, parameters, table.x));
+    for (std::size_t k = 0; k < functions.size(); ++k)
+        table.columns.push_back(
+            TableColumn(functions[k], parameters, table.x, k < orders.size() ? orders[k] : 0));
     return table;
 }
 

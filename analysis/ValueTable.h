@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Slope.h"
 #include "core/Languages.h"
 #include "core/PlotTypes.h"
 #include "core/calculator/ExactDecimal.h"
@@ -48,12 +49,16 @@ struct TableCell {
     long double value = 0;
     std::int32_t error = 0; // the engine's code: the cell is undefined unless 0
     bool overflow = false;  // left the number range: undefined too
+    // A derivative's cell: its proven digits at the row's X, or the word in their way.
+    std::optional<analysis::SlopeAt> slope;
+    long double x = 0;
 };
 
 // `function` at every X, with the present parameters put in as the plot puts them. Runs under
 // the engine's floating-point settings whatever the caller's are.
+// With an order of 1 or 2, the function's derivative at the nearest number to each X.
 std::vector<TableCell> TableColumn(std::string_view function, const Parameters& parameters,
-                                   std::span<const std::string> x);
+                                   std::span<const std::string> x, int order = 0);
 
 // The value as the calculator page writes it with `precision` digits after the point, or, for
 // an undefined cell, why in words: the engine's message, or the overflow's text.
@@ -66,8 +71,9 @@ struct ValueTable {
     std::vector<std::vector<TableCell>> columns; // one per function, one cell per X
 };
 
+// `orders`, when given, holds each function's derivative's order (0 for the function).
 ValueTable MakeValueTable(std::vector<std::string> x, std::span<const std::string> functions,
-                          const Parameters& parameters);
+                          const Parameters& parameters, std::span<const int> orders = {});
 
 // Every row's texts: with `header`, first "X" and the function texts; then each X and its cells
 // as CellText writes them.

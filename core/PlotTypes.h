@@ -18,6 +18,10 @@ struct PinnedLine {
 // Far more than a picture can tell apart; the pin commands and plot files take no more.
 inline constexpr std::size_t kMaxPinnedLines = 32;
 
+// What a curve draws: its function, or a derivative of another curve of the list, whose text
+// it holds (kept in step with that curve's).
+enum class Derivation : std::uint8_t { None, First, Second };
+
 struct funct1 {
     std::string FunctionText;     // as typed: case and spaces kept
     std::uint32_t CurveColor = 0; // red in the lowest byte
@@ -28,7 +32,20 @@ struct funct1 {
     bool DrawLines = false;
     bool Hidden = false;           // kept in the list, not drawn
     std::vector<PinnedLine> Lines; // pinned to this curve, in the order pinned
+    Derivation Derived = Derivation::None;
+    std::int32_t Source = -1; // a derived curve's source: its index in the list
 };
+
+// The order of a curve's derivative: 0 for the function itself.
+inline int OrderOf(const funct1& f) {
+    return f.Derived == Derivation::First ? 1 : f.Derived == Derivation::Second ? 2 : 0;
+}
+// The curve as lists and legends name it: the text as typed, a derivative as "(text)′".
+inline std::string CurveName(const funct1& f) {
+    if (f.Derived == Derivation::None) return f.FunctionText;
+    return "(" + f.FunctionText +
+           (f.Derived == Derivation::First ? ")\xE2\x80\xB2" : ")\xE2\x80\xB3");
+}
 
 struct ParameterRecord {
     bool Present = false;

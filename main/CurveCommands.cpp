@@ -2,10 +2,14 @@
 
 #include <QDialog>
 
+#include "core/CurveColors.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
+#include "main/Unit1.h"
+#include "plot/Unit4.h"
 #include "plot/Unit5.h"
 #include "plot/Unit6.h"
+#include "ui/Messages.h"
 #include "ui/Placement.h"
 
 void RemoveCurve(std::size_t curve) {
@@ -34,6 +38,24 @@ void RestyleCurve(std::size_t curve) {
     if (!accepted) return;
     Model.Remember(PlotChange::Curves);
     SetStyle(Session, curve, chosen);
+    Model.Changed.Announce(PlotChange::Curves);
+}
+
+void DeriveCurve(std::size_t curve, int order) {
+    if (curve >= Session.Functions().size()) return;
+    CurveStyle style = StyleOf(Session.Functions()[curve]);
+    style.lines = true;
+    // The next of the first fifteen colours (White would not show on the white picture).
+    constexpr std::size_t kShown = 15;
+    std::size_t k = 0;
+    while (k < kShown && kCurveColors[k].value != style.color)
+        ++k;
+    style.color = kCurveColors[(k + 1 + (order - 1) * 2) % kShown].value;
+    if (Session.FunctionCount >= kMaxFunctions)
+        return ShowMessage(
+            QString::fromUtf8(MessageText(Form1->CurrentLanguage(), Message::ListFull)));
+    Model.Remember(PlotChange::Curves);
+    AddDerived(Session, curve, order, style, Form4->ImageWidth());
     Model.Changed.Announce(PlotChange::Curves);
 }
 

@@ -7,4 +7,6 @@
 void RemoveCurve(std::size_t curve);
 void ToggleCurve(std::size_t curve);
 void RestyleCurve(std::size_t curve);
+// A derivative of the curve (order 1 or 2) as a new curve, in the next colour after its own.
+void DeriveCurve(std::size_t curve, int order);
 void UndoPlotChange();

@@ -77,6 +77,8 @@ void CreateWindows() {
     QObject::connect(Form6, &TForm6::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form4, &TForm4::undoRequested, Form1, &UndoPlotChange);
     QObject::connect(Form6, &TForm6::tableRequested, ValueTableWindow, &TableWindow::ShowFor);
+    QObject::connect(Form6, &TForm6::deriveRequested, Form1, &DeriveCurve);
+    QObject::connect(Form4, &TForm4::deriveRequested, Form1, &DeriveCurve);
     QObject::connect(Form4, &TForm4::savePlotRequested, Form1, &SavePlotAs);
     QObject::connect(Form4, &TForm4::openPlotRequested, Form1, &OpenPlotFrom);
     // The play's keys on the plot too, while it has the keys: the navigator, a tool window of

@@ -49,14 +49,25 @@ PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, Quest
     items_.roots = asks[0];
     items_.extrema = asks[1];
     items_.area = asks[2];
+    menu->addSeparator();
+    auto derive = [&](const char* name, int order) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, order] {
+            if (const auto curve = Target()) emit deriveRequested(*curve, order);
+        });
+        return a;
+    };
+    items_.derivative = derive("N15", 1);
+    items_.second = derive("N16", 2);
     // Items disabled for a menu opened away from any curve work again by their keys, and the
     // curve a menu was opened for (the intersections' too, which I opens alone) is forgotten
     // once its item has run.
     auto closed = [this] {
         QTimer::singleShot(0, this, [this] {
             menuTarget_.reset();
-            for (QAction* a :
-                 {items_.roots, items_.extrema, items_.intersections->menuAction(), items_.area})
+            for (QAction* a : {items_.roots, items_.extrema, items_.intersections->menuAction(),
+                               items_.area, items_.derivative, items_.second})
                 a->setEnabled(true);
         });
     };
@@ -82,7 +93,7 @@ void PlotQuestions::PrepareMenu(QPoint pixel) {
     if (menuTarget_) {
         for (std::size_t i = 0; i < functions.size(); ++i) {
             if (i == *menuTarget_ || !IsShownCurve(functions[i], image_->width())) continue;
-            const QString text = QString::fromStdString(functions[i].FunctionText);
+            const QString text = QString::fromStdString(CurveName(functions[i]));
             QAction* other =
                 others->addAction(window_->fontMetrics().elidedText(text, Qt::ElideRight, 300));
             connect(other, &QAction::triggered, this, [this, i] {
@@ -92,6 +103,10 @@ void PlotQuestions::PrepareMenu(QPoint pixel) {
     }
     for (QAction* a : {items_.roots, items_.extrema, items_.area})
         a->setEnabled(menuTarget_.has_value());
+    // A derivative of a derivative is one order more, up to the second.
+    const int order = menuTarget_ ? OrderOf(functions[*menuTarget_]) : 2;
+    items_.derivative->setEnabled(order < 2);
+    items_.second->setEnabled(order == 0);
     others->menuAction()->setEnabled(!others->isEmpty());
 }
 

@@ -25,6 +25,8 @@ public:
         QAction* extrema;     // N7
         QMenu* intersections; // PopupMenu2 (its item N8): the other shown curves
         QAction* area;        // N9
+        QAction* derivative;  // N15: add the curve's f'
+        QAction* second;      // N16: add its f''
     };
     // Adds the items to `menu` of `window`, whose `image` shows the curves.
     PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, QuestionOverlay* overlay);
@@ -37,6 +39,10 @@ public:
     // The questions' keys and the trace's (Tab catches a curve); false for a key that is not
     // theirs.
     bool Key(QKeyEvent* event);
+
+signals:
+    // A derived curve of `curve` (order 1 or 2) asked for from the menu.
+    void deriveRequested(std::size_t curve, int order);
 
 private:
     std::optional<std::size_t> Target();

@@ -40,7 +40,8 @@ std::optional<std::size_t> QuestionOverlay::CurveNear(QPoint pixel) const {
             at = compiled
                      .emplace(std::piecewise_construct, std::forward_as_tuple(curve),
                               std::forward_as_tuple(scene.functions[curve].FunctionText,
-                                                    scene.parameters))
+                                                    scene.parameters,
+                                                    OrderOf(scene.functions[curve])))
                      .first;
         return at->second.At(x);
     };
@@ -108,8 +109,14 @@ Sample QuestionOverlay::ValueAt(long double x) const {
     return trace_.ValueAt(x, Session.Parameters);
 }
 
+QString QuestionOverlay::ValueTextAt(long double x) const {
+    if (!Caught()) return QString();
+    return QStringOf(CurveValueText(language_, trace_.CaughtText(), Session.Parameters,
+                                    trace_.CaughtOrder(), x, Session.Precision));
+}
+
 QString QuestionOverlay::CurveText() const {
-    return Caught() ? QStringOf(trace_.CaughtText())
+    return Caught() ? QStringOf(trace_.CaughtName())
                     : QStringOf(TraceText(language_, TraceWord::NothingCaught));
 }
 
@@ -118,25 +125,33 @@ QString QuestionOverlay::XReadOut() const {
 }
 
 QString QuestionOverlay::ValueReadOut() const {
-    return Caught() ? QStringOf(ValueText(language_, trace_.Marker(), Session.Precision))
-                    : QString();
+    if (!Caught()) return QString();
+    if (trace_.CaughtOrder() > 0) return ValueTextAt(MarkerX());
+    return QStringOf(ValueText(language_, trace_.Marker(), Session.Precision));
 }
 
 bool QuestionOverlay::StillListed(const AskedQuestion& asked) const {
     const std::span<funct1> functions = Session.Functions();
-    auto listed = [&](std::size_t curve, const std::string& text) {
-        return curve < functions.size() && functions[curve].FunctionText == text &&
+    auto listed = [&](std::size_t curve, const std::string& name) {
+        return curve < functions.size() && CurveName(functions[curve]) == name &&
                !functions[curve].Hidden;
     };
-    return listed(asked.curve, asked.curveText) &&
-           (!asked.other || listed(*asked.other, asked.otherText));
+    return listed(asked.curve, asked.curveName) &&
+           (!asked.other || listed(*asked.other, asked.otherName));
 }
 
 void QuestionOverlay::Ask(Question question, std::size_t curve, std::optional<std::size_t> other) {
     const std::span<funct1> functions = Session.Functions();
     if (curve >= functions.size() || (other && *other >= functions.size())) return;
-    asked_ = AskedQuestion{question, curve, other, functions[curve].FunctionText,
-                           other ? functions[*other].FunctionText : std::string()};
+    asked_ = AskedQuestion{question,
+                           curve,
+                           other,
+                           functions[curve].FunctionText,
+                           other ? functions[*other].FunctionText : std::string(),
+                           OrderOf(functions[curve]),
+                           other ? OrderOf(functions[*other]) : 0,
+                           CurveName(functions[curve]),
+                           other ? CurveName(functions[*other]) : std::string()};
     job_.reset();
     result_ = {};
     tint_.clear();
@@ -165,7 +180,7 @@ void QuestionOverlay::Refresh() {
                                                functions[*asked_->other], interval)
                               : SearchRangeFor(Session.View, image_->width(), f, interval);
     AnalysisJob job{asked_->question, asked_->curveText, asked_->otherText, Session.Parameters,
-                    searched_.range};
+                    searched_.range,  asked_->order,     asked_->otherOrder};
     if (job_ && SameJob(*job_, job)) return;
     job_ = job;
     runner_->Start(std::move(job));

@@ -50,6 +50,9 @@ public:
     void CycleCurve(int direction); // Up and Down
     // The caught curve's value at exactly `x` (parameters as drawn).
     Sample ValueAt(long double x) const;
+    // The caught curve's value at exactly `x` as the panel shows it: a derived curve's with
+    // its proven digits or the word for what stands in its way.
+    QString ValueTextAt(long double x) const;
     // The read-out: the caught curve's text, the marker's X and the value there.
     QString CurveText() const;
     QString XReadOut() const;
@@ -106,6 +109,8 @@ private:
         std::optional<std::size_t> other;
         std::string curveText;
         std::string otherText;
+        int order = 0, otherOrder = 0;
+        std::string curveName, otherName; // as listed: a derived curve's differs from its text
     };
 
     TracedScene Scene() const;

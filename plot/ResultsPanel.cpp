@@ -246,8 +246,7 @@ void ResultsPanel::ComputeValueAt() {
         ValueAt->setText(QStringOf(TraceText(language_, TraceWord::NothingCaught)));
         return;
     }
-    ValueAt->setText(
-        QStringOf(::ValueText(language_, overlay_->ValueAt(*typed.x), Session.Precision)));
+    ValueAt->setText(overlay_->ValueTextAt(*typed.x));
 }
 
 QString ResultsPanel::SelectedText() const {

@@ -181,7 +181,9 @@ void TableWindow::ListCurves(std::size_t chosen) {
     CurveList->clear();
     const std::span<funct1> functions = Session.Functions();
     for (std::size_t k = 0; k < functions.size(); ++k) {
-        auto* item = new QListWidgetItem(QStringOf(functions[k].FunctionText), CurveList);
+        auto* item = new QListWidgetItem(QStringOf(CurveName(functions[k])), CurveList);
+        item->setData(Qt::UserRole, QString::fromStdString(functions[k].FunctionText));
+        item->setData(Qt::UserRole + 1, OrderOf(functions[k]));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(k == chosen ? Qt::Checked : Qt::Unchecked);
     }
@@ -204,12 +206,18 @@ bool TableWindow::Compute() {
         ShowMessage(QStringOf(TableXsMessage(xs, language_)));
         return false;
     }
-    std::vector<std::string> functions;
+    std::vector<std::string> functions, names;
+    std::vector<int> orders;
     for (int i = 0; i < CurveList->count(); ++i)
-        if (CurveList->item(i)->checkState() == Qt::Checked)
-            functions.push_back(CurveList->item(i)->text().toStdString());
+        if (const QListWidgetItem* item = CurveList->item(i); item->checkState() == Qt::Checked) {
+            functions.push_back(item->data(Qt::UserRole).toString().toStdString());
+            orders.push_back(item->data(Qt::UserRole + 1).toInt());
+            names.push_back(item->text().toStdString());
+        }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    model_->Reset(MakeValueTable(std::move(xs.x), functions, Session.Parameters));
+    ValueTable table = MakeValueTable(std::move(xs.x), functions, Session.Parameters, orders);
+    table.functions = std::move(names); // the columns as the curves are listed
+    model_->Reset(std::move(table));
     QGuiApplication::restoreOverrideCursor();
     RefreshFormat();
     Table->resizeColumnsToContents();

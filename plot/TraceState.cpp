@@ -3,9 +3,15 @@
 #include "analysis/AnalysisJob.h"
 #include "analysis/Trace.h"
 
+void TraceState::Take(const funct1& f) {
+    caughtName_ = CurveName(f);
+    caughtText_ = f.FunctionText;
+    caughtOrder_ = OrderOf(f);
+}
+
 void TraceState::Catch(std::size_t curve, int column, const TracedScene& scene) {
     caught_ = curve;
-    caughtText_ = scene.functions[curve].FunctionText;
+    Take(scene.functions[curve]);
     column_ = column;
     UpdateMarker(scene);
 }
@@ -22,7 +28,7 @@ long double TraceState::X(const PlotView& view) const {
 
 Sample TraceState::ValueAt(long double x, const Parameters& parameters) const {
     if (!caught_) return {};
-    return ValueOf(caughtText_, parameters, x);
+    return ValueOf(caughtText_, parameters, x, caughtOrder_);
 }
 
 bool TraceState::Follow(int column, const TracedScene& scene) {
@@ -44,7 +50,7 @@ bool TraceState::Cycle(int direction, const TracedScene& scene) {
     const auto next = NextShownCurve(scene.functions, scene.imageWidth, *caught_, direction);
     if (!next) return LetGo();
     caught_ = next;
-    caughtText_ = scene.functions[*next].FunctionText;
+    Take(scene.functions[*next]);
     column_ = StepColumn(scene.functions[*next], scene.imageWidth, column_, 0);
     UpdateMarker(scene);
     return true;
@@ -52,8 +58,7 @@ bool TraceState::Cycle(int direction, const TracedScene& scene) {
 
 bool TraceState::Refresh(const TracedScene& scene) {
     if (!caught_) return false;
-    if (*caught_ >= scene.functions.size() ||
-        scene.functions[*caught_].FunctionText != caughtText_ ||
+    if (*caught_ >= scene.functions.size() || CurveName(scene.functions[*caught_]) != caughtName_ ||
         !IsShownCurve(scene.functions[*caught_], scene.imageWidth)) {
         LetGo();
         return true;

@@ -27,7 +27,10 @@ public:
     // False when nothing was caught.
     bool LetGo();
     std::optional<std::size_t> Caught() const { return caught_; }
+    // The caught curve's name as listed, its function's text and its derivative's order.
+    const std::string& CaughtName() const { return caughtName_; }
     const std::string& CaughtText() const { return caughtText_; }
+    int CaughtOrder() const { return caughtOrder_; }
     int Column() const { return column_; }
     long double X(const PlotView& view) const;
     // The curve's value at the marker, as last followed.
@@ -46,9 +49,11 @@ public:
 
 private:
     void UpdateMarker(const TracedScene& scene);
+    void Take(const funct1& f);
 
     std::optional<std::size_t> caught_;
-    std::string caughtText_;
+    std::string caughtName_, caughtText_;
+    int caughtOrder_ = 0;
     int column_ = 0;
     Sample marker_;
 };

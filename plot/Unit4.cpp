@@ -182,6 +182,9 @@ void TForm4::BuildMenu() {
     N7 = questions_->MenuItems().extrema;
     PopupMenu2 = questions_->MenuItems().intersections;
     N9 = questions_->MenuItems().area;
+    N15 = questions_->MenuItems().derivative;
+    N16 = questions_->MenuItems().second;
+    connect(questions_, &PlotQuestions::deriveRequested, this, &TForm4::deriveRequested);
     BuildLineItems();
 }
 

@@ -85,6 +85,8 @@ public:
     // Lines through the caught curve's marker, pinned to the curve.
     QAction* NTangent; // Pin tangent (T)
     QAction* NNormal;  // Pin normal (N)
+    QAction* N15;      // Derivative f': a derived curve of the caught one
+    QAction* N16;      // Second derivative f''
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.
@@ -164,6 +166,8 @@ signals:
     void savePlotRequested();
     void openPlotRequested();
     void undoRequested();
+    // A derived curve of `curve` (order 1 or 2), which the main window adds.
+    void deriveRequested(std::size_t curve, int order);
     // After every redraw (delivered once the redraw has returned).
     void redrawn();
 

@@ -156,8 +156,8 @@ void TForm6::FillList() {
     hiddenFont.setItalic(true);
     const QColor hiddenColour = palette().color(QPalette::Disabled, QPalette::Text);
     for (std::size_t i = 0; i < functions.size(); ++i) {
-        const QString text = QString::fromStdString(functions[i].FunctionText);
-        if (text.isEmpty()) continue;
+        const QString text = QString::fromStdString(CurveName(functions[i]));
+        if (functions[i].FunctionText.empty()) continue;
         ComboBox1->addItem(text, qulonglong(i));
         if (!functions[i].Hidden) continue;
         // Greyed, and told by name: the entry's own text stays the curve's, so that the box
@@ -218,9 +218,16 @@ std::optional<std::size_t> TForm6::CurrentCurve() const {
 }
 
 void TForm6::EnableCommands() {
-    const bool chosen = CurrentCurve().has_value();
+    const auto curve = CurrentCurve();
+    const bool chosen = curve.has_value();
     for (QAction* a : {N1, N2, N3, N4, N6})
         a->setEnabled(chosen);
+    // A derived curve follows its source: it is edited there. A derivative of it is one order
+    // more, up to the second.
+    const int order = chosen ? OrderOf(Session.Functions()[*curve]) : 2;
+    N1->setEnabled(chosen && order == 0);
+    N7->setEnabled(order < 2);
+    N8->setEnabled(order == 0);
     N5->setEnabled(Model.CanUndo());
 }
 
@@ -240,6 +247,17 @@ void TForm6::BuildListMenu() {
     N3 = item("N3", &TForm6::restyleRequested);
     N4 = item("N4", &TForm6::removeRequested);
     N6 = item("N6", &TForm6::tableRequested);
+    PopupMenu1->addSeparator();
+    auto derive = [this](const char* name, int order) {
+        QAction* a = PopupMenu1->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, order] {
+            if (const auto curve = CurrentCurve()) emit deriveRequested(*curve, order);
+        });
+        return a;
+    };
+    N7 = derive("N7", 1);
+    N8 = derive("N8", 2);
     PopupMenu1->addSeparator();
     N5 = PopupMenu1->addAction(QString());
     N5->setObjectName(QStringLiteral("N5"));

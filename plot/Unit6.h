@@ -54,6 +54,8 @@ public:
     QAction* N3;       // Change style...
     QAction* N4;       // Remove
     QAction* N6;       // Table of values...
+    QAction* N7;       // Derivative f'
+    QAction* N8;       // Second derivative f''
     QAction* N5;       // Undo (Ctrl+Z)
 
 signals:
@@ -65,6 +67,7 @@ signals:
     void hideRequested(std::size_t curve);
     void restyleRequested(std::size_t curve);
     void tableRequested(std::size_t curve);
+    void deriveRequested(std::size_t curve, int order);
     void undoRequested();
 
 protected:

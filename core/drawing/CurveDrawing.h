@@ -52,6 +52,12 @@ inline bool PoleBetween(long double before, long double after, long double scale
     return SignOf(before) * SignOf(after) < 0 && AbsDifference(after, before) > scale;
 }
 
+// Two samples not joined: across a pole, or (a derived curve's) across a change of branch,
+// where its function jumps, has a kink or a pole between the columns.
+inline bool BreakBetween(const Sample& before, const Sample& after, long double scale) {
+    return before.branches != after.branches || PoleBetween(before.value, after.value, scale);
+}
+
 // The points of a redraw's samples, computed as they are walked.
 template <class Samples> struct SampledPoints {
     const Samples& samples;
@@ -61,7 +67,8 @@ template <class Samples> struct SampledPoints {
         return MakePoint(samples.At(curve, column), column, originY, scale, height);
     }
     bool Pole(const Point& before, const Point& after) const {
-        return PoleBetween(before.value, after.value, scale);
+        return BreakBetween(samples.At(curve, before.column), samples.At(curve, after.column),
+                            scale);
     }
 };
 

@@ -519,7 +519,7 @@ void KeptPlot::MakeRow(std::size_t i, DrawnRows& r, std::int64_t k, const RowFra
     std::uint8_t flags = (p.valid ? DrawnRows::kValid : 0) | (p.overflow ? DrawnRows::kEnds : 0);
     if (k > frame.from && !p.overflow) {
         const Sample& before = samples_->At(i, int(k - 1 + frame.originX));
-        if (!before.overflow && PoleBetween(before.value, s.value, frame.scale))
+        if (!before.overflow && BreakBetween(before, s, frame.scale))
             flags |= DrawnRows::kPoleBefore;
     }
     r.ring[std::uint64_t(k) & r.mask] = {p.row, flags};

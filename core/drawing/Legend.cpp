@@ -77,7 +77,7 @@ LegendContent LegendOf(std::span<const funct1> functions, const Parameters& para
     for (const funct1& f : functions)
         if (!f.Hidden)
             content.curves.push_back(
-                {f.FunctionText, f.CurveColor, std::max(f.PenWidth, 1), f.DrawLines});
+                {CurveName(f), f.CurveColor, std::max(f.PenWidth, 1), f.DrawLines});
     std::string values;
     for (std::size_t k = 0; k < kParameterCount; ++k) {
         if (!parameters[k].Present) continue;

@@ -188,8 +188,26 @@ bool ReadLines(Reader& r, const Json& function, const std::string& where,
     return true;
 }
 
-std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
-                                                   const std::string& where) {
+// A derived curve's derivation: its order and its source, an earlier function with its text.
+bool ReadDerivation(Reader& r, const Json& j, const std::string& where,
+                    const std::vector<PlotDocument::Function>& before, PlotDocument::Function& f) {
+    const auto derivative = j.find("derivative");
+    if (derivative == j.end()) return true;
+    const std::string here = where + ".derivative";
+    const auto order = r.Whole(*derivative, "order", here, 1, 2);
+    const auto of = r.Whole(*derivative, "of", here, 0, (long long)before.size() - 1);
+    if (r.problem) return false;
+    const PlotDocument::Function& source = before[std::size_t(*of)];
+    if (source.order != 0 || source.text != f.text)
+        return r.Fail(Message::PlotFileDamaged, here + ".of"), false;
+    f.order = int(*order);
+    f.source = int(*of);
+    return true;
+}
+
+std::optional<PlotDocument::Function>
+ReadFunction(Reader& r, const Json& j, const std::string& where,
+             const std::vector<PlotDocument::Function>& before) {
     PlotDocument::Function f;
     const auto text = r.Text(j, "text", where);
     const auto color = r.Text(j, "color", where);
@@ -214,6 +232,7 @@ std::optional<PlotDocument::Function> ReadFunction(Reader& r, const Json& j,
         f.hidden = hidden->get<bool>();
     }
     if (!ReadLines(r, j, where, f.pinned)) return std::nullopt;
+    if (!ReadDerivation(r, j, where, before, f)) return std::nullopt;
     // The plot page's checks and messages, as Execute gives them.
     PlotFunctionCheck check;
     try {
@@ -358,7 +377,7 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     for (std::size_t i = 1; i <= session.FunctionCount; ++i) {
         const funct1& f = session.FunctionList[i];
         d.functions.push_back({f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval,
-                               f.Hidden, f.Lines});
+                               f.Hidden, f.Lines, OrderOf(f), int(f.Source)});
     }
     d.intervalFrom = session.IntervalFrom;
     d.intervalTo = session.IntervalTo;
@@ -392,12 +411,16 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.Precision = std::uint8_t(d.precision);
     session.Legend = d.legend;
     session.Animation = d.animation;
-    for (const PlotDocument::Function& f : d.functions)
-        if (const auto added = AddFunction(session, f.text, CheckPlotFunction(f.text),
-                                           {f.color, f.penWidth, f.lines}, f.onInterval, width)) {
-            SetHidden(session, *added, f.hidden);
-            session.Functions()[*added].Lines = f.pinned;
-        }
+    for (const PlotDocument::Function& f : d.functions) {
+        const CurveStyle style{f.color, f.penWidth, f.lines};
+        const auto added = f.order != 0
+                               ? AddDerived(session, std::size_t(f.source), f.order, style, width)
+                               : AddFunction(session, f.text, CheckPlotFunction(f.text), style,
+                                             f.onInterval, width);
+        if (!added) continue;
+        SetHidden(session, *added, f.hidden);
+        session.Functions()[*added].Lines = f.pinned;
+    }
     session.ParameterRowCount = PresentCount(session.Parameters);
 }
 
@@ -407,13 +430,12 @@ std::string WritePlotDocument(const PlotDocument& d) {
     root["version"] = kPlotFormatVersion;
     Json functions = Json::array();
     for (const PlotDocument::Function& f : d.functions) {
-        functions.push_back({{"text", f.text},
-                             {"color", ColorName(f.color)},
-                             {"width", f.penWidth},
-                             {"style", f.lines ? "lines" : "points"},
-                             {"interval", f.onInterval},
-                             {"hidden", f.hidden}});
-        if (!f.pinned.empty()) functions.back()["lines"] = LinesJson(f.pinned);
+        Json function = {{"text", f.text},           {"color", ColorName(f.color)},
+                         {"width", f.penWidth},      {"style", f.lines ? "lines" : "points"},
+                         {"interval", f.onInterval}, {"hidden", f.hidden}};
+        if (f.order != 0) function["derivative"] = {{"of", f.source}, {"order", f.order}};
+        if (!f.pinned.empty()) function["lines"] = LinesJson(f.pinned);
+        functions.push_back(std::move(function));
     }
     root["functions"] = std::move(functions);
     root["interval"] = {{"from", d.intervalFrom}, {"to", d.intervalTo}};
@@ -485,7 +507,8 @@ PlotDocumentReading ReadPlotDocument(std::string_view bytes) {
         else if (functions->size() > std::size_t(kMaxFunctions))
             r.Fail(Message::PlotFileTooManyFunctions, {});
         for (std::size_t i = 0; !r.problem && i < functions->size(); ++i)
-            if (auto f = ReadFunction(r, (*functions)[i], "functions[" + std::to_string(i) + "]"))
+            if (auto f = ReadFunction(r, (*functions)[i], "functions[" + std::to_string(i) + "]",
+                                      d.functions))
                 d.functions.push_back(std::move(*f));
     }
     if (const Json* interval = r.Field(root, "interval", "")) {

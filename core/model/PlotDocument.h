@@ -36,6 +36,11 @@ struct PlotDocument {
         bool onInterval = false;
         bool hidden = false;
         std::vector<PinnedLine> pinned; // files from before pinned lines have none
+        // A derived curve: the order of its derivative and its source's place in the list
+        // (earlier, a function). Files from before derived curves have none; a reader that
+        // knows none draws the source's function again.
+        int order = 0;
+        int source = -1;
     };
     struct Parameter {
         bool present = false;

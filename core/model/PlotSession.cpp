@@ -61,12 +61,49 @@ funct1& Record(PlotSession& s, std::size_t index) {
 }
 } // namespace
 
+std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, int order,
+                                      const CurveStyle& style, int imageWidth) {
+    if (!Valid(session, source) || session.FunctionCount >= kMaxFunctions) return std::nullopt;
+    const funct1 from = Record(session, source);
+    const int total = order + OrderOf(from);
+    if (order < 1 || total > 2) return std::nullopt;
+    funct1& record = session.FunctionList[++session.FunctionCount];
+    record = funct1{};
+    record.FunctionText = from.FunctionText;
+    record.OnInterval = from.OnInterval;
+    record.CurveColor = style.color;
+    record.PenWidth = style.penWidth;
+    // A derivative's jumps are not joined by its lines (its samples' branches), so it may
+    // always be drawn with them.
+    record.DrawLines = style.lines;
+    record.Derived = total == 1 ? Derivation::First : Derivation::Second;
+    record.Source = from.Derived == Derivation::None ? std::int32_t(source) : from.Source;
+    ComputeSpan(record, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+    return std::size_t(session.FunctionCount - 1);
+}
+
+std::size_t DerivedCount(const PlotSession& session, std::size_t index) {
+    std::size_t count = 0;
+    for (std::size_t i = 1; i <= session.FunctionCount; ++i)
+        count += session.FunctionList[i].Derived != Derivation::None &&
+                 session.FunctionList[i].Source == std::int32_t(index);
+    return count;
+}
+
 bool RemoveFunction(PlotSession& session, std::size_t index) {
     if (!Valid(session, index)) return false;
-    auto first = session.FunctionList.begin() + std::ptrdiff_t(index) + 1;
-    std::move(first + 1, session.FunctionList.begin() + session.FunctionCount + 1, first);
-    session.FunctionList[session.FunctionCount] = funct1{};
-    --session.FunctionCount;
+    // The curve and those derived from it go; the sources of the rest are renumbered.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < session.FunctionCount; ++i) {
+        funct1 f = Record(session, i);
+        if (i == index || (f.Derived != Derivation::None && f.Source == std::int32_t(index)))
+            continue;
+        if (f.Derived != Derivation::None && f.Source > std::int32_t(index)) --f.Source;
+        Record(session, kept++) = std::move(f);
+    }
+    for (std::size_t i = kept; i < session.FunctionCount; ++i)
+        Record(session, i) = funct1{};
+    session.FunctionCount = std::uint8_t(kept);
     return true; // the parameters stay present: their rows are never taken away
 }
 
@@ -85,8 +122,9 @@ bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style) 
     funct1& f = Record(session, index);
     f.CurveColor = style.color;
     f.PenWidth = style.penWidth;
-    // A function that jumps stays points.
-    f.DrawLines = style.lines && !CheckPlotFunction(f.FunctionText).alwaysPoints;
+    // A function that jumps stays points; its derivatives' lines break at its jumps.
+    f.DrawLines = style.lines && (f.Derived != Derivation::None ||
+                                  !CheckPlotFunction(f.FunctionText).alwaysPoints);
     return true;
 }
 
@@ -95,7 +133,16 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
                      int imageWidth) {
     if (!Valid(session, index)) return false;
     funct1& f = Record(session, index);
+    f.Derived = Derivation::None;
+    f.Source = -1;
     Fill(session, f, std::move(text), check, style.value_or(StyleOf(f)), imageWidth);
+    for (std::size_t i = 0; i < session.FunctionCount; ++i) {
+        funct1& d = Record(session, i);
+        if (d.Derived == Derivation::None || d.Source != std::int32_t(index)) continue;
+        d.FunctionText = f.FunctionText;
+        d.OnInterval = f.OnInterval;
+        ComputeSpan(d, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+    }
     return true;
 }
 

@@ -63,16 +63,26 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
                                        const PlotFunctionCheck& check, const CurveStyle& style,
                                        bool onInterval, int imageWidth);
 
+// A derivative of curve `source` (of order 1 or 2; of a derived curve, one order more of its
+// source) as the last record, with its source's text and interval and its own style. Nothing
+// when the list is full, the index is past it or the order would pass 2.
+std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, int order,
+                                      const CurveStyle& style, int imageWidth);
+
 // The clear command: no functions, every parameter absent at 0 and its box "0".
 void ClearFunctions(PlotSession& session);
 
 // One curve at a time (index into Functions()); each returns false for an index past the list.
+// A curve removed takes its derived curves with it.
 bool RemoveFunction(PlotSession& session, std::size_t index);
+// How many curves are derived from curve `index`.
+std::size_t DerivedCount(const PlotSession& session, std::size_t index);
 bool SetHidden(PlotSession& session, std::size_t index, bool hidden);
 bool SetStyle(PlotSession& session, std::size_t index, const CurveStyle& style);
 CurveStyle StyleOf(const funct1& f);
 // An edited function in place of curve `index`: its text and what it needs, keeping the curve's
-// place (and its style when `style` is nothing).
+// place (and its style when `style` is nothing). Its derived curves follow the new text; a
+// derived curve edited becomes a function of its own.
 bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
                      const PlotFunctionCheck& check, std::optional<CurveStyle> style,
                      int imageWidth);

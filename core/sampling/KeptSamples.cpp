@@ -71,7 +71,12 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
         curves_[i].needs = 0;
         if (functions[i].Hidden) continue;
         texts[i].emplace(functions[i].FunctionText, parameters);
-        Plan(i, functions[i], texts[i]->Key(), pixelsPerUnit);
+        Plan(i, functions[i], SampleKey(functions[i], *texts[i]), pixelsPerUnit);
+        Curve& c = curves_[i];
+        if (functions[i].Derived == Derivation::None)
+            c.derived.reset();
+        else if (!c.kept || !c.derived)
+            c.derived = std::make_shared<const DerivedPrograms>(*texts[i], OrderOf(functions[i]));
     }
     // The columns to compute, as runs that do not overlap.
     runs_.clear();
@@ -103,8 +108,9 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
         std::vector<std::size_t> computed(parts, 0);
         auto part = [&](unsigned p) {
             const DefaultFloatEnvironment floatEnvironment; // each thread has its own settings
-            computed[p] = ComputePart(columns * p / parts, columns * (p + 1) / parts, functions,
-                                      parameters, pixelsPerUnit, batches_[p], texts_[p]);
+            computed[p] =
+                ComputePart(columns * p / parts, columns * (p + 1) / parts, functions, parameters,
+                            pixelsPerUnit, batches_[p], texts_[p], scratch_[p]);
         };
         if (parts > 1)
             workers->Run(part);
@@ -124,7 +130,7 @@ void KeptSamples::Compile(std::span<const std::optional<SampleText>> texts, unsi
     };
     bool reuse = !batches_.empty();
     for (const Curve& c : curves_)
-        if (c.needs > 0 && !inBatch(c.key)) reuse = false;
+        if (c.needs > 0 && !c.derived && !inBatch(c.key)) reuse = false;
     if (!reuse) {
         // The programs of the curves to compute now; a pan after a slider step compiles every
         // curve once, and the pans after it reuse them.
@@ -132,7 +138,7 @@ void KeptSamples::Compile(std::span<const std::optional<SampleText>> texts, unsi
         batchPrograms_.clear();
         batches_.assign(1, ExpressionBatch());
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            if (curves_[i].needs == 0 || inBatch(curves_[i].key)) continue;
+            if (curves_[i].needs == 0 || curves_[i].derived || inBatch(curves_[i].key)) continue;
             batchKeys_.push_back(curves_[i].key);
             batchPrograms_.push_back(texts[i]->AddTo(batches_[0]));
         }
@@ -143,8 +149,14 @@ void KeptSamples::Compile(std::span<const std::optional<SampleText>> texts, unsi
         texts_[p].clear(); // made again when a column needs them: the parameters may have moved
         texts_[p].resize(curves_.size());
     }
+    std::size_t registers = 0;
+    for (const Curve& c : curves_)
+        if (c.needs > 0 && c.derived) registers = std::max(registers, c.derived->registers);
+    scratch_.resize(std::max<std::size_t>(scratch_.size(), parts));
+    for (unsigned p = 0; p < parts; ++p)
+        if (scratch_[p].size() < registers) scratch_[p].resize(registers);
     for (Curve& c : curves_) {
-        if (c.needs == 0) continue;
+        if (c.needs == 0 || c.derived) continue;
         const auto at = std::find(batchKeys_.begin(), batchKeys_.end(), c.key);
         c.programs = batchPrograms_[std::size_t(at - batchKeys_.begin())];
     }
@@ -154,7 +166,8 @@ std::size_t KeptSamples::ComputePart(std::size_t begin, std::size_t end,
                                      std::span<const funct1> functions,
                                      const Parameters& parameters, std::int32_t pixelsPerUnit,
                                      ExpressionBatch& batch,
-                                     std::vector<std::optional<SampleText>>& texts) {
+                                     std::vector<std::optional<SampleText>>& texts,
+                                     std::span<Jet> scratch) {
     Evaluator evaluator;
     std::size_t computed = 0;
     // The run that holds the begin-th column.
@@ -178,8 +191,10 @@ std::size_t KeptSamples::ComputePart(std::size_t begin, std::size_t end,
             Curve& curve = curves_[n];
             if (curve.needs == 0 || !curve.Needs(k)) continue;
             Sample& s = curve.ring[std::uint64_t(k) & curve.mask];
-            s = SampleAt(c, {functions[n].FunctionText, parameters, curve.programs, texts[n]},
-                         batch, evaluator);
+            s = curve.derived
+                    ? DerivedSampleAt(c, *curve.derived, scratch)
+                    : SampleAt(c, {functions[n].FunctionText, parameters, curve.programs, texts[n]},
+                               batch, evaluator);
             ++computed;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +59,7 @@ private:
         std::array<std::int64_t, 2> needFrom{}, needTo{};
         int needs = 0;
         CurvePrograms programs;
+        std::shared_ptr<const DerivedPrograms> derived; // a derived curve's, made with its key
         bool Needs(std::int64_t k) const {
             for (int i = 0; i < needs; ++i)
                 if (k >= needFrom[i] && k <= needTo[i]) return true;
@@ -72,7 +74,8 @@ private:
     void Compile(std::span<const std::optional<SampleText>> texts, unsigned parts);
     std::size_t ComputePart(std::size_t begin, std::size_t end, std::span<const funct1> functions,
                             const Parameters& parameters, std::int32_t pixelsPerUnit,
-                            ExpressionBatch& batch, std::vector<std::optional<SampleText>>& texts);
+                            ExpressionBatch& batch, std::vector<std::optional<SampleText>>& texts,
+                            std::span<Jet> scratch);
 
     std::vector<Curve> curves_;
     std::int64_t originX_ = 0;
@@ -83,5 +86,6 @@ private:
     std::vector<CurvePrograms> batchPrograms_;
     std::vector<ExpressionBatch> batches_;
     std::vector<std::vector<std::optional<SampleText>>> texts_; // per thread
+    std::vector<std::vector<Jet>> scratch_;                     // per thread, for derived curves
     std::size_t computed_ = 0;
 };

@@ -49,6 +49,38 @@ Sample SampleAt(const SampleColumns::Column& c, const CurveSource& curve, Expres
     return s;
 }
 
+DerivedPrograms::DerivedPrograms(const SampleText& text, int order_) : order(order_) {
+    auto compiled = text.Programs();
+    for (std::size_t k = 0; k < 2; ++k)
+        if (compiled[k]) {
+            programs[k].emplace(*compiled[k], k == 1);
+            registers = std::max(registers, programs[k]->RegisterCount());
+        }
+}
+
+Sample DerivedSampleAt(const SampleColumns::Column& c, const DerivedPrograms& p,
+                       std::span<Jet> scratch) {
+    Sample s;
+    const bool negative = c.x < 0;
+    const std::optional<DerivativeProgram>& program = p.programs[negative];
+    if (!program) {
+        s.error = DerivativeProgram::kNoDerivative;
+        return s;
+    }
+    const DerivativeProgram::Result r = program->Run(negative ? -c.x : c.x, p.order, scratch);
+    s.value = r.value;
+    s.error = r.error;
+    s.branches = r.branches;
+    s.compiled = true;
+    return s;
+}
+
+std::string SampleKey(const funct1& f, const SampleText& text) {
+    std::string key = text.Key();
+    if (f.Derived != Derivation::None) key += "\x02" + std::to_string(OrderOf(f));
+    return key;
+}
+
 FunctionSampler::FunctionSampler(std::string_view functionText, const Parameters& parameters)
     : functionText_(functionText), parameters_(parameters),
       programs_(SampleText(functionText, parameters).AddTo(batch_)) {}
@@ -74,7 +106,7 @@ int Last(const funct1& f) {
 RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters& parameters,
                              std::int32_t pixelsPerUnit, std::int64_t originX, Workers* workers)
     : functions_(functions), parameters_(parameters), programs_(functions.size()),
-      samples_(functions.size()), first_(functions.size()) {
+      derived_(functions.size()), samples_(functions.size()), first_(functions.size()) {
     ExpressionBatch batch;
     // The columns of the shown curves; none shown leaves from > to.
     int from = std::numeric_limits<int>::max(), to = std::numeric_limits<int>::min();
@@ -85,7 +117,13 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
         samples_[k].resize(std::size_t(Last(f) - f.FirstColumn + 1));
         from = std::min(from, f.FirstColumn);
         to = std::max(to, Last(f));
-        programs_[k] = SampleText(f.FunctionText, parameters).AddTo(batch);
+        const SampleText text(f.FunctionText, parameters);
+        if (f.Derived != Derivation::None) {
+            derived_[k].emplace(text, OrderOf(f));
+            registers_ = std::max(registers_, derived_[k]->registers);
+        } else {
+            programs_[k] = text.AddTo(batch);
+        }
     }
     if (from > to) return;
     const SampleColumns columns(pixelsPerUnit, originX, from, to);
@@ -112,6 +150,7 @@ std::size_t RedrawSamples::ComputePart(int begin, int end, const SampleColumns& 
     const std::size_t n = functions_.size();
     Evaluator evaluator;
     std::vector<std::optional<SampleText>> texts(n);
+    std::vector<Jet> scratch(registers_);
     std::size_t compiled = 0;
     for (int column = begin; column < end; ++column) {
         const SampleColumns::Column& c = columns.At(column);
@@ -120,8 +159,9 @@ std::size_t RedrawSamples::ComputePart(int begin, int end, const SampleColumns& 
             const funct1& f = functions_[k];
             if (f.Hidden || column < f.FirstColumn || column > Last(f)) continue;
             Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
-            s = SampleAt(c, {f.FunctionText, parameters_, programs_[k], texts[k]}, batch,
-                         evaluator);
+            s = derived_[k] ? DerivedSampleAt(c, *derived_[k], scratch)
+                            : SampleAt(c, {f.FunctionText, parameters_, programs_[k], texts[k]},
+                                       batch, evaluator);
             compiled += s.compiled;
         }
     }

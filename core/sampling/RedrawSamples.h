@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/PlotTypes.h"
 #include "core/sampling/SampleText.h"
 #include "engine/CompiledExpression.h"
+#include "engine/DerivativeProgram.h"
 #include "engine/Unit2.h"
 
 class Workers;
@@ -46,6 +48,9 @@ struct Sample {
     std::int32_t error = 0;
     bool overflow = false;
     bool compiled = false; // taken through a compiled program
+    // A derived curve's branches taken (engine/DerivativeProgram.h): columns whose branches
+    // differ are not joined. Always 0 for a curve of a function.
+    std::uint32_t branches = 0;
 };
 
 // A curve's numbers of its two programs in a batch (for a non-negative and a negative X text);
@@ -67,6 +72,23 @@ struct CurveSource {
 // settings, which the caller puts in place.
 Sample SampleAt(const SampleColumns::Column& column, const CurveSource& curve,
                 ExpressionBatch& batch, Evaluator& evaluator);
+
+// What a derived curve is sampled with: the derivative programs of its source's two programs
+// (none where only the text path has the text's results: then it is undefined everywhere).
+struct DerivedPrograms {
+    std::array<std::optional<DerivativeProgram>, 2> programs;
+    int order = 1;
+    std::size_t registers = 0; // the scratch a run needs
+    DerivedPrograms(const SampleText& text, int order);
+};
+
+// A derived curve's sample at the column's X unrounded, through the program for X's sign;
+// its error is DerivativeProgram's. `scratch` holds at least `programs.registers` jets.
+Sample DerivedSampleAt(const SampleColumns::Column& column, const DerivedPrograms& programs,
+                       std::span<Jet> scratch);
+
+// The key of a curve's samples: its text's, and the order of its derivative.
+std::string SampleKey(const funct1& f, const SampleText& text);
 
 // One function's samples alone, column by column (tests and benchmarks): the same choice as a
 // redraw makes, with a batch of its own.
@@ -113,6 +135,8 @@ private:
     std::span<const funct1> functions_;
     const Parameters& parameters_;
     std::vector<CurvePrograms> programs_;
+    std::vector<std::optional<DerivedPrograms>> derived_;
+    std::size_t registers_ = 0; // the most any derived curve's run needs
     std::vector<std::vector<Sample>> samples_;
     std::vector<int> first_;
     std::size_t compiled_ = 0;
