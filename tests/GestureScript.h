@@ -39,6 +39,8 @@ struct GestureScene {
         f.PenWidth = 1 + n % 4;
         f.DrawLines = n % 5 != 3;
         f.OnInterval = n % 6 == 4;
+        // Later curves are now and then a derivative of their function, with its breaks.
+        if (n >= 14 && n % 3 == 0) f.Derived = n % 2 != 0 ? Derivation::First : Derivation::Second;
         functions.push_back(f);
     }
 

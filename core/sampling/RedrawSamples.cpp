@@ -67,7 +67,7 @@ Sample DerivedSampleAt(const SampleColumns::Column& c, const DerivedPrograms& p,
         s.error = DerivativeProgram::kNoDerivative;
         return s;
     }
-    const DerivativeProgram::Result r = program->Run(negative ? -c.x : c.x, p.order, scratch);
+    const DerivativeProgram::Result r = program->Run(c.x, p.order, scratch);
     s.value = r.value;
     s.error = r.error;
     s.branches = r.branches;

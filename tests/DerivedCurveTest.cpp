@@ -1,0 +1,301 @@
+// Derived curves: the drawn samples of f' and f'' against known answers, the words and digits
+// they are shown with, their breaks in the drawing (no line across a jump, a kink or a pole),
+// the list that keeps them with their source, undo and plot files, and the roots of f' (f's
+// critical points) against a 113-bit reference on random functions.
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "QuadReference.h"
+#include "RandomFunctions.h"
+#include "RecordingCanvas.h"
+#include "analysis/AnalysisJob.h"
+#include "analysis/CurveFunction.h"
+#include "analysis/Zeros.h"
+#include "core/drawing/PlotDriver.h"
+#include "core/model/PlotDocument.h"
+#include "core/model/Undo.h"
+#include "engine/FloatEnvironment.h"
+#include "engine/NumberText.h"
+
+namespace {
+
+using Quad = QuadReference::Quad;
+
+Parameters Params() {
+    Parameters p{};
+    p[0] = {true, 2.5L};
+    p[1] = {true, -1.75L};
+    return p;
+}
+
+// Half a unit of a shown number's last digit, and the number.
+struct Shown {
+    long double value;
+    long double halfUnit;
+};
+Shown ReadShown(const std::string& text) {
+    const std::size_t e = text.find('E'); // "1.4142E+40"
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+    if (point != std::string::npos) {
+        exponent -= int(mantissa.size() - point - 1);
+    } else if (e == std::string::npos) {
+        // A whole number's trailing zeros only hold its place.
+        for (std::size_t k = mantissa.size(); k > 1 && mantissa[k - 1] == '0'; --k)
+            ++exponent;
+    }
+    return {std::strtold(text.c_str(), nullptr), powl(10, exponent) / 2};
+}
+
+// The drawn samples and the shown text of a derivative at chosen X, with known answers: the
+// samples close to the 30-digit value, the text holding it to its last digit, or the words
+// where there is no derivative (and no sample).
+TEST(DerivedCurve, KnownAnswersDrawnAndShown) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const struct {
+        const char* function;
+        int order;
+        long double x;
+        const char* reference; // 30 digits; empty where the derivative is undefined
+        const char* shown;     // the English text where it is a word
+    } cases[] = {
+        {"X^3", 1, 2, "12", nullptr},
+        {"Sin(X)", 1, 1, "0.540302305868139717400936607443", nullptr},
+        {"Exp(X)", 1, 0.5L, "1.64872127070012814684865078781", nullptr},
+        {"Ln(X)", 1, 3, "0.333333333333333333333333333333", nullptr},
+        {"A*Sin(X)", 1, 1, "1.35075576467034929350234151861", nullptr}, // A = 2.5
+        {"Sin(B*X)", 1, 0.3L, "-1.51431689784014724697568144439", nullptr},
+        {"Tg(X)", 1, 1, "3.42551882081475976094167893354", nullptr},
+        {"X^4", 2, 1, "12", nullptr},
+        {"Sin(X)", 2, 1, "-0.84147098480789650665250232163", nullptr},
+        {"Sin(PI*X)", 1, 0.25L, "2.22144146908073196296088660712", nullptr}, // PI 3.1415926536
+        {"-X^2", 1, 3, "6", nullptr}, // the sign binds tighter than the power
+        {"Abs(X)", 1, 0, "", "kink at 0 -1 1"},
+        {"Int(X)", 1, 1, "", "jump at 1"},
+        {"Frac(X)", 1, -2, "", "jump at -2"},
+        {"1/(X-1)", 1, 1, "", "Error: division by zero"},
+        {"1/(X-1)", 1, 1.00001L, "", "Error: division by zero"},
+        {"Sqrt(X)", 1, 0, "", "end of domain at 0"},
+        {"ASin(X)", 1, 1, "", "end of domain at 1"},
+        {"Sqrt(X)", 2, 0, "", "end of domain at 0"},
+    };
+    const Parameters parameters = Params();
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.function) + " order " + std::to_string(c.order);
+        CurveFunction f(c.function, parameters, c.order);
+        const Sample s = f.At(c.x);
+        const std::string text =
+            CurveValueText(Language::English, c.function, parameters, c.order, c.x, 2);
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(s.error != 0 || s.overflow) << where << ": " << FormatFixed(s.value, 0, 20);
+            EXPECT_EQ(text, c.shown) << where;
+            continue;
+        }
+        const long double reference = std::strtold(c.reference, nullptr);
+        ASSERT_EQ(s.error, 0) << where;
+        EXPECT_LE(fabsl(s.value - reference), 0x1p-56L * fmaxl(1, fabsl(reference))) << where;
+        const Shown shown = ReadShown(text);
+        EXPECT_LE(fabsl(shown.value - reference), shown.halfUnit * (1 + 1e-15L))
+            << where << ": " << text;
+        // Every digit up to the 14th of the value is proven (an exact whole one ends sooner).
+        if (shown.value != reference)
+            EXPECT_LE(shown.halfUnit, 1e-13L * fmaxl(1, fabsl(reference))) << where << ": " << text;
+    }
+}
+
+// A derived curve's segments, drawn as the plot draws it: none joins two columns that lie
+// either side of `x`.
+std::vector<Segment> DerivedSegments(const char* function, int order, const PlotView& view,
+                                     int width, int height) {
+    const DefaultFloatEnvironment floatEnvironment;
+    funct1 f;
+    f.FunctionText = function;
+    f.CurveColor = Rgb(255, 0, 0);
+    f.PenWidth = 1;
+    f.DrawLines = true;
+    f.Derived = order == 1 ? Derivation::First : Derivation::Second;
+    std::vector<funct1> functions{f};
+    RecordingCanvas canvas(width, height);
+    RedrawPlot(canvas, view, functions, Params(), {"-5", "5"});
+    return canvas.InColor(Rgb(255, 0, 0));
+}
+
+TEST(DerivedCurve, NoLineAcrossAJumpAKinkOrAPole) {
+    const int width = 400, height = 300;
+    const struct {
+        const char* function;
+        int order;
+        long double at;  // where f jumps, kinks, has its pole or its domain's end
+        bool leftDrawn;  // the curve is drawn on the left of it
+        long double ppu; // pixels per unit
+    } cases[] = {
+        {"Int(X)", 1, 1, true, 50},
+        {"Int(X)", 1, 1, true, 37}, // the jump between two columns
+        {"Frac(2*X)", 2, 0.5L, true, 41},
+        {"1/(X-1)", 1, 1, true, 50},
+        {"1/(X-1)", 1, 1, true, 37},
+        {"1/(X-1)", 2, 1, true, 43},
+        {"Abs(X-1)", 1, 1, true, 37},
+        {"Tg(X)", 1, 1.5707963267948966L, true, 37},
+        {"Sqrt(X)", 1, 0, false, 50},
+        {"Sqrt(X-1)", 2, 1, false, 37},
+    };
+    for (const auto& c : cases) {
+        const PlotView view{std::int32_t(c.ppu), 150, 150};
+        const std::vector<Segment> segments =
+            DerivedSegments(c.function, c.order, view, width, height);
+        const std::string where = std::string(c.function) + " order " + std::to_string(c.order) +
+                                  " at " + std::to_string(int(c.ppu));
+        ASSERT_FALSE(segments.empty()) << where;
+        const long double column = view.OriginX + c.at * c.ppu;
+        bool left = false, right = false;
+        for (const Segment& s : segments) {
+            const int a = std::min(s.x1, s.x2), b = std::max(s.x1, s.x2);
+            // Nor to the break's own column, where it falls on one.
+            EXPECT_FALSE(a <= column && b >= column) << where << ": " << a << "-" << b;
+            left |= b < column;
+            right |= a > column;
+        }
+        EXPECT_EQ(left, c.leftDrawn) << where;
+        EXPECT_TRUE(right) << where;
+    }
+}
+
+// The list keeps a derived curve with its source: removed with it in one undo step, renumbered
+// when a curve before goes, edited along with it, and saved as a derivation that opens again;
+// a file from before derived curves opens as before.
+TEST(DerivedCurve, KeptWithItsSourceThroughUndoAndFiles) {
+    PlotSession s;
+    ViewReset(s.View, 800, 600);
+    auto add = [&s](const char* text) {
+        return *AddFunction(s, text, CheckPlotFunction(text), {Rgb(0, 0, 0), 1, true}, false, 800);
+    };
+    add("X^2");
+    const std::size_t sine = add("A*Sin(X)");
+    const CurveStyle red{Rgb(255, 0, 0), 2, true};
+    const auto first = AddDerived(s, sine, 1, red, 800);
+    ASSERT_TRUE(first);
+    const auto second = AddDerived(s, *first, 1, red, 800); // f' of f': f''
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(AddDerived(s, *second, 1, red, 800)); // no third derivative
+    EXPECT_FALSE(AddDerived(s, 9, 1, red, 800));
+    const std::span<funct1> list = s.Functions();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(CurveName(list[2]), "(A*Sin(X))\u2032");
+    EXPECT_EQ(CurveName(list[3]), "(A*Sin(X))\u2033");
+    EXPECT_EQ(list[3].Source, std::int32_t(sine));
+    EXPECT_EQ(list[3].Derived, Derivation::Second);
+    EXPECT_EQ(DerivedCount(s, sine), 2u);
+    EXPECT_TRUE(list[2].DrawLines);
+
+    // Saved and opened: the same list, derivations included.
+    const std::string file = WritePlotDocument(DocumentOf(s, 800, 600, s.Boxes, "1"));
+    PlotDocumentReading reading = ReadPlotDocument(file);
+    ASSERT_TRUE(reading.document) << ProblemText(Language::English, *reading.problem);
+    PlotSession opened;
+    ApplyDocument(*reading.document, opened, 800, 600);
+    ASSERT_EQ(opened.FunctionCount, s.FunctionCount);
+    for (std::size_t i = 1; i <= s.FunctionCount; ++i) {
+        EXPECT_EQ(CurveName(opened.FunctionList[i]), CurveName(s.FunctionList[i]));
+        EXPECT_EQ(opened.FunctionList[i].Source, s.FunctionList[i].Source);
+        EXPECT_EQ(opened.FunctionList[i].CurveColor, s.FunctionList[i].CurveColor);
+    }
+    EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 800, 600, opened.Boxes, "1")), file);
+
+    // A file without derivations (an older one) opens as it did: its curves all functions.
+    PlotSession plain;
+    std::string stripped = file;
+    for (std::size_t at; (at = stripped.find(",\n      \"derivative\"")) != std::string::npos;)
+        stripped.erase(at, stripped.find('}', at) + 1 - at);
+    reading = ReadPlotDocument(stripped);
+    ASSERT_TRUE(reading.document) << stripped;
+    ApplyDocument(*reading.document, plain, 800, 600);
+    ASSERT_EQ(plain.FunctionCount, 4);
+    for (const funct1& f : plain.Functions())
+        EXPECT_EQ(f.Derived, Derivation::None);
+
+    // A derivation that names a later curve, itself, a derived curve or another text: refused.
+    for (const char* bad : {"\"of\": 3", "\"of\": 2", "\"of\": -1", "\"of\": 1.5"}) {
+        std::string damaged = file;
+        const std::size_t at = damaged.rfind("\"of\": 1");
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, 7, bad);
+        EXPECT_FALSE(ReadPlotDocument(damaged).document) << bad;
+    }
+    std::string otherText = file;
+    otherText.replace(otherText.rfind("\"A*Sin(X)\""), 10, "\"A*Cos(X)\"");
+    EXPECT_FALSE(ReadPlotDocument(otherText).document);
+    std::string badOrder = file;
+    badOrder.replace(badOrder.rfind("\"order\": 2"), 10, "\"order\": 3");
+    EXPECT_FALSE(ReadPlotDocument(badOrder).document);
+
+    // Editing the source: its derived curves follow the new text.
+    ASSERT_TRUE(
+        ReplaceFunction(s, sine, "A*Cos(X)", CheckPlotFunction("A*Cos(X)"), std::nullopt, 800));
+    EXPECT_EQ(CurveName(s.Functions()[3]), "(A*Cos(X))\u2033");
+
+    // Removing the source takes its derived curves along, and one undo brings all back.
+    UndoStack undo;
+    undo.Push(SnapshotOf(s));
+    ASSERT_TRUE(RemoveFunction(s, sine));
+    ASSERT_EQ(s.FunctionCount, 1);
+    EXPECT_EQ(s.Functions()[0].FunctionText, "X^2");
+    Restore(s, *undo.Pop());
+    ASSERT_EQ(s.FunctionCount, 4);
+    EXPECT_EQ(CurveName(s.Functions()[2]), "(A*Cos(X))\u2032");
+
+    // A curve before the source removed: the derived curves' source is renumbered.
+    ASSERT_TRUE(RemoveFunction(s, 0));
+    ASSERT_EQ(s.FunctionCount, 3);
+    EXPECT_EQ(s.Functions()[1].Source, 0);
+    EXPECT_EQ(s.Functions()[2].Source, 0);
+    // A derived curve removed alone leaves its source.
+    ASSERT_TRUE(RemoveFunction(s, 1));
+    ASSERT_EQ(s.FunctionCount, 2);
+    EXPECT_EQ(CurveName(s.Functions()[1]), "(A*Cos(X))\u2033");
+}
+
+// The roots of f' are f's critical points: on random functions, every root shown has f'
+// change sign within half a unit of its digits, by a 113-bit difference quotient of the same
+// program.
+TEST(DerivedCurve, RootsOfTheDerivativeHoldToTheReference) {
+    const DefaultFloatEnvironment floatEnvironment;
+    Functions functions(2028);
+    std::mt19937_64 rng(28);
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = functions.Whole();
+        const Parameters parameters = RandomParameters(rng, false);
+        const QuadReference reference(text, parameters);
+        if (!reference.Usable()) continue;
+        CurveFunction f(text, parameters, 1);
+        const AnalysisResult result = FindRoots(f, {-4, 4, 400}, {});
+        for (const Finding& root : result.findings) {
+            if (root.kind != FindingKind::Root) continue;
+            const Shown x = ReadShown(root.xText);
+            // f' by a central difference an eighth of half a unit wide at both ends: narrow
+            // against the bracket, wide against the rounding of f's 113 bits.
+            const Quad h = Quad(x.halfUnit) / 8;
+            auto slope = [&](Quad at) -> std::optional<Quad> {
+                const auto up = reference.At(at + h), down = reference.At(at - h);
+                if (!up || !down) return std::nullopt;
+                return (*up - *down) / (2 * h);
+            };
+            const Quad lo = Quad(x.value) - Quad(x.halfUnit), hi = Quad(x.value) + Quad(x.halfUnit);
+            const auto a = slope(lo), b = slope(hi), m = slope(Quad(x.value));
+            if (!a || !b || !m) continue;
+            ++checked;
+            const bool changes =
+                (*a <= 0 && *b >= 0) || (*a >= 0 && *b <= 0) || *m == 0 || fabsq(*m) < Quad(1e-25L);
+            EXPECT_TRUE(changes) << text << ": root of f' at " << root.xText;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+} // namespace
