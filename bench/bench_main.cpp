@@ -300,6 +300,31 @@ void BM_DerivedColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_DerivedColumns)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The derived curves' samples as a redraw takes them (the point forward mode of the drawn
+// program), against the same curves' own: N = 0 the functions, 1 their f', 2 their f''.
+void BM_CurveSamples(benchmark::State& state) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const auto parameters = MixParameters();
+    std::vector<funct1> functions;
+    for (const char* c : kAnalysisCurves) {
+        funct1 f;
+        f.FunctionText = c;
+        f.FirstColumn = 0;
+        f.LastColumn = kColumns - 1;
+        f.Derived = state.range(0) == 0   ? Derivation::None
+                    : state.range(0) == 1 ? Derivation::First
+                                          : Derivation::Second;
+        functions.push_back(f);
+    }
+    for (auto _ : state) {
+        const RedrawSamples samples(functions, parameters, std::int32_t(kPixelsPerUnit),
+                                    kColumns / 2);
+        benchmark::DoNotOptimize(samples.At(0, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(functions.size()) * kColumns);
+}
+BENCHMARK(BM_CurveSamples)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 template <typename Search> void RunAnalysis(benchmark::State& state, Search search) {
     const auto parameters = MixParameters();
     std::vector<CurveFunction> curves;

@@ -346,6 +346,21 @@ void BM_FrameSliderStep10(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSliderStep10)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The same slider step with an f' of each of the ten curves drawn too (twenty curves).
+void BM_FrameSliderStep10Derived(benchmark::State& state) {
+    SizedScene scene(kScreens[state.range(0)], 10);
+    for (std::size_t i = 0; i < 10; ++i) {
+        funct1 d = scene.functions[i];
+        d.Derived = Derivation::First;
+        d.Source = std::int32_t(i);
+        d.CurveColor = Rgb(255, 40 * (i % 6), 0);
+        scene.functions.push_back(d);
+    }
+    Slider slider;
+    Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
+}
+BENCHMARK(BM_FrameSliderStep10Derived)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // A drag across of ten curves, a few pixels a step.
 void BM_FrameHDrag10(benchmark::State& state) {
     const Screen& screen = kScreens[state.range(0)];

@@ -38,7 +38,10 @@ DerivativeProgram::DerivativeProgram(const CompiledExpression& program, bool neg
     : result_(program.Result()), negative_(negative) {
     fixed_.assign(program.RegisterCount(), 0);
     for (std::size_t r = 1; r < program.RegisterCount(); ++r)
-        if (program.IsConstant(std::uint32_t(r))) fixed_[r] = program.ValueOf(std::uint32_t(r));
+        if (program.IsConstant(std::uint32_t(r))) {
+            fixed_[r] = program.ValueOf(std::uint32_t(r));
+            constants_.push_back(std::uint32_t(r));
+        }
     for (const CompiledExpression::Instruction& i : program.Code()) {
         const bool fixed = i.b != CompiledExpression::kX && program.IsConstant(i.b);
         code_.push_back({std::uint8_t(i.op), i.symbol, i.code, i.dst, i.a, i.b, fixed});
@@ -53,7 +56,7 @@ DerivativeProgram::Result DerivativeProgram::Run(long double x, int order,
 template <int Order>
 DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<Jet> r) const {
     Result out;
-    for (std::size_t k = 1; k < fixed_.size(); ++k)
+    for (std::uint32_t k : constants_)
         r[k] = {fixed_[k], 0, 0};
     r[CompiledExpression::kX] = {negative_ ? -x : x, negative_ ? -1.0L : 1.0L, 0};
     std::int32_t error = 0;
@@ -110,7 +113,19 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             break;
         }
         case Op::Function: {
-            const Outcome o = Apply(s.symbol, a.v, v.v);
+            // The trigonometric functions from one sincosl, which gives the bits of sinl and
+            // cosl: their value as the engine's formulas make it, and their derivative.
+            const bool trig = s.symbol == kSinToken || s.symbol == kCosToken ||
+                              s.symbol == kTgToken || s.symbol == kCtgToken;
+            long double sine = 0, cosine = 0;
+            if (trig && fabsl(a.v) < kTwoPow63) sincosl(a.v, &sine, &cosine);
+            Outcome o;
+            if (!trig)
+                o = Apply(s.symbol, a.v, v.v);
+            else if (s.symbol == kTgToken || s.symbol == kCtgToken)
+                o = Quotient(s.symbol, sine, cosine, v.v);
+            else
+                v.v = s.symbol == kSinToken ? sine : cosine, o = Outcome::Value;
             if (o == Outcome::Failure) return {0, kFunctionFailed, out.branches};
             if (o == Outcome::Domain) {
                 error = kMissingOperand; // the engine goes on with 0 until the group's end
@@ -143,11 +158,11 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             case kSinToken:
             case kCosToken:
                 if (fabsl(x0) >= kTwoPow63) derivable &= !varies;
-                g1 = s.symbol == kSinToken ? Cosine(x0) : -Sine(x0);
+                g1 = s.symbol == kSinToken ? cosine : -sine;
                 break;
             case kTgToken:
             case kCtgToken:
-                Mix(out.branches, (s.symbol == kTgToken ? Cosine(x0) : Sine(x0)) < 0);
+                Mix(out.branches, (s.symbol == kTgToken ? cosine : sine) < 0);
                 g1 = 1 + v.v * v.v;
                 if (s.symbol == kCtgToken) g1 = -g1;
                 break;

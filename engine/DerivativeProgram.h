@@ -50,6 +50,7 @@ private:
 
     std::vector<Step> code_;
     std::vector<long double> fixed_; // the constants' values (0 for the others)
+    std::vector<std::uint32_t> constants_;
     std::uint32_t result_ = 0;
     bool negative_ = false;
 };

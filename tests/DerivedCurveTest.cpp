@@ -103,8 +103,9 @@ TEST(DerivedCurve, KnownAnswersDrawnAndShown) {
         EXPECT_LE(fabsl(shown.value - reference), shown.halfUnit * (1 + 1e-15L))
             << where << ": " << text;
         // Every digit up to the 14th of the value is proven (an exact whole one ends sooner).
-        if (shown.value != reference)
+        if (shown.value != reference) {
             EXPECT_LE(shown.halfUnit, 1e-13L * fmaxl(1, fabsl(reference))) << where << ": " << text;
+        }
     }
 }
 

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/drawing/PinnedLineDrawing.h"
+#include "engine/CompiledExpression.h"
+#include "engine/DerivativeProgram.h"
 #include "engine/NumberText.h"
 #include "engine/Unit2.h"
 
@@ -85,6 +88,24 @@ TEST(EngineAllocation, PinnedLinesDrawWithoutAllocating) {
         DrawPinnedLines(canvas, {20 + dx % 5, 683 + dx, 384 - dx / 3}, lines);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_GT(canvas.calls, 1000);
+}
+
+// A derived curve's samples: the derivative program runs over its scratch alone.
+TEST(EngineAllocation, DerivativeRunsDoNotAllocate) {
+    std::string function = "SQRT(ABS(@))*COS(3*@)+TG(@)/@+INT(@)^2";
+    for (char& c : function)
+        if (c == '@') c = kXMarker;
+    CompiledExpression program;
+    ASSERT_TRUE(CompileExpression(function, program));
+    const DerivativeProgram derivative(program, false);
+    std::vector<Jet> scratch(derivative.RegisterCount());
+    const long before = allocations.load();
+    long double sum = 0;
+    for (int i = 0; i < 1000; ++i)
+        for (int order = 1; order <= 2; ++order)
+            sum += derivative.Run(i * 0.0137L, order, scratch).value;
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_NE(sum, 0);
 }
 
 } // namespace
