@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMessages = static_cast<int>(Message::AnimationSaveFailed) + 1;
+constexpr int kMessages = static_cast<int>(Message::BeyondSecondDerivative) + 1;
 using MessageTable = std::array<std::string_view, kMessages>;
 
 // In the order of the Message enumeration.
@@ -48,6 +48,7 @@ constexpr MessageTable kEnglish = {
     "Choose at least one parameter to animate",
     "The animation would have more than 10001 frames: take a larger step or a shorter range",
     "The animation could not be saved: %1",
+    "Only the first and second derivatives can be drawn",
 };
 constexpr MessageTable kRussian = {
     "Недопустимое значение или синтаксическая ошибка",
@@ -83,6 +84,7 @@ constexpr MessageTable kRussian = {
     "Выберите хотя бы один параметр для анимации",
     "В анимации было бы больше 10001 кадра: возьмите больший шаг или меньший диапазон",
     "Не удалось сохранить анимацию: %1",
+    "Можно построить только первую и вторую производные",
 };
 constexpr MessageTable kUkrainian = {
     "Недопустиме значення або синтаксична помилка",
@@ -118,6 +120,7 @@ constexpr MessageTable kUkrainian = {
     "Виберіть хоча б один параметр для анімації",
     "В анімації було б більше 10001 кадру: візьміть більший крок або менший діапазон",
     "Не вдалося зберегти анімацію: %1",
+    "Можна побудувати лише першу і другу похідні",
 };
 
 // Every message written in every language: a table one short would give an empty box.

@@ -50,6 +50,7 @@ enum class Message {
     AnimationNoLetter,
     AnimationTooLong,
     AnimationSaveFailed,
+    BeyondSecondDerivative, // a derivative of a second derivative asked for
 };
 
 // The words of the plot's questions (the trace and the results panel, and plotvane-calc's

@@ -478,6 +478,7 @@ QString& TForm1::MessageField(Message message) {
     case Message::AnimationNoLetter: // the animation's own
     case Message::AnimationTooLong:
     case Message::AnimationSaveFailed:
+    case Message::BeyondSecondDerivative: // the command line's own
         break;
     }
     return MsgListFull;

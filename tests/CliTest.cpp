@@ -282,6 +282,16 @@ TEST(CliAnalysis, FindingsOneAPerLine) {
         {{"--slope", "X^3", "2"}, "12\n"},
         {{"--slope", "A*X^2", "-3", "--param", "A", "0.5"}, "-3\n"},
         {{"--slope2", "X^4", "1"}, "12\n"},
+        // A derived curve, F' or F'' (or the list's marks): its value's proven digits, its
+        // roots (F's critical points), its slope one order more.
+        {{"--value", "X^3'", "2"}, "12\n"},
+        {{"--value", "X^4''", "1"}, "12\n"},
+        {{"--value", "(X^4)\u2033", "1"}, "12\n"},
+        {{"--roots", "A*Sin(X)'", "-2", "2", "--param", "A", "2"},
+         "root\t-1.570796326794896619\t0\n"
+         "root\t1.570796326794896619\t0\n"},
+        {{"--roots", "X^2-2*X\u2032", "-5", "5"}, "root\t1\t0\n"},
+        {{"--slope", "X^4'", "1"}, "12\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = Calc(c.args);
@@ -352,6 +362,8 @@ TEST(CliAnalysis, NothingComputed) {
         {{"-l", "uk", "--slope", "Int(X)", "1"}, "стрибок у\t1\n"},
         {{"-l", "ru", "--slope2", "Sqrt(X)", "0"}, "граница области определения в\t0\n"},
         {{"--slope2", "X*Abs(X)", "0"}, "kink of the derivative at\t0\t-2\t2\n"},
+        {{"--value", "Abs(X)'", "0"}, "kink at\t0\t-1\t1\n"},
+        {{"--value", "Int(X)'", "1"}, "jump at\t1\n"},
     };
     for (const auto& c : noSlope) {
         const CliRun r = Calc(c.args);
@@ -359,6 +371,9 @@ TEST(CliAnalysis, NothingComputed) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
     }
+    const CliRun third = Calc({"--slope2", "X^4'", "1"});
+    EXPECT_EQ(third.status, 1);
+    EXPECT_EQ(third.err, "plotvane-calc: Only the first and second derivatives can be drawn\n");
     const CliRun undefined = Calc({"--slope", "1/(X-1)", "1"});
     EXPECT_EQ(undefined.status, 1);
     EXPECT_EQ(undefined.out, "");

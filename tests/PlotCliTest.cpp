@@ -206,6 +206,32 @@ TEST(PlotCli, APlotFileKeepsItsSize) {
     std::remove(png.c_str());
 }
 
+// --derivative and --second-derivative draw a derived curve of a FUNCTION, kept in a plot file
+// as a derivation of it (the function added hidden when not drawn itself).
+TEST(PlotCli, DerivativesOfAFunction) {
+    const std::string scene = Temporary("derived.plotvane"), png = Temporary("derived.png");
+    ASSERT_EQ(Plot({"--save-plot", scene, "-o", png, "--param", "A", "2", "A*Sin(X)@Blue",
+                    "--derivative", "A*Sin(X)@Red@2", "--second-derivative", "X^3@Green"})
+                  .status,
+              0);
+    const std::string file = ReadFile(scene);
+    // Sin's derivative of the Sin drawn; X^3 hidden, its second derivative of it.
+    EXPECT_NE(file.find("\"derivative\": {\n        \"of\": 0,\n        \"order\": 1"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\"derivative\": {\n        \"of\": 2,\n        \"order\": 2"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\"hidden\": true"), std::string::npos) << file;
+    EXPECT_EQ(Plot({"-o", png, "--plot", scene}).status, 0);
+    const PlotRun missing = Plot({"-o", png, "--derivative"});
+    EXPECT_EQ(missing.status, 2);
+    const PlotRun refused = Plot({"-o", png, "--derivative", "Sin(X"});
+    EXPECT_EQ(refused.status, 1);
+    std::remove(scene.c_str());
+    std::remove(png.c_str());
+}
+
 // A plot file that is a pipe with no writer, a device or nested without end is refused at once
 // with status 1, never waited on or recursed through.
 TEST(PlotCli, HostilePlotFilesAreRefused) {

@@ -83,6 +83,10 @@ constexpr std::string_view kUsage =
     "                          of domain at\"; \"not resolved at\"; or why F is undefined\n"
     "  --slope2 F X            the second derivative the same way; where F's slope has a kink,\n"
     "                          \"kink of the derivative at\", X and the two one-sided values\n"
+    "  F' and F''              for F in the analysis, --value and --slope: F's first or\n"
+    "                          second derivative, as the plot window draws (F)' and (F)''\n"
+    "                          (the marks the window's list shows are taken too); its\n"
+    "                          values have only the digits proven\n"
     "  --columns N             the columns the search first samples (1 to 100000, default\n"
     "                          1000), as the plot window's pixel columns\n"
     "  -h, --help              show this help\n"
@@ -285,15 +289,41 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
                    int columns, int precision, Language language) {
     const bool intersect = request.option == "--intersect";
     const std::size_t functions = intersect ? 2 : 1;
-    for (std::size_t k = 0; k < functions; ++k)
-        if (!ReadFunction(output, request.values[k], parameters, language)) return false;
+    // A function with derivative marks (F' or F'') is asked about as that derived curve.
+    std::string_view texts[2];
+    int orders[2] = {};
+    for (std::size_t k = 0; k < functions; ++k) {
+        texts[k] = request.values[k];
+        orders[k] = TakeDerivativeMarks(texts[k]);
+        if (orders[k] > 2) {
+            output.Message(MessageText(language, Message::BeyondSecondDerivative));
+            return false;
+        }
+        if (!ReadFunction(output, texts[k], parameters, language)) return false;
+    }
     std::vector<long double> numbers;
     for (std::size_t k = functions; k < request.values.size(); ++k) {
         long double v = 0;
         if (!ReadNumber(output, request.values[k], v, language)) return false;
         numbers.push_back(v);
     }
-    CurveFunction f(request.values[0], parameters);
+    CurveFunction f(texts[0], parameters, orders[0]);
+    if (request.option == "--value" && orders[0] > 0) {
+        // A derivative's value has only its proven digits, in --slope's words.
+        analysis::SlopeAt slope;
+        {
+            const DefaultFloatEnvironment floatEnvironment;
+            CurveFunction source(texts[0], parameters);
+            slope = analysis::SlopeOf(source, numbers[0], orders[0]);
+        }
+        const std::string line = analysis::SlopeLine(language, slope, numbers[0]);
+        if (slope.shape == analysis::SlopeShape::Undefined) {
+            output.Message(line);
+            return false;
+        }
+        output.Answer(line);
+        return slope.shape == analysis::SlopeShape::Smooth;
+    }
     if (request.option == "--value") {
         Sample sample;
         {
@@ -309,10 +339,16 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         return true;
     }
     if (request.option == "--slope" || request.option == "--slope2") {
+        const int order = (request.option == "--slope" ? 1 : 2) + orders[0];
+        if (order > 2) {
+            output.Message(MessageText(language, Message::BeyondSecondDerivative));
+            return false;
+        }
         analysis::SlopeAt slope;
         {
             const DefaultFloatEnvironment floatEnvironment;
-            slope = analysis::SlopeOf(f, numbers[0], request.option == "--slope" ? 1 : 2);
+            CurveFunction source(texts[0], parameters);
+            slope = analysis::SlopeOf(source, numbers[0], order);
         }
         const std::string line = analysis::SlopeLine(language, slope, numbers[0]);
         if (slope.shape == analysis::SlopeShape::Undefined) {
@@ -325,7 +361,7 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
     const AnalysisRange range{numbers[0], numbers[1], columns};
     AnalysisResult result;
     if (intersect) {
-        CurveFunction g(request.values[1], parameters);
+        CurveFunction g(texts[1], parameters, orders[1]);
         result = FindIntersections(f, g, range);
     } else if (request.option == "--roots") {
         result = FindRoots(f, range);

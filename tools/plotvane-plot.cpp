@@ -2,7 +2,8 @@
 //
 //   plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H] [--ppu N]
 //                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO]
-//                 [--legend CORNER] [--mm-per-unit N] [--] FUNCTION...
+//                 [--legend CORNER] [--mm-per-unit N] [--derivative FUNCTION]...
+//                 [--second-derivative FUNCTION]... [--] FUNCTION...
 //   plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N] [--mode MODE]
 //                 -o OUT.gif|FRAME-%04d.png [the options above] [--] FUNCTION...
 //
@@ -55,6 +56,7 @@ constexpr std::string_view kUsage =
     "Usage: plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H]\n"
     "                     [--ppu N] [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
     "                     [--legend CORNER] [--mm-per-unit N]\n"
+    "                     [--derivative FUNCTION]... [--second-derivative FUNCTION]...\n"
     "                     [--plot FILE] [--save-plot FILE] [--] FUNCTION...\n"
     "       plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N]\n"
     "                     [--mode once|loop|bounce] -o OUT.gif|FRAME-%04d.png ...\n"
@@ -73,6 +75,14 @@ constexpr std::string_view kUsage =
     "                       bottom-left (a plot file may show one already)\n"
     "  --mm-per-unit N      for PDF: one unit (a grid square) measures N millimetres on\n"
     "                       the page, 0.1 to 1000 (default 10); the page is the image's size\n"
+    "  --derivative FUNCTION\n"
+    "                       draw the derivative f' of FUNCTION (its style from the\n"
+    "                       FUNCTION's fields), as the window's (f)': by forward mode over\n"
+    "                       its own program, not joined across a jump, a kink or a pole;\n"
+    "                       f itself is drawn only when given as a FUNCTION too (else it is\n"
+    "                       kept hidden, so a plot file saved keeps the derivation)\n"
+    "  --second-derivative FUNCTION\n"
+    "                       the same for the second derivative f''\n"
     "  --plot FILE          start from a plot file the window saved (.plotvane), at the\n"
     "                       size it was saved at; the options above change it,\n"
     "                       FUNCTIONs are added to it\n"
@@ -119,6 +129,7 @@ std::optional<long double> ReadNumberArgument(std::string_view text) {
 struct FunctionArgument {
     funct1 record;
     bool interval = false;
+    int order = 0; // --derivative, --second-derivative: drawn as that derivative
 };
 
 // TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]; the message on failure.
@@ -177,9 +188,10 @@ struct Request {
     Parameters parameters{}; // the present ones replace the plot file's
     std::optional<std::pair<std::string, std::string>> interval;
     std::vector<FunctionArgument> functions;
-    std::string plotFile;                // --plot: the scene to start from
-    std::string savePlotFile;            // --save-plot: the scene written as a plot file
-    std::vector<AnimatedLetter> animate; // --animate: played in lock-step
+    std::vector<FunctionArgument> derived; // --derivative, --second-derivative
+    std::string plotFile;                  // --plot: the scene to start from
+    std::string savePlotFile;              // --save-plot: the scene written as a plot file
+    std::vector<AnimatedLetter> animate;   // --animate: played in lock-step
     std::optional<AnimationMode> mode;
     std::optional<int> fps;
     bool fileAnimation = false; // no --animate: -o names a GIF of the plot file's animation
@@ -281,6 +293,13 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         const auto v = values(1);
         r.mode = v ? ModeNamed(v->front()) : std::nullopt;
         if (!r.mode) return "--mode needs once, loop or bounce";
+    } else if (option == "--derivative" || option == "--second-derivative") {
+        const auto v = values(1);
+        if (!v) return std::string(option) + " needs a FUNCTION";
+        FunctionArgument f;
+        if (auto problem = ParseFunction(v->front(), f)) return problem;
+        f.order = option == "--derivative" ? 1 : 2;
+        r.derived.push_back(std::move(f));
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
@@ -332,7 +351,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& r) {
         else if (!ends(".png"))
             return "the output file must end in .png, .svg or .pdf (or give --format)";
     }
-    if (texts.empty() && r.plotFile.empty()) return "no FUNCTION (or --plot FILE)";
+    if (texts.empty() && r.derived.empty() && r.plotFile.empty())
+        return "no FUNCTION (or --plot FILE)";
     r.functions.resize(texts.size());
     for (std::size_t k = 0; k < texts.size(); ++k)
         if (auto problem = ParseFunction(texts[k], r.functions[k])) return problem;
@@ -363,6 +383,39 @@ bool AddFunctions(const Request& r, PlotSession& session) {
         }
         const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
         if (!AddFunction(session, f.record.FunctionText, check, style, f.interval, r.width))
+            refuse(f.record, MessageText(language, Message::ListFull));
+    }
+    // A derivative of a function drawn (the last with its text and interval), else of the
+    // function added hidden.
+    for (const FunctionArgument& f : r.derived) {
+        std::optional<std::size_t> source;
+        const std::span<const funct1> listed = session.Functions();
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i].Derived == Derivation::None &&
+                listed[i].FunctionText == f.record.FunctionText &&
+                listed[i].OnInterval == f.interval)
+                source = i;
+        if (!source) {
+            PlotFunctionCheck check;
+            try {
+                check = CheckPlotFunction(f.record.FunctionText);
+            } catch (const ArithmeticOverflow& e) {
+                refuse(f.record, e.what());
+                continue;
+            }
+            if (!check.accepted) {
+                refuse(f.record, MessageText(language, *check.message));
+                continue;
+            }
+            source = AddFunction(session, f.record.FunctionText, check, {}, f.interval, r.width);
+            if (!source) {
+                refuse(f.record, MessageText(language, Message::ListFull));
+                continue;
+            }
+            SetHidden(session, *source, true);
+        }
+        const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
+        if (!AddDerived(session, *source, f.order, style, r.width))
             refuse(f.record, MessageText(language, Message::ListFull));
     }
     return allAdded;
@@ -555,7 +608,7 @@ int main(int argc, char** argv) {
     // A warning, not a failure: the picture is what was asked for.
     const std::span<const funct1> added = session.Functions();
     for (std::size_t index : report.outOfView)
-        std::cerr << kProgram << ": " << Shown(added[index].FunctionText)
+        std::cerr << kProgram << ": " << Shown(CurveName(added[index]))
                   << ": draws nothing in the view\n";
     if (!reason.isEmpty()) {
         const std::string where = request.out == "-" ? "standard output" : Shown(request.out);

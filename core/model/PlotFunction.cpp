@@ -32,3 +32,20 @@ PlotFunctionCheck CheckPlotFunction(std::string_view typed) {
         check.parameters[i] = CountVariable(kParameterLetters[i], f) > 0;
     return check;
 }
+
+int TakeDerivativeMarks(std::string_view& text) {
+    constexpr std::string_view kPrime = "\xE2\x80\xB2", kDoublePrime = "\xE2\x80\xB3";
+    int order = 0;
+    for (bool more = true; more && order < 3;) {
+        more = false;
+        for (const auto& [mark, counts] : {std::pair{std::string_view("'"), 1},
+                                           std::pair{kPrime, 1}, std::pair{kDoublePrime, 2}})
+            if (text.ends_with(mark)) {
+                text.remove_suffix(mark.size());
+                order += counts;
+                more = true;
+                break;
+            }
+    }
+    return order;
+}

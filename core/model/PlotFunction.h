@@ -24,3 +24,8 @@ struct PlotFunctionCheck {
 // engine cannot read (codes 2, 3, 4) is refused. Throws ArithmeticOverflow when the test
 // evaluation overflows.
 PlotFunctionCheck CheckPlotFunction(std::string_view typed);
+
+// A function written with derivative marks after it, as the list names a derived curve
+// ("(F)\u2032"): one ' or \u2032 for the first derivative, two ' or one \u2033 for the
+// second. Takes the marks off `text` and returns the order (0 without marks).
+int TakeDerivativeMarks(std::string_view& text);
