@@ -251,17 +251,24 @@ BENCHMARK(BM_EvaluateMixTexts);
 constexpr AnalysisRange kAnalysisRange{-kColumns / 2 / kPixelsPerUnit,
                                        kColumns / 2 / kPixelsPerUnit, kColumns};
 
-void BM_AnalysisRedrawSamples(benchmark::State& state) {
-    const DefaultFloatEnvironment floatEnvironment;
-    const auto parameters = MixParameters();
+// The ten curves spanning every column, as their own functions or as derived curves of them.
+std::vector<funct1> AnalysisFunctions(Derivation derived = Derivation::None) {
     std::vector<funct1> functions;
     for (const char* c : kAnalysisCurves) {
         funct1 f;
         f.FunctionText = c;
         f.FirstColumn = 0;
         f.LastColumn = kColumns - 1;
+        f.Derived = derived;
         functions.push_back(f);
     }
+    return functions;
+}
+
+void BM_AnalysisRedrawSamples(benchmark::State& state) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const auto parameters = MixParameters();
+    const std::vector<funct1> functions = AnalysisFunctions();
     for (auto _ : state) {
         const RedrawSamples samples(functions, parameters, std::int32_t(kPixelsPerUnit),
                                     kColumns / 2);
@@ -305,17 +312,10 @@ BENCHMARK(BM_DerivedColumns)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_CurveSamples(benchmark::State& state) {
     const DefaultFloatEnvironment floatEnvironment;
     const auto parameters = MixParameters();
-    std::vector<funct1> functions;
-    for (const char* c : kAnalysisCurves) {
-        funct1 f;
-        f.FunctionText = c;
-        f.FirstColumn = 0;
-        f.LastColumn = kColumns - 1;
-        f.Derived = state.range(0) == 0   ? Derivation::None
-                    : state.range(0) == 1 ? Derivation::First
-                                          : Derivation::Second;
-        functions.push_back(f);
-    }
+    const std::vector<funct1> functions =
+        AnalysisFunctions(state.range(0) == 0   ? Derivation::None
+                          : state.range(0) == 1 ? Derivation::First
+                                                : Derivation::Second);
     for (auto _ : state) {
         const RedrawSamples samples(functions, parameters, std::int32_t(kPixelsPerUnit),
                                     kColumns / 2);

@@ -198,7 +198,7 @@ void QuestionOverlay::Deliver(AnalysisAnswer answer) {
 
 QString QuestionOverlay::QuestionText() const {
     if (!asked_) return {};
-    const std::string& f = asked_->curveText;
+    const std::string& f = asked_->curveName;
     QString text;
     switch (asked_->question) {
     case Question::Roots:
@@ -208,7 +208,7 @@ QString QuestionOverlay::QuestionText() const {
         text = QStringOf(TraceText(language_, TraceWord::ExtremaOf, f));
         break;
     case Question::Intersections:
-        text = QStringOf(TraceText(language_, TraceWord::IntersectionsOf, f, asked_->otherText));
+        text = QStringOf(TraceText(language_, TraceWord::IntersectionsOf, f, asked_->otherName));
         break;
     case Question::Area:
         text = QStringOf(TraceText(language_, TraceWord::AreaOf, f));

@@ -12,6 +12,7 @@
 #include "QuadReference.h"
 #include "RandomFunctions.h"
 #include "RecordingCanvas.h"
+#include "SlopeReference.h"
 #include "analysis/AnalysisJob.h"
 #include "analysis/CurveFunction.h"
 #include "analysis/Zeros.h"
@@ -24,32 +25,13 @@
 namespace {
 
 using Quad = QuadReference::Quad;
+using slope_reference::ReadShown;
 
 Parameters Params() {
     Parameters p{};
     p[0] = {true, 2.5L};
     p[1] = {true, -1.75L};
     return p;
-}
-
-// Half a unit of a shown number's last digit, and the number.
-struct Shown {
-    long double value;
-    long double halfUnit;
-};
-Shown ReadShown(const std::string& text) {
-    const std::size_t e = text.find('E'); // "1.4142E+40"
-    const std::string mantissa = text.substr(0, e);
-    const std::size_t point = mantissa.find('.');
-    int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
-    if (point != std::string::npos) {
-        exponent -= int(mantissa.size() - point - 1);
-    } else if (e == std::string::npos) {
-        // A whole number's trailing zeros only hold its place.
-        for (std::size_t k = mantissa.size(); k > 1 && mantissa[k - 1] == '0'; --k)
-            ++exponent;
-    }
-    return {std::strtold(text.c_str(), nullptr), powl(10, exponent) / 2};
 }
 
 // The drawn samples and the shown text of a derivative at chosen X, with known answers: the
@@ -99,12 +81,13 @@ TEST(DerivedCurve, KnownAnswersDrawnAndShown) {
         const long double reference = std::strtold(c.reference, nullptr);
         ASSERT_EQ(s.error, 0) << where;
         EXPECT_LE(fabsl(s.value - reference), 0x1p-56L * fmaxl(1, fabsl(reference))) << where;
-        const Shown shown = ReadShown(text);
-        EXPECT_LE(fabsl(shown.value - reference), shown.halfUnit * (1 + 1e-15L))
+        const slope_reference::Shown shown = ReadShown(text);
+        EXPECT_LE(fabsq(shown.value - Quad(reference)), shown.halfUnit * (1 + Quad(1e-15L)))
             << where << ": " << text;
         // Every digit up to the 14th of the value is proven (an exact whole one ends sooner).
-        if (shown.value != reference) {
-            EXPECT_LE(shown.halfUnit, 1e-13L * fmaxl(1, fabsl(reference))) << where << ": " << text;
+        if (shown.value != Quad(reference)) {
+            EXPECT_LE(shown.halfUnit, Quad(1e-13L) * fmaxl(1, fabsl(reference)))
+                << where << ": " << text;
         }
     }
 }
@@ -278,17 +261,17 @@ TEST(DerivedCurve, RootsOfTheDerivativeHoldToTheReference) {
         const AnalysisResult result = FindRoots(f, {-4, 4, 400}, {});
         for (const Finding& root : result.findings) {
             if (root.kind != FindingKind::Root) continue;
-            const Shown x = ReadShown(root.xText);
+            const slope_reference::Shown x = ReadShown(root.xText);
             // f' by a central difference an eighth of half a unit wide at both ends: narrow
             // against the bracket, wide against the rounding of f's 113 bits.
-            const Quad h = Quad(x.halfUnit) / 8;
+            const Quad h = x.halfUnit / 8;
             auto slope = [&](Quad at) -> std::optional<Quad> {
                 const auto up = reference.At(at + h), down = reference.At(at - h);
                 if (!up || !down) return std::nullopt;
                 return (*up - *down) / (2 * h);
             };
-            const Quad lo = Quad(x.value) - Quad(x.halfUnit), hi = Quad(x.value) + Quad(x.halfUnit);
-            const auto a = slope(lo), b = slope(hi), m = slope(Quad(x.value));
+            const auto a = slope(x.value - x.halfUnit), b = slope(x.value + x.halfUnit),
+                       m = slope(x.value);
             if (!a || !b || !m) continue;
             ++checked;
             const bool changes =

@@ -308,21 +308,30 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         numbers.push_back(v);
     }
     CurveFunction f(texts[0], parameters, orders[0]);
-    if (request.option == "--value" && orders[0] > 0) {
-        // A derivative's value has only its proven digits, in --slope's words.
-        analysis::SlopeAt slope;
+    // A derivative's value (of a function written F' or F'') has only its proven digits, in
+    // --slope's words.
+    const bool slope = request.option == "--slope" || request.option == "--slope2";
+    if (slope || (request.option == "--value" && orders[0] > 0)) {
+        const int order = orders[0] + (request.option == "--slope"    ? 1
+                                       : request.option == "--slope2" ? 2
+                                                                      : 0);
+        if (order > 2) {
+            output.Message(MessageText(language, Message::BeyondSecondDerivative));
+            return false;
+        }
+        analysis::SlopeAt at;
         {
             const DefaultFloatEnvironment floatEnvironment;
             CurveFunction source(texts[0], parameters);
-            slope = analysis::SlopeOf(source, numbers[0], orders[0]);
+            at = analysis::SlopeOf(source, numbers[0], order);
         }
-        const std::string line = analysis::SlopeLine(language, slope, numbers[0]);
-        if (slope.shape == analysis::SlopeShape::Undefined) {
+        const std::string line = analysis::SlopeLine(language, at, numbers[0]);
+        if (at.shape == analysis::SlopeShape::Undefined) {
             output.Message(line);
             return false;
         }
         output.Answer(line);
-        return slope.shape == analysis::SlopeShape::Smooth;
+        return at.shape == analysis::SlopeShape::Smooth;
     }
     if (request.option == "--value") {
         Sample sample;
@@ -337,26 +346,6 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         }
         output.Answer(text);
         return true;
-    }
-    if (request.option == "--slope" || request.option == "--slope2") {
-        const int order = (request.option == "--slope" ? 1 : 2) + orders[0];
-        if (order > 2) {
-            output.Message(MessageText(language, Message::BeyondSecondDerivative));
-            return false;
-        }
-        analysis::SlopeAt slope;
-        {
-            const DefaultFloatEnvironment floatEnvironment;
-            CurveFunction source(texts[0], parameters);
-            slope = analysis::SlopeOf(source, numbers[0], order);
-        }
-        const std::string line = analysis::SlopeLine(language, slope, numbers[0]);
-        if (slope.shape == analysis::SlopeShape::Undefined) {
-            output.Message(line);
-            return false;
-        }
-        output.Answer(line);
-        return slope.shape == analysis::SlopeShape::Smooth;
     }
     const AnalysisRange range{numbers[0], numbers[1], columns};
     AnalysisResult result;

@@ -369,20 +369,26 @@ bool AddFunctions(const Request& r, PlotSession& session) {
         std::cerr << kProgram << ": " << Shown(f.FunctionText) << ": " << why << '\n';
         allAdded = false;
     };
-    for (const FunctionArgument& f : r.functions) {
+    // The plot page's checks, or nothing with the function refused.
+    auto checked = [&](const funct1& f) -> std::optional<PlotFunctionCheck> {
         PlotFunctionCheck check;
         try {
-            check = CheckPlotFunction(f.record.FunctionText);
+            check = CheckPlotFunction(f.FunctionText);
         } catch (const ArithmeticOverflow& e) {
-            refuse(f.record, e.what());
-            continue;
+            refuse(f, e.what());
+            return std::nullopt;
         }
         if (!check.accepted) {
-            refuse(f.record, MessageText(language, *check.message));
-            continue;
+            refuse(f, MessageText(language, *check.message));
+            return std::nullopt;
         }
+        return check;
+    };
+    for (const FunctionArgument& f : r.functions) {
+        const auto check = checked(f.record);
+        if (!check) continue;
         const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
-        if (!AddFunction(session, f.record.FunctionText, check, style, f.interval, r.width))
+        if (!AddFunction(session, f.record.FunctionText, *check, style, f.interval, r.width))
             refuse(f.record, MessageText(language, Message::ListFull));
     }
     // A derivative of a function drawn (the last with its text and interval), else of the
@@ -396,18 +402,9 @@ bool AddFunctions(const Request& r, PlotSession& session) {
                 listed[i].OnInterval == f.interval)
                 source = i;
         if (!source) {
-            PlotFunctionCheck check;
-            try {
-                check = CheckPlotFunction(f.record.FunctionText);
-            } catch (const ArithmeticOverflow& e) {
-                refuse(f.record, e.what());
-                continue;
-            }
-            if (!check.accepted) {
-                refuse(f.record, MessageText(language, *check.message));
-                continue;
-            }
-            source = AddFunction(session, f.record.FunctionText, check, {}, f.interval, r.width);
+            const auto check = checked(f.record);
+            if (!check) continue;
+            source = AddFunction(session, f.record.FunctionText, *check, {}, f.interval, r.width);
             if (!source) {
                 refuse(f.record, MessageText(language, Message::ListFull));
                 continue;
