@@ -274,8 +274,12 @@ TEST(DerivedCurve, RootsOfTheDerivativeHoldToTheReference) {
                        m = slope(x.value);
             if (!a || !b || !m) continue;
             ++checked;
-            const bool changes =
-                (*a <= 0 && *b >= 0) || (*a >= 0 && *b <= 0) || *m == 0 || fabsq(*m) < Quad(1e-25L);
+            // f' as small as the reference's rounding can tell is a zero as good as any (an f
+            // that is constant, written as a quotient and its divisor, has f' 0 everywhere).
+            const auto f0 = reference.At(x.value);
+            const Quad noise = (f0 ? fabsq(*f0) + 1 : Quad(1)) * Quad(1e-30L) / h;
+            const bool changes = (*a <= 0 && *b >= 0) || (*a >= 0 && *b <= 0) ||
+                                 fabsq(*m) <= noise || fabsq(*a) <= noise || fabsq(*b) <= noise;
             EXPECT_TRUE(changes) << text << ": root of f' at " << root.xText;
         }
     }
