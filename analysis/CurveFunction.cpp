@@ -9,16 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/sampling/Antiderivative.h"
 #include "core/sampling/SampleText.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Unit2.h"
 
 struct CurveFunction::State {
-    State(std::string_view functionText, const Parameters& p, int order_)
+    State(std::string_view functionText, const Parameters& p, int order_, long double anchor,
+          long double value)
         : text(functionText), parameters(p), order(order_) {
         const SampleText sample(text, parameters);
-        if (order > 0) {
-            derived.emplace(sample, order);
+        if (order == kAntiderivative) antiderivative.emplace(sample, anchor, value);
+        if (order != 0) {
+            derived.emplace(sample, order == kAntiderivative ? 1 : order);
             scratch.resize(derived->registers);
         }
         const auto compiled = sample.Programs();
@@ -40,16 +43,25 @@ struct CurveFunction::State {
     int order;
     std::optional<DerivedPrograms> derived;
     std::vector<Jet> scratch;
+    std::optional<Antiderivative> antiderivative;
 };
 
-CurveFunction::CurveFunction(std::string_view functionText, const Parameters& parameters, int order)
-    : state_(std::make_unique<State>(functionText, parameters, order)) {}
+CurveFunction::CurveFunction(std::string_view functionText, const Parameters& parameters, int order,
+                             long double anchor, long double value)
+    : state_(std::make_unique<State>(functionText, parameters, order, anchor, value)) {}
 CurveFunction::~CurveFunction() = default;
 CurveFunction::CurveFunction(CurveFunction&&) noexcept = default;
 CurveFunction& CurveFunction::operator=(CurveFunction&&) noexcept = default;
 
 Sample CurveFunction::At(long double x) {
     State& s = *state_;
+    if (s.antiderivative) {
+        const Antiderivative::Value v = s.antiderivative->At(x);
+        Sample sample;
+        sample.value = v.value;
+        sample.error = v.stop == Antiderivative::Stop::None ? 0 : Antiderivative::kStopped;
+        return sample;
+    }
     if (s.derived) return DerivedSampleAt({x, 0, false, false}, *s.derived, s.scratch);
     Sample sample;
     // X's text for 0 (and -0) is "0.0000000000": the program of a non-negative X.
@@ -143,6 +155,7 @@ analysis::SecondOrder Derived(const analysis::SecondOrder& f, int order) {
 
 analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
     State& s = *state_;
+    if (s.antiderivative) return Unknown();
     if (s.order > 0) return EncloseSecond(a, b).first;
     if (!s.enclosures[0] || !s.enclosures[1]) return Unknown();
     return EncloseBoth(s.enclosures, a, b);
@@ -150,7 +163,8 @@ analysis::Enclosure CurveFunction::Enclose(long double a, long double b) {
 
 analysis::SecondOrder CurveFunction::EncloseSecond(long double a, long double b) {
     State& s = *state_;
-    if (!s.seconds[0] || !s.seconds[1]) return {Unknown(), {-HUGE_VALL, HUGE_VALL}};
+    if (!s.seconds[0] || !s.seconds[1] || s.antiderivative)
+        return {Unknown(), {-HUGE_VALL, HUGE_VALL}};
     if (s.order > 0) return Derived(EncloseBoth(s.seconds, a, b), s.order);
     return EncloseBoth(s.seconds, a, b);
 }

@@ -21,7 +21,11 @@
 // step.
 class CurveFunction {
 public:
-    CurveFunction(std::string_view functionText, const Parameters& parameters, int order = 0);
+    //
+    // With the order kAntiderivative it is the antiderivative through (anchor, value) (core's
+    // Antiderivative), of which nothing is enclosed: its questions are not resolved.
+    CurveFunction(std::string_view functionText, const Parameters& parameters, int order = 0,
+                  long double anchor = 0, long double value = 0);
     // f(x): the value, or the engine's error code, or the overflow ("undefined here"). Runs
     // under the engine's floating-point settings, which the caller puts in place.
     Sample At(long double x);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "analysis/AnalysisJob.h"
 #include "analysis/CurveFunction.h"
 #include "core/calculator/Calculator.h"
 #include "core/calculator/ExactDecimal.h"
@@ -95,7 +96,16 @@ std::string TableXsMessage(const TableXs& xs, Language language) {
 }
 
 std::vector<TableCell> TableColumn(std::string_view function, const Parameters& parameters,
-                                   std::span<const std::string> x, int order) {
+                                   std::span<const std::string> x, int order, long double anchor,
+                                   long double value) {
+    if (order == kAntiderivative) {
+        const DefaultFloatEnvironment floatEnvironment;
+        Antiderivative integral(SampleText(function, parameters), anchor, value);
+        std::vector<TableCell> cells(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            cells[i].integral = integral.At(std::strtold(x[i].c_str(), nullptr));
+        return cells;
+    }
     if (order > 0) {
         const DefaultFloatEnvironment floatEnvironment;
         CurveFunction f(function, parameters);
@@ -121,6 +131,7 @@ std::vector<TableCell> TableColumn(std::string_view function, const Parameters& 
 }
 
 std::string CellText(const TableCell& cell, int precision, Language language) {
+    if (cell.integral) return AntiderivativeText(language, *cell.integral);
     if (cell.slope) {
         std::string line = analysis::SlopeLine(language, *cell.slope, cell.x);
         std::replace(line.begin(), line.end(), '\t', ' ');
@@ -134,13 +145,15 @@ std::string CellText(const TableCell& cell, int precision, Language language) {
 }
 
 ValueTable MakeValueTable(std::vector<std::string> x, std::span<const std::string> functions,
-                          const Parameters& parameters, std::span<const int> orders) {
+                          const Parameters& parameters, std::span<const int> orders,
+                          std::span<const std::pair<long double, long double>> points) {
     ValueTable table;
     table.x = std::move(x);
     table.functions.assign(functions.begin(), functions.end());
     for (std::size_t k = 0; k < functions.size(); ++k)
-        table.columns.push_back(
-            TableColumn(functions[k], parameters, table.x, k < orders.size() ? orders[k] : 0));
+        table.columns.push_back(TableColumn(
+            functions[k], parameters, table.x, k < orders.size() ? orders[k] : 0,
+            k < points.size() ? points[k].first : 0, k < points.size() ? points[k].second : 0));
     return table;
 }
 

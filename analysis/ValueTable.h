@@ -17,6 +17,7 @@
 #include "core/Languages.h"
 #include "core/PlotTypes.h"
 #include "core/calculator/ExactDecimal.h"
+#include "core/sampling/Antiderivative.h"
 
 // The longest table: 0 to 10000 by 1.
 inline constexpr std::size_t kMaxTableRows = 10001;
@@ -52,13 +53,16 @@ struct TableCell {
     // A derivative's cell: its proven digits at the row's X, or the word in their way.
     std::optional<analysis::SlopeAt> slope;
     long double x = 0;
+    std::optional<Antiderivative::Value> integral; // an antiderivative's cell
 };
 
 // `function` at every X, with the present parameters put in as the plot puts them. Runs under
 // the engine's floating-point settings whatever the caller's are.
 // With an order of 1 or 2, the function's derivative at the nearest number to each X.
+// With kAntiderivative, the antiderivative through (anchor, value).
 std::vector<TableCell> TableColumn(std::string_view function, const Parameters& parameters,
-                                   std::span<const std::string> x, int order = 0);
+                                   std::span<const std::string> x, int order = 0,
+                                   long double anchor = 0, long double value = 0);
 
 // The value as the calculator page writes it with `precision` digits after the point, or, for
 // an undefined cell, why in words: the engine's message, or the overflow's text.
@@ -72,8 +76,10 @@ struct ValueTable {
 };
 
 // `orders`, when given, holds each function's derivative's order (0 for the function).
+// `points`, when given, each antiderivative's point (anchor, value).
 ValueTable MakeValueTable(std::vector<std::string> x, std::span<const std::string> functions,
-                          const Parameters& parameters, std::span<const int> orders = {});
+                          const Parameters& parameters, std::span<const int> orders = {},
+                          std::span<const std::pair<long double, long double>> points = {});
 
 // Every row's texts: with `header`, first "X" and the function texts; then each X and its cells
 // as CellText writes them.

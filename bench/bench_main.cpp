@@ -308,14 +308,16 @@ void BM_DerivedColumns(benchmark::State& state) {
 BENCHMARK(BM_DerivedColumns)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The derived curves' samples as a redraw takes them (the point forward mode of the drawn
-// program), against the same curves' own: N = 0 the functions, 1 their f', 2 their f''.
+// program), against the same curves' own: N = 0 the functions, 1 their f', 2 their f'', 3 their
+// antiderivatives from 0 (by Gauss-Kronrod, column by column).
 void BM_CurveSamples(benchmark::State& state) {
     const DefaultFloatEnvironment floatEnvironment;
     const auto parameters = MixParameters();
     const std::vector<funct1> functions =
         AnalysisFunctions(state.range(0) == 0   ? Derivation::None
                           : state.range(0) == 1 ? Derivation::First
-                                                : Derivation::Second);
+                          : state.range(0) == 2 ? Derivation::Second
+                                                : Derivation::Antiderivative);
     for (auto _ : state) {
         const RedrawSamples samples(functions, parameters, std::int32_t(kPixelsPerUnit),
                                     kColumns / 2);
@@ -323,7 +325,7 @@ void BM_CurveSamples(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(functions.size()) * kColumns);
 }
-BENCHMARK(BM_CurveSamples)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveSamples)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 template <typename Search> void RunAnalysis(benchmark::State& state, Search search) {
     const auto parameters = MixParameters();

@@ -247,6 +247,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form6", "N6", TextKind::Caption, "Таблиця значень...", {"Table of values...", "Таблица значений...", "Таблиця значень..."}},
     {"Form6", "N5", TextKind::Caption, "Скасувати", {"Undo", "Отменить", "Скасувати"}},
     {"Form6", "N7", TextKind::Caption, "Додати похідну f′", {"Add derivative f′", "Добавить производную f′", "Додати похідну f′"}},
+    {"Form6", "N9", TextKind::Caption, "Додати первісну ∫...", {"Add antiderivative ∫...", "Добавить первообразную ∫...", "Додати первісну ∫..."}},
     {"Form6", "N8", TextKind::Caption, "Додати другу похідну f″", {"Add second derivative f″", "Добавить вторую производную f″", "Додати другу похідну f″"}},
     {"Form4", "N4", TextKind::Caption, "Зберегти графік...", {"Save plot...", "Сохранить график...", "Зберегти графік..."}},
     {"Form4", "N5", TextKind::Caption, "Відкрити графік...", {"Open plot...", "Открыть график...", "Відкрити графік..."}},
@@ -301,6 +302,7 @@ constexpr InterfaceText kTexts[] = {
     {"Form4", "N8", TextKind::Caption, "Перетини з (I)", {"Intersections with (I)", "Пересечения с (I)", "Перетини з (I)"}},
     {"Form4", "N9", TextKind::Caption, "Площа під кривою", {"Area under the curve", "Площадь под кривой", "Площа під кривою"}},
     {"Form4", "N15", TextKind::Caption, "Додати похідну f′", {"Add derivative f′", "Добавить производную f′", "Додати похідну f′"}},
+    {"Form4", "N17", TextKind::Caption, "Додати первісну ∫...", {"Add antiderivative ∫...", "Добавить первообразную ∫...", "Додати первісну ∫..."}},
     {"Form4", "N16", TextKind::Caption, "Додати другу похідну f″", {"Add second derivative f″", "Добавить вторую производную f″", "Додати другу похідну f″"}},
     {"ResultsPanel", "", TextKind::Title, "Аналіз кривої", {"Curve analysis", "Анализ кривой", "Аналіз кривої"}},
     {"ResultsPanel", "LabelCurve", TextKind::Caption, "Крива:", {"Curve:", "Кривая:", "Крива:"}},
@@ -424,7 +426,7 @@ constexpr std::array<std::array<std::string_view, 3>, 16> kTraceWords = {{
 
 // In the order of WindowWord: English, Russian, Ukrainian.
 // clang-format off
-constexpr std::array<std::array<std::string_view, 3>, 21> kWindowWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 24> kWindowWords = {{
     {"All files (*)", "Все файлы (*)", "Усі файли (*)"},
     {" (hidden)", " (скрыта)", " (прихована)"},
     {"Parameters: %1", "Параметры: %1", "Параметри: %1"},
@@ -446,6 +448,9 @@ constexpr std::array<std::array<std::string_view, 3>, 21> kWindowWords = {{
     {"Bounce", "Туда и обратно", "Туди й назад"},
     {"The speeds a GIF plays exactly: delays in hundredths of a second, at least 0.02 s", "Скорости, которые GIF воспроизводит точно: задержки в сотых долях секунды, не меньше 0,02 с", "Швидкості, які GIF відтворює точно: затримки в соті частки секунди, щонайменше 0,02 с"},
     {"R, M, I and A ask the plot window about its curves: F6 goes back to it", "R, M, I и A спрашивают окно графика о его кривых: F6 возвращает к нему", "R, M, I і A питають вікно графіка про його криві: F6 повертає до нього"},
+    {"Antiderivative ∫", "Первообразная ∫", "Первісна ∫"},
+    {"Through X = a:", "Через X = a:", "Через X = a:"},
+    {"with the value c:", "со значением c:", "зі значенням c:"},
 }};
 // clang-format on
 

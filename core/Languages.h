@@ -113,6 +113,10 @@ enum class WindowWord {
     AnimateSpeedTip,
     // A plot window's question key pressed in one of its tool windows.
     PlotKeysElsewhere,
+    // The antiderivative's dialog: its title and the point it passes through.
+    AntiderivativeTitle,
+    AntiderivativeAnchor,
+    AntiderivativeValue,
 };
 std::string_view WindowText(Language language, WindowWord word);
 // A pinned line's name in the results panel: "%1" the curve's text, "%2" its X.

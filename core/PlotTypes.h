@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t kMaxPinnedLines = 32;
 
 // What a curve draws: its function, or a derivative of another curve of the list, whose text
 // it holds (kept in step with that curve's).
-enum class Derivation : std::uint8_t { None, First, Second };
+enum class Derivation : std::uint8_t { None, First, Second, Antiderivative };
 
 struct funct1 {
     std::string FunctionText;     // as typed: case and spaces kept
@@ -34,17 +35,46 @@ struct funct1 {
     std::vector<PinnedLine> Lines; // pinned to this curve, in the order pinned
     Derivation Derived = Derivation::None;
     std::int32_t Source = -1; // a derived curve's source: its index in the list
+    // An antiderivative's point: it takes AnchorValue at X = Anchor.
+    long double Anchor = 0;
+    long double AnchorValue = 0;
 };
 
-// The order of a curve's derivative: 0 for the function itself.
+// The order of a curve's derivative: 0 for the function itself, kAntiderivative for its
+// antiderivative.
+inline constexpr int kAntiderivative = -1;
 inline int OrderOf(const funct1& f) {
-    return f.Derived == Derivation::First ? 1 : f.Derived == Derivation::Second ? 2 : 0;
+    switch (f.Derived) {
+    case Derivation::First:
+        return 1;
+    case Derivation::Second:
+        return 2;
+    case Derivation::Antiderivative:
+        return kAntiderivative;
+    default:
+        return 0;
+    }
 }
-// The curve as lists and legends name it: the text as typed, a derivative as "(text)′".
+// The curve as lists and legends name it: the text as typed, a derivative as "(text)′", an
+// antiderivative as "∫(text)" and its point when that is not (0, 0).
 inline std::string CurveName(const funct1& f) {
-    if (f.Derived == Derivation::None) return f.FunctionText;
-    return "(" + f.FunctionText +
-           (f.Derived == Derivation::First ? ")\xE2\x80\xB2" : ")\xE2\x80\xB3");
+    switch (f.Derived) {
+    case Derivation::None:
+        return f.FunctionText;
+    case Derivation::First:
+        return "(" + f.FunctionText + ")\xE2\x80\xB2";
+    case Derivation::Second:
+        return "(" + f.FunctionText + ")\xE2\x80\xB3";
+    default:
+        break;
+    }
+    std::string name = "\xE2\x88\xAB(" + f.FunctionText + ")";
+    if (f.Anchor != 0 || f.AnchorValue != 0) {
+        char point[96];
+        std::snprintf(point, sizeof point, ", a = %.10Lg, c = %.10Lg", f.Anchor, f.AnchorValue);
+        name += point;
+    }
+    return name;
 }
 
 struct ParameterRecord {

@@ -82,7 +82,7 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             if (!Power(a.v, b.v, v.v)) return {0, kFunctionFailed, out.branches};
             if (s.bFixed) {
                 const long double e = b.v;
-                if (e < 0) Mix(out.branches, a.v < 0);
+                if (e < 0) Mix(out.branches, a.v < 0), Mix(out.poles, a.v < 0);
                 if (e == 0) {
                     chain(0, 0);
                 } else if (a.v != 0) {
@@ -163,6 +163,7 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             case kTgToken:
             case kCtgToken:
                 Mix(out.branches, (s.symbol == kTgToken ? cosine : sine) < 0);
+                Mix(out.poles, (s.symbol == kTgToken ? cosine : sine) < 0);
                 g1 = 1 + v.v * v.v;
                 if (s.symbol == kCtgToken) g1 = -g1;
                 break;
@@ -202,7 +203,7 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             const Jet b = r[s.b];
             const ArithmeticOutcome o = Arithmetic(s.symbol, a.v, b.v, v.v);
             if (o == ArithmeticOutcome::SmallDivisor) return {0, kSmallDivisor, out.branches};
-            if (o == ArithmeticOutcome::Overflow) return {0, kNoDerivative, out.branches};
+            if (o == ArithmeticOutcome::Overflow) return {0, kOverflow, out.branches};
             switch (s.symbol) {
             case '*':
                 v.d1 = a.d1 * b.v + a.v * b.d1;
@@ -211,7 +212,8 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
                         derivative_rules::ProductSecond<PointOps>(a.v, a.d1, a.d2, b.v, b.d1, b.d2);
                 break;
             case '/':
-                if (b.d1 != 0 || (Order == 2 && b.d2 != 0)) Mix(out.branches, b.v < 0);
+                if (b.d1 != 0 || (Order == 2 && b.d2 != 0))
+                    Mix(out.branches, b.v < 0), Mix(out.poles, b.v < 0);
                 v.d1 = (a.d1 - v.v * b.d1) / b.v;
                 if constexpr (Order == 2)
                     v.d2 = derivative_rules::QuotientSecondNumerator<PointOps>(a.d2, v.v, v.d1,
@@ -233,13 +235,14 @@ DerivativeProgram::Result DerivativeProgram::RunOrder(long double x, std::span<J
             if (error != 0) return {0, error, out.branches};
             continue;
         default: // Fail: an overflow of f is f undefined here too
-            return {0, s.code == CompiledExpression::kOverflowCode ? kNoDerivative : s.code,
+            return {0, s.code == CompiledExpression::kOverflowCode ? kOverflow : s.code,
                     out.branches};
         }
         r[s.dst] = v;
     }
     if (error != 0) return {0, error, out.branches};
     const Jet& f = r[result_];
+    out.function = f.v;
     out.value = Order == 2 ? f.d2 : f.d1;
     if (!derivable || !std::isfinite(out.value)) out.error = kNoDerivative;
     if (out.error != 0) out.value = 0;

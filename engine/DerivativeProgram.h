@@ -25,12 +25,19 @@ public:
     DerivativeProgram(const CompiledExpression& program, bool negative);
 
     struct Result {
-        long double value = 0;  // the derivative of order `order`
-        std::int32_t error = 0; // f's engine code where f fails, kNoDerivative where only f' does
+        long double value = 0; // the derivative of order `order`
+        // f's engine code where f fails (kOverflow for its overflow), kNoDerivative where only
+        // the derivative does
+        std::int32_t error = 0;
         std::uint32_t branches = 0;
+        // Of the branches, those that change across a pole (the sign of a divisor, of Tg's
+        // cosine, of a base under a negative power); f itself where it is defined.
+        std::uint32_t poles = 0;
+        long double function = 0;
     };
-    // f is defined, the derivative is not.
+    // f is defined, the derivative is not; f leaves the numbers.
     static constexpr std::int32_t kNoDerivative = 9;
+    static constexpr std::int32_t kOverflow = 8;
 
     // The derivative of order 1 or 2 at `x` (on this program's side of 0), with `registers`
     // (at least RegisterCount() of them) as scratch. Allocates nothing and never throws. Runs

@@ -1,8 +1,14 @@
 #include "main/CurveCommands.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <optional>
+#include <utility>
 
 #include "core/CurveColors.h"
+#include "core/model/ParameterStep.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
 #include "main/Unit1.h"
@@ -11,6 +17,7 @@
 #include "plot/Unit6.h"
 #include "ui/Messages.h"
 #include "ui/Placement.h"
+#include "ui/TextField.h"
 
 void RemoveCurve(std::size_t curve) {
     if (curve >= Session.Functions().size()) return;
@@ -41,6 +48,45 @@ void RestyleCurve(std::size_t curve) {
     Model.Changed.Announce(PlotChange::Curves);
 }
 
+namespace {
+
+// The point an antiderivative passes through, asked for: X = a and its value c, each read as
+// "Set value..." reads a number (0 and 0 at first); nothing when the dialog is cancelled.
+std::optional<std::pair<long double, long double>> AskPoint(QWidget* over) {
+    const Language language = Form1->CurrentLanguage();
+    QDialog dialog(over);
+    dialog.setWindowTitle(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeTitle)));
+    auto* form = new QFormLayout(&dialog);
+    auto* anchor = new QLineEdit(QStringLiteral("0"), &dialog);
+    auto* value = new QLineEdit(QStringLiteral("0"), &dialog);
+    anchor->setObjectName(QStringLiteral("EditAnchor"));
+    value->setObjectName(QStringLiteral("EditValue"));
+    for (QLineEdit* edit : {anchor, value})
+        MakeFreeTextField(edit);
+    form->addRow(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeAnchor)), anchor);
+    form->addRow(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeValue)), value);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.adjustSize();
+    CentreOnScreenOf(&dialog, over);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const ParameterValue a = ReadParameterValue(anchor->text().toStdString());
+        const ParameterValue c = ReadParameterValue(value->text().toStdString());
+        const ParameterValue& refused = !a.value ? a : c;
+        if (a.value && c.value) return std::pair{*a.value, *c.value};
+        ShowMessage(QString::fromUtf8(MessageText(
+            language, refused.problem == ValueProblem::OutOfRange ? Message::OutOfRange
+                                                                  : Message::InvalidValue)));
+        (!a.value ? anchor : value)->selectAll();
+        (!a.value ? anchor : value)->setFocus();
+    }
+}
+
+} // namespace
+
 void DeriveCurve(std::size_t curve, int order) {
     if (curve >= Session.Functions().size()) return;
     CurveStyle style = StyleOf(Session.Functions()[curve]);
@@ -50,12 +96,21 @@ void DeriveCurve(std::size_t curve, int order) {
     std::size_t k = 0;
     while (k < kShown && kCurveColors[k].value != style.color)
         ++k;
-    style.color = kCurveColors[(k + 1 + (order - 1) * 2) % kShown].value;
+    style.color =
+        kCurveColors[(k + 1 + std::size_t(order == kAntiderivative ? 4 : (order - 1) * 2)) % kShown]
+            .value;
     if (Session.FunctionCount >= kMaxFunctions)
         return ShowMessage(
             QString::fromUtf8(MessageText(Form1->CurrentLanguage(), Message::ListFull)));
-    Model.Remember(PlotChange::Curves);
-    AddDerived(Session, curve, order, style, Form4->ImageWidth());
+    if (order == kAntiderivative) {
+        const auto point = AskPoint(Form4);
+        if (!point) return;
+        Model.Remember(PlotChange::Curves);
+        AddAntiderivative(Session, curve, point->first, point->second, style, Form4->ImageWidth());
+    } else {
+        Model.Remember(PlotChange::Curves);
+        AddDerived(Session, curve, order, style, Form4->ImageWidth());
+    }
     Model.Changed.Announce(PlotChange::Curves);
 }
 

@@ -60,6 +60,7 @@ PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, Quest
     };
     items_.derivative = derive("N15", 1);
     items_.second = derive("N16", 2);
+    items_.integral = derive("N17", kAntiderivative);
     // Items disabled for a menu opened away from any curve work again by their keys, and the
     // curve a menu was opened for (the intersections' too, which I opens alone) is forgotten
     // once its item has run.
@@ -67,7 +68,7 @@ PlotQuestions::PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, Quest
         QTimer::singleShot(0, this, [this] {
             menuTarget_.reset();
             for (QAction* a : {items_.roots, items_.extrema, items_.intersections->menuAction(),
-                               items_.area, items_.derivative, items_.second})
+                               items_.area, items_.derivative, items_.second, items_.integral})
                 a->setEnabled(true);
         });
     };
@@ -105,8 +106,9 @@ void PlotQuestions::PrepareMenu(QPoint pixel) {
         a->setEnabled(menuTarget_.has_value());
     // A derivative of a derivative is one order more, up to the second.
     const int order = menuTarget_ ? OrderOf(functions[*menuTarget_]) : 2;
-    items_.derivative->setEnabled(order < 2);
+    items_.derivative->setEnabled(order == 0 || order == 1);
     items_.second->setEnabled(order == 0);
+    items_.integral->setEnabled(order == 0);
     others->menuAction()->setEnabled(!others->isEmpty());
 }
 

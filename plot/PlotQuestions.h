@@ -27,6 +27,7 @@ public:
         QAction* area;        // N9
         QAction* derivative;  // N15: add the curve's f'
         QAction* second;      // N16: add its f''
+        QAction* integral;    // N17: add an antiderivative
     };
     // Adds the items to `menu` of `window`, whose `image` shows the curves.
     PlotQuestions(QWidget* window, QWidget* image, QMenu* menu, QuestionOverlay* overlay);
@@ -42,6 +43,7 @@ public:
 
 signals:
     // A derived curve of `curve` (order 1 or 2) asked for from the menu.
+    // `order` kAntiderivative for an antiderivative.
     void deriveRequested(std::size_t curve, int order);
 
 private:

@@ -39,9 +39,10 @@ std::optional<std::size_t> QuestionOverlay::CurveNear(QPoint pixel) const {
         if (at == compiled.end())
             at = compiled
                      .emplace(std::piecewise_construct, std::forward_as_tuple(curve),
-                              std::forward_as_tuple(scene.functions[curve].FunctionText,
-                                                    scene.parameters,
-                                                    OrderOf(scene.functions[curve])))
+                              std::forward_as_tuple(
+                                  scene.functions[curve].FunctionText, scene.parameters,
+                                  OrderOf(scene.functions[curve]), scene.functions[curve].Anchor,
+                                  scene.functions[curve].AnchorValue))
                      .first;
         return at->second.At(x);
     };
@@ -111,8 +112,10 @@ Sample QuestionOverlay::ValueAt(long double x) const {
 
 QString QuestionOverlay::ValueTextAt(long double x) const {
     if (!Caught()) return QString();
+    const funct1& f = trace_.CaughtCurve();
     return QStringOf(CurveValueText(language_, trace_.CaughtText(), Session.Parameters,
-                                    trace_.CaughtOrder(), x, Session.Precision));
+                                    trace_.CaughtOrder(), x, Session.Precision, f.Anchor,
+                                    f.AnchorValue));
 }
 
 QString QuestionOverlay::CurveText() const {
@@ -126,7 +129,7 @@ QString QuestionOverlay::XReadOut() const {
 
 QString QuestionOverlay::ValueReadOut() const {
     if (!Caught()) return QString();
-    if (trace_.CaughtOrder() > 0) return ValueTextAt(MarkerX());
+    if (trace_.CaughtOrder() != 0) return ValueTextAt(MarkerX());
     return QStringOf(ValueText(language_, trace_.Marker(), Session.Precision));
 }
 
@@ -151,7 +154,11 @@ void QuestionOverlay::Ask(Question question, std::size_t curve, std::optional<st
                            OrderOf(functions[curve]),
                            other ? OrderOf(functions[*other]) : 0,
                            CurveName(functions[curve]),
-                           other ? CurveName(functions[*other]) : std::string()};
+                           other ? CurveName(functions[*other]) : std::string(),
+                           functions[curve].Anchor,
+                           functions[curve].AnchorValue,
+                           other ? functions[*other].Anchor : 0,
+                           other ? functions[*other].AnchorValue : 0};
     job_.reset();
     result_ = {};
     tint_.clear();
@@ -179,8 +186,10 @@ void QuestionOverlay::Refresh() {
     searched_ = asked_->other ? SearchRangeFor(Session.View, image_->width(), f,
                                                functions[*asked_->other], interval)
                               : SearchRangeFor(Session.View, image_->width(), f, interval);
-    AnalysisJob job{asked_->question, asked_->curveText, asked_->otherText, Session.Parameters,
-                    searched_.range,  asked_->order,     asked_->otherOrder};
+    AnalysisJob job{asked_->question,    asked_->curveText,       asked_->otherText,
+                    Session.Parameters,  searched_.range,         asked_->order,
+                    asked_->otherOrder,  asked_->anchor,          asked_->anchorValue,
+                    asked_->otherAnchor, asked_->otherAnchorValue};
     if (job_ && SameJob(*job_, job)) return;
     job_ = job;
     runner_->Start(std::move(job));

@@ -111,6 +111,7 @@ private:
         std::string otherText;
         int order = 0, otherOrder = 0;
         std::string curveName, otherName; // as listed: a derived curve's differs from its text
+        long double anchor = 0, anchorValue = 0, otherAnchor = 0, otherAnchorValue = 0;
     };
 
     TracedScene Scene() const;

@@ -184,6 +184,7 @@ void TableWindow::ListCurves(std::size_t chosen) {
         auto* item = new QListWidgetItem(QStringOf(CurveName(functions[k])), CurveList);
         item->setData(Qt::UserRole, QString::fromStdString(functions[k].FunctionText));
         item->setData(Qt::UserRole + 1, OrderOf(functions[k]));
+        item->setData(Qt::UserRole + 2, qulonglong(k));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(k == chosen ? Qt::Checked : Qt::Unchecked);
     }
@@ -208,14 +209,21 @@ bool TableWindow::Compute() {
     }
     std::vector<std::string> functions, names;
     std::vector<int> orders;
+    std::vector<std::pair<long double, long double>> points;
     for (int i = 0; i < CurveList->count(); ++i)
         if (const QListWidgetItem* item = CurveList->item(i); item->checkState() == Qt::Checked) {
             functions.push_back(item->data(Qt::UserRole).toString().toStdString());
             orders.push_back(item->data(Qt::UserRole + 1).toInt());
+            // An antiderivative's point, from its curve as listed now.
+            const std::size_t curve = std::size_t(item->data(Qt::UserRole + 2).toULongLong());
+            const std::span<funct1> listed = Session.Functions();
+            points.emplace_back(curve < listed.size() ? listed[curve].Anchor : 0,
+                                curve < listed.size() ? listed[curve].AnchorValue : 0);
             names.push_back(item->text().toStdString());
         }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ValueTable table = MakeValueTable(std::move(xs.x), functions, Session.Parameters, orders);
+    ValueTable table =
+        MakeValueTable(std::move(xs.x), functions, Session.Parameters, orders, points);
     table.functions = std::move(names); // the columns as the curves are listed
     model_->Reset(std::move(table));
     QGuiApplication::restoreOverrideCursor();

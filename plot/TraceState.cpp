@@ -7,6 +7,7 @@ void TraceState::Take(const funct1& f) {
     caughtName_ = CurveName(f);
     caughtText_ = f.FunctionText;
     caughtOrder_ = OrderOf(f);
+    caughtCurve_ = f;
 }
 
 void TraceState::Catch(std::size_t curve, int column, const TracedScene& scene) {
@@ -28,7 +29,8 @@ long double TraceState::X(const PlotView& view) const {
 
 Sample TraceState::ValueAt(long double x, const Parameters& parameters) const {
     if (!caught_) return {};
-    return ValueOf(caughtText_, parameters, x, caughtOrder_);
+    return ValueOf(caughtText_, parameters, x, caughtOrder_, caughtCurve_.Anchor,
+                   caughtCurve_.AnchorValue);
 }
 
 bool TraceState::Follow(int column, const TracedScene& scene) {

@@ -31,6 +31,7 @@ public:
     const std::string& CaughtName() const { return caughtName_; }
     const std::string& CaughtText() const { return caughtText_; }
     int CaughtOrder() const { return caughtOrder_; }
+    const funct1& CaughtCurve() const { return caughtCurve_; }
     int Column() const { return column_; }
     long double X(const PlotView& view) const;
     // The curve's value at the marker, as last followed.
@@ -54,6 +55,7 @@ private:
     std::optional<std::size_t> caught_;
     std::string caughtName_, caughtText_;
     int caughtOrder_ = 0;
+    funct1 caughtCurve_; // as it was caught
     int column_ = 0;
     Sample marker_;
 };

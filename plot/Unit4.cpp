@@ -184,6 +184,7 @@ void TForm4::BuildMenu() {
     N9 = questions_->MenuItems().area;
     N15 = questions_->MenuItems().derivative;
     N16 = questions_->MenuItems().second;
+    N17 = questions_->MenuItems().integral;
     connect(questions_, &PlotQuestions::deriveRequested, this, &TForm4::deriveRequested);
     BuildLineItems();
 }

@@ -87,6 +87,7 @@ public:
     QAction* NNormal;  // Pin normal (N)
     QAction* N15;      // Derivative f': a derived curve of the caught one
     QAction* N16;      // Second derivative f''
+    QAction* N17;      // Antiderivative...
 
     ImageCanvas& Canvas() { return canvas_; }
     // The picture, its columns in order.

@@ -226,8 +226,9 @@ void TForm6::EnableCommands() {
     // more, up to the second.
     const int order = chosen ? OrderOf(Session.Functions()[*curve]) : 2;
     N1->setEnabled(chosen && order == 0);
-    N7->setEnabled(order < 2);
+    N7->setEnabled(order == 0 || order == 1);
     N8->setEnabled(order == 0);
+    N9->setEnabled(chosen && order == 0);
     N5->setEnabled(Model.CanUndo());
 }
 
@@ -258,6 +259,7 @@ void TForm6::BuildListMenu() {
     };
     N7 = derive("N7", 1);
     N8 = derive("N8", 2);
+    N9 = derive("N9", kAntiderivative);
     PopupMenu1->addSeparator();
     N5 = PopupMenu1->addAction(QString());
     N5->setObjectName(QStringLiteral("N5"));

@@ -56,6 +56,7 @@ public:
     QAction* N6;       // Table of values...
     QAction* N7;       // Derivative f'
     QAction* N8;       // Second derivative f''
+    QAction* N9;       // Antiderivative...
     QAction* N5;       // Undo (Ctrl+Z)
 
 signals:

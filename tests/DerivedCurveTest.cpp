@@ -19,6 +19,7 @@
 #include "core/drawing/PlotDriver.h"
 #include "core/model/PlotDocument.h"
 #include "core/model/Undo.h"
+#include "core/sampling/Antiderivative.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
 
@@ -102,7 +103,9 @@ std::vector<Segment> DerivedSegments(const char* function, int order, const Plot
     f.CurveColor = Rgb(255, 0, 0);
     f.PenWidth = 1;
     f.DrawLines = true;
-    f.Derived = order == 1 ? Derivation::First : Derivation::Second;
+    f.Derived = order == 1   ? Derivation::First
+                : order == 2 ? Derivation::Second
+                             : Derivation::Antiderivative;
     std::vector<funct1> functions{f};
     RecordingCanvas canvas(width, height);
     RedrawPlot(canvas, view, functions, Params(), {"-5", "5"});
@@ -128,6 +131,9 @@ TEST(DerivedCurve, NoLineAcrossAJumpAKinkOrAPole) {
         {"Tg(X)", 1, 1.5707963267948966L, true, 37},
         {"Sqrt(X)", 1, 0, false, 50},
         {"Sqrt(X-1)", 2, 1, false, 37},
+        // Antiderivatives from 0: across a pole and where f is undefined they stop.
+        {"1/(X-1)", kAntiderivative, 1, true, 37},
+        {"Tg(X)", kAntiderivative, 1.5707963267948966L, true, 37},
     };
     for (const auto& c : cases) {
         const PlotView view{std::int32_t(c.ppu), 150, 150};
@@ -146,7 +152,8 @@ TEST(DerivedCurve, NoLineAcrossAJumpAKinkOrAPole) {
             right |= a > column;
         }
         EXPECT_EQ(left, c.leftDrawn) << where;
-        EXPECT_TRUE(right) << where;
+        // An antiderivative stops at the pole: nothing on its far side.
+        EXPECT_EQ(right, c.order != kAntiderivative) << where;
     }
 }
 
@@ -176,6 +183,11 @@ TEST(DerivedCurve, KeptWithItsSourceThroughUndoAndFiles) {
     EXPECT_EQ(list[3].Derived, Derivation::Second);
     EXPECT_EQ(DerivedCount(s, sine), 2u);
     EXPECT_TRUE(list[2].DrawLines);
+    // An antiderivative through a point whose bits a decimal would not keep.
+    ASSERT_TRUE(AddAntiderivative(s, sine, 1.0L / 3, -2.5L, red, 800));
+    EXPECT_FALSE(AddAntiderivative(s, 2, 0, 0, red, 800)); // of a derived curve: no
+    EXPECT_EQ(CurveName(s.Functions()[4]).rfind("\u222B(A*Sin(X)), a = 0.3333333333", 0), 0u)
+        << CurveName(s.Functions()[4]);
 
     // Saved and opened: the same list, derivations included.
     const std::string file = WritePlotDocument(DocumentOf(s, 800, 600, s.Boxes, "1"));
@@ -188,18 +200,21 @@ TEST(DerivedCurve, KeptWithItsSourceThroughUndoAndFiles) {
         EXPECT_EQ(CurveName(opened.FunctionList[i]), CurveName(s.FunctionList[i]));
         EXPECT_EQ(opened.FunctionList[i].Source, s.FunctionList[i].Source);
         EXPECT_EQ(opened.FunctionList[i].CurveColor, s.FunctionList[i].CurveColor);
+        EXPECT_EQ(opened.FunctionList[i].Anchor, s.FunctionList[i].Anchor);
+        EXPECT_EQ(opened.FunctionList[i].AnchorValue, s.FunctionList[i].AnchorValue);
     }
     EXPECT_EQ(WritePlotDocument(DocumentOf(opened, 800, 600, opened.Boxes, "1")), file);
 
     // A file without derivations (an older one) opens as it did: its curves all functions.
     PlotSession plain;
     std::string stripped = file;
-    for (std::size_t at; (at = stripped.find(",\n      \"derivative\"")) != std::string::npos;)
-        stripped.erase(at, stripped.find('}', at) + 1 - at);
+    for (const char* field : {",\n      \"derivative\"", ",\n      \"antiderivative\""})
+        for (std::size_t at; (at = stripped.find(field)) != std::string::npos;)
+            stripped.erase(at, stripped.find('}', at) + 1 - at);
     reading = ReadPlotDocument(stripped);
     ASSERT_TRUE(reading.document) << stripped;
     ApplyDocument(*reading.document, plain, 800, 600);
-    ASSERT_EQ(plain.FunctionCount, 4);
+    ASSERT_EQ(plain.FunctionCount, 5);
     for (const funct1& f : plain.Functions())
         EXPECT_EQ(f.Derived, Derivation::None);
 
@@ -217,6 +232,11 @@ TEST(DerivedCurve, KeptWithItsSourceThroughUndoAndFiles) {
     std::string badOrder = file;
     badOrder.replace(badOrder.rfind("\"order\": 2"), 10, "\"order\": 3");
     EXPECT_FALSE(ReadPlotDocument(badOrder).document);
+
+    std::string badAnchor = file;
+    badAnchor.replace(badAnchor.find("\"anchor\": \"") + 11, 1, "\"x");
+    EXPECT_FALSE(ReadPlotDocument(badAnchor).document) << badAnchor;
+    RemoveFunction(s, 4); // the rest as before
 
     // Editing the source: its derived curves follow the new text.
     ASSERT_TRUE(
@@ -284,6 +304,68 @@ TEST(DerivedCurve, RootsOfTheDerivativeHoldToTheReference) {
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// The antiderivative: of Cos(X) from 0 it is Sin(X) to every digit its error estimate shows,
+// drawn and shown; across a jump it goes on, at a pole or where f is undefined it stops and
+// says where.
+TEST(DerivedCurve, AntiderivativeThroughItsPoint) {
+    const DefaultFloatEnvironment floatEnvironment;
+    const Parameters parameters = Params();
+    for (long double x : {0.0L, 0.3L, 1.0L, -2.5L, 3.14159L, 12.75L, -30.1L}) {
+        const std::string text =
+            CurveValueText(Language::English, "Cos(X)", parameters, kAntiderivative, x, 2, 0, 0);
+        const slope_reference::Shown shown = ReadShown(text);
+        const Quad sine = sinq(Quad(x));
+        EXPECT_LE(fabsq(shown.value - sine), shown.halfUnit) << x << ": " << text;
+        if (shown.value != 0) {
+            EXPECT_LE(shown.halfUnit, Quad(1e-11L)) << x << ": " << text;
+        }
+    }
+    // The drawn columns, at 20 pixels per unit with the origin at column 100.
+    std::vector<Sample> columns(400);
+    Antiderivative(SampleText("Cos(X)", parameters), 0, 0).Columns(20, 100, 0, 399, columns);
+    for (int k = 0; k < 400; ++k) {
+        const long double x = (k - 100) / 20.0L;
+        ASSERT_EQ(columns[std::size_t(k)].error, 0) << x;
+        EXPECT_NEAR(double(columns[std::size_t(k)].value), double(sinl(x)), 1e-13) << x;
+    }
+    const struct {
+        const char* function;
+        long double anchor, value, x;
+        const char* shown; // the English text; a number within its half unit of `exact`
+        long double exact;
+    } cases[] = {
+        {"Int(X)", 0, 0, 2.5L, nullptr, 2}, // 0 + 1 + 2 * 0.5, across two jumps
+        {"A*X", 1, 2, 3, nullptr, 12},      // A = 2.5: 2 + 1.25 (9 - 1)
+        {"1/(X-1)", 0, 0, 0.5L, nullptr, -0.69314718055994530942L},
+        {"Abs(X)", -1, 0, 2, nullptr, 2.5L}, // across the kink
+        {"Sqrt(X)", 1, 0, 4, nullptr, 14.0L / 3},
+        {"1/(X-1)", 0, 0, 2, "pole at about 1", 0},
+        {"Tg(X)", 0, 0, 2, "pole at about 1.570796326794896619", 0},
+        {"Sqrt(X)", 1, 0, -1, "end of domain at 0", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = CurveValueText(Language::English, c.function, parameters,
+                                                kAntiderivative, c.x, 2, c.anchor, c.value);
+        const std::string where = std::string(c.function) + " at " + std::to_string(double(c.x));
+        if (c.shown != nullptr) {
+            EXPECT_EQ(text.substr(0, text.find(' ', std::string(c.shown).rfind(' ') - 1)),
+                      std::string(c.shown).substr(0, std::string(c.shown).rfind(' ')))
+                << where << ": " << text;
+            const long double at = std::strtold(text.c_str() + text.rfind(' '), nullptr);
+            const long double expected =
+                std::strtold(c.shown + std::string(c.shown).rfind(' '), nullptr);
+            // At the edge of where the engine refuses its divisor, or of its cosine's test.
+            EXPECT_NEAR(double(at), double(expected), 2e-4) << where << ": " << text;
+            continue;
+        }
+        const slope_reference::Shown shown = ReadShown(text);
+        EXPECT_LE(fabsq(shown.value - Quad(c.exact)), shown.halfUnit) << where << ": " << text;
+        if (shown.value != Quad(c.exact)) {
+            EXPECT_LE(shown.halfUnit, Quad(1e-6L)) << where << ": " << text;
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 //   plotvane-plot -o OUT.png|OUT.svg|OUT.pdf|- [--format png|svg|pdf] [--size W H] [--ppu N]
 //                 [--origin OX OY] [--param L VALUE]... [--interval FROM TO]
 //                 [--legend CORNER] [--mm-per-unit N] [--derivative FUNCTION]...
-//                 [--second-derivative FUNCTION]... [--] FUNCTION...
+//                 [--second-derivative FUNCTION]... [--antiderivative A C FUNCTION]...
+//                 [--] FUNCTION...
 //   plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N] [--mode MODE]
 //                 -o OUT.gif|FRAME-%04d.png [the options above] [--] FUNCTION...
 //
@@ -57,6 +58,7 @@ constexpr std::string_view kUsage =
     "                     [--ppu N] [--origin OX OY] [--param L VALUE]... [--interval FROM TO]\n"
     "                     [--legend CORNER] [--mm-per-unit N]\n"
     "                     [--derivative FUNCTION]... [--second-derivative FUNCTION]...\n"
+    "                     [--antiderivative A C FUNCTION]...\n"
     "                     [--plot FILE] [--save-plot FILE] [--] FUNCTION...\n"
     "       plotvane-plot --animate L FROM TO STEP [--animate ...] [--fps N]\n"
     "                     [--mode once|loop|bounce] -o OUT.gif|FRAME-%04d.png ...\n"
@@ -83,6 +85,10 @@ constexpr std::string_view kUsage =
     "                       kept hidden, so a plot file saved keeps the derivation)\n"
     "  --second-derivative FUNCTION\n"
     "                       the same for the second derivative f''\n"
+    "  --antiderivative A C FUNCTION\n"
+    "                       draw the antiderivative of FUNCTION through the point (A, C):\n"
+    "                       C plus the integral from A, by Gauss-Kronrod column by column;\n"
+    "                       it stops at the first pole or undefined point on either side\n"
     "  --plot FILE          start from a plot file the window saved (.plotvane), at the\n"
     "                       size it was saved at; the options above change it,\n"
     "                       FUNCTIONs are added to it\n"
@@ -130,6 +136,7 @@ struct FunctionArgument {
     funct1 record;
     bool interval = false;
     int order = 0; // --derivative, --second-derivative: drawn as that derivative
+    long double anchor = 0, value = 0; // --antiderivative's point
 };
 
 // TEXT[@COLOUR[@WIDTH[@lines|points[@interval]]]]; the message on failure.
@@ -300,6 +307,19 @@ std::optional<std::string> ReadOption(std::string_view option, ArgumentReader& a
         if (auto problem = ParseFunction(v->front(), f)) return problem;
         f.order = option == "--derivative" ? 1 : 2;
         r.derived.push_back(std::move(f));
+    } else if (option == "--antiderivative") {
+        const auto v = values(3);
+        if (!v) return "--antiderivative needs A, C and a FUNCTION";
+        const ParameterValue a = ReadParameterValue((*v)[0]), c = ReadParameterValue((*v)[1]);
+        if (!a.value || !c.value)
+            return "--antiderivative needs numbers A and C, not '" +
+                   Shown(!a.value ? (*v)[0] : (*v)[1]) + "'";
+        FunctionArgument f;
+        if (auto problem = ParseFunction((*v)[2], f)) return problem;
+        f.order = kAntiderivative;
+        f.anchor = *a.value;
+        f.value = *c.value;
+        r.derived.push_back(std::move(f));
     } else if (option == "--interval") {
         const auto v = values(2);
         if (!v) return "--interval needs FROM and TO";
@@ -412,8 +432,11 @@ bool AddFunctions(const Request& r, PlotSession& session) {
             SetHidden(session, *source, true);
         }
         const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
-        if (!AddDerived(session, *source, f.order, style, r.width))
-            refuse(f.record, MessageText(language, Message::ListFull));
+        const auto added =
+            f.order == kAntiderivative
+                ? AddAntiderivative(session, *source, f.anchor, f.value, style, r.width)
+                : AddDerived(session, *source, f.order, style, r.width);
+        if (!added) refuse(f.record, MessageText(language, Message::ListFull));
     }
     return allAdded;
 }

@@ -192,10 +192,26 @@ bool ReadLines(Reader& r, const Json& function, const std::string& where,
 bool ReadDerivation(Reader& r, const Json& j, const std::string& where,
                     const std::vector<PlotDocument::Function>& before, PlotDocument::Function& f) {
     const auto derivative = j.find("derivative");
-    if (derivative == j.end()) return true;
-    const std::string here = where + ".derivative";
-    const auto order = r.Whole(*derivative, "order", here, 1, 2);
-    const auto of = r.Whole(*derivative, "of", here, 0, (long long)before.size() - 1);
+    const auto antiderivative = j.find("antiderivative");
+    if (derivative == j.end() && antiderivative == j.end()) return true;
+    if (derivative != j.end() && antiderivative != j.end())
+        return r.Fail(Message::PlotFileDamaged, where + ".antiderivative"), false;
+    const bool integral = antiderivative != j.end();
+    const Json& d = integral ? *antiderivative : *derivative;
+    const std::string here = where + (integral ? ".antiderivative" : ".derivative");
+    const auto order =
+        integral ? std::optional<long long>(kAntiderivative) : r.Whole(d, "order", here, 1, 2);
+    const auto of = r.Whole(d, "of", here, 0, (long long)before.size() - 1);
+    if (integral) {
+        const auto anchor = r.Text(d, "anchor", here);
+        const auto value = r.Text(d, "value", here);
+        if (r.problem) return false;
+        const auto a = ValueOf(*anchor), c = ValueOf(*value);
+        if (!a) return r.Fail(Message::PlotFileDamaged, here + ".anchor"), false;
+        if (!c) return r.Fail(Message::PlotFileDamaged, here + ".value"), false;
+        f.anchor = *a;
+        f.value = *c;
+    }
     if (r.problem) return false;
     const PlotDocument::Function& source = before[std::size_t(*of)];
     if (source.order != 0 || source.text != f.text)
@@ -377,7 +393,8 @@ PlotDocument DocumentOf(const PlotSession& session, int width, int height,
     for (std::size_t i = 1; i <= session.FunctionCount; ++i) {
         const funct1& f = session.FunctionList[i];
         d.functions.push_back({f.FunctionText, f.CurveColor, f.PenWidth, f.DrawLines, f.OnInterval,
-                               f.Hidden, f.Lines, OrderOf(f), int(f.Source)});
+                               f.Hidden, f.Lines, OrderOf(f), int(f.Source), f.Anchor,
+                               f.AnchorValue});
     }
     d.intervalFrom = session.IntervalFrom;
     d.intervalTo = session.IntervalTo;
@@ -413,10 +430,15 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.Animation = d.animation;
     for (const PlotDocument::Function& f : d.functions) {
         const CurveStyle style{f.color, f.penWidth, f.lines};
-        const auto added = f.order != 0
-                               ? AddDerived(session, std::size_t(f.source), f.order, style, width)
-                               : AddFunction(session, f.text, CheckPlotFunction(f.text), style,
-                                             f.onInterval, width);
+        std::optional<std::size_t> added;
+        if (f.order == kAntiderivative)
+            added =
+                AddAntiderivative(session, std::size_t(f.source), f.anchor, f.value, style, width);
+        else if (f.order != 0)
+            added = AddDerived(session, std::size_t(f.source), f.order, style, width);
+        else
+            added =
+                AddFunction(session, f.text, CheckPlotFunction(f.text), style, f.onInterval, width);
         if (!added) continue;
         SetHidden(session, *added, f.hidden);
         session.Functions()[*added].Lines = f.pinned;
@@ -433,7 +455,11 @@ std::string WritePlotDocument(const PlotDocument& d) {
         Json function = {{"text", f.text},           {"color", ColorName(f.color)},
                          {"width", f.penWidth},      {"style", f.lines ? "lines" : "points"},
                          {"interval", f.onInterval}, {"hidden", f.hidden}};
-        if (f.order != 0) function["derivative"] = {{"of", f.source}, {"order", f.order}};
+        if (f.order == kAntiderivative)
+            function["antiderivative"] = {
+                {"of", f.source}, {"anchor", HexOf(f.anchor)}, {"value", HexOf(f.value)}};
+        else if (f.order != 0)
+            function["derivative"] = {{"of", f.source}, {"order", f.order}};
         if (!f.pinned.empty()) function["lines"] = LinesJson(f.pinned);
         functions.push_back(std::move(function));
     }

@@ -39,8 +39,9 @@ struct PlotDocument {
         // A derived curve: the order of its derivative and its source's place in the list
         // (earlier, a function). Files from before derived curves have none; a reader that
         // knows none draws the source's function again.
-        int order = 0;
+        int order = 0; // kAntiderivative for an antiderivative, through (anchor, value)
         int source = -1;
+        long double anchor = 0, value = 0;
     };
     struct Parameter {
         bool present = false;

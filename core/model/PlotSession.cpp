@@ -66,7 +66,7 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
     if (!Valid(session, source) || session.FunctionCount >= kMaxFunctions) return std::nullopt;
     const funct1 from = Record(session, source);
     const int total = order + OrderOf(from);
-    if (order < 1 || total > 2) return std::nullopt;
+    if (order < 1 || total > 2 || from.Derived == Derivation::Antiderivative) return std::nullopt;
     funct1& record = session.FunctionList[++session.FunctionCount];
     record = funct1{};
     record.FunctionText = from.FunctionText;
@@ -80,6 +80,21 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
     record.Source = from.Derived == Derivation::None ? std::int32_t(source) : from.Source;
     ComputeSpan(record, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
     return std::size_t(session.FunctionCount - 1);
+}
+
+std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t source,
+                                             long double anchor, long double value,
+                                             const CurveStyle& style, int imageWidth) {
+    if (!Valid(session, source) || session.FunctionCount >= kMaxFunctions ||
+        Record(session, source).Derived != Derivation::None)
+        return std::nullopt;
+    const auto added = AddDerived(session, source, 1, style, imageWidth);
+    if (!added) return std::nullopt;
+    funct1& f = Record(session, *added);
+    f.Derived = Derivation::Antiderivative;
+    f.Anchor = anchor;
+    f.AnchorValue = value;
+    return added;
 }
 
 std::size_t DerivedCount(const PlotSession& session, std::size_t index) {

@@ -69,6 +69,11 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
 std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, int order,
                                       const CurveStyle& style, int imageWidth);
 
+// An antiderivative of curve `source` (a function) through (anchor, value) as the last record.
+std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t source,
+                                             long double anchor, long double value,
+                                             const CurveStyle& style, int imageWidth);
+
 // The clear command: no functions, every parameter absent at 0 and its box "0".
 void ClearFunctions(PlotSession& session);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/sampling/Antiderivative.h"
 #include "core/sampling/SampleText.h"
 #include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
@@ -73,6 +74,18 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
         texts[i].emplace(functions[i].FunctionText, parameters);
         Plan(i, functions[i], SampleKey(functions[i], *texts[i]), pixelsPerUnit);
         Curve& c = curves_[i];
+        c.antiderivative = false;
+        if (functions[i].Derived == Derivation::Antiderivative) {
+            // Integrated whole from its anchor after the other curves' columns: not kept
+            // through a pan, as each column follows from the one before.
+            c.derived.reset();
+            c.antiderivative = c.needs > 0;
+            if (c.needs > 0) {
+                c.kept = false;
+                c.needs = 0;
+            }
+            continue;
+        }
         if (functions[i].Derived == Derivation::None)
             c.derived.reset();
         else if (!c.kept || !c.derived)
@@ -87,6 +100,7 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
                 {c.needFrom[std::size_t(i)] + originX, c.needTo[std::size_t(i)] + originX});
             samples += std::size_t(c.needTo[std::size_t(i)] - c.needFrom[std::size_t(i)] + 1);
         }
+    ComputeAntiderivatives(functions, texts, pixelsPerUnit);
     if (runs_.empty()) return;
     std::sort(runs_.begin(), runs_.end(),
               [](const Run& a, const Run& b) { return a.from < b.from; });
@@ -121,6 +135,23 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
     } catch (...) {
         Clear(); // half-computed rings must not pass for kept ones
         throw;
+    }
+}
+
+void KeptSamples::ComputeAntiderivatives(std::span<const funct1> functions,
+                                         std::span<const std::optional<SampleText>> texts,
+                                         std::int32_t pixelsPerUnit) {
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        Curve& c = curves_[i];
+        if (!c.antiderivative) continue;
+        const funct1& f = functions[i];
+        std::vector<Sample> column(std::size_t(Last(f) - f.FirstColumn + 1));
+        Antiderivative(*texts[i], f.Anchor, f.AnchorValue)
+            .Columns(pixelsPerUnit, originX_, f.FirstColumn, Last(f), column);
+        for (std::size_t k = 0; k < column.size(); ++k)
+            c.ring[std::uint64_t(std::int64_t(f.FirstColumn) + std::int64_t(k) - originX_) &
+                   c.mask] = column[k];
+        computed_ += column.size();
     }
 }
 

@@ -60,6 +60,7 @@ private:
         int needs = 0;
         CurvePrograms programs;
         std::shared_ptr<const DerivedPrograms> derived; // a derived curve's, made with its key
+        bool antiderivative = false; // an antiderivative this Update integrates whole
         bool Needs(std::int64_t k) const {
             for (int i = 0; i < needs; ++i)
                 if (k >= needFrom[i] && k <= needTo[i]) return true;
@@ -70,6 +71,10 @@ private:
         std::int64_t from, to; // columns
     };
     void Plan(std::size_t index, const funct1& f, std::string key, std::int32_t pixelsPerUnit);
+    // The antiderivatives whose samples changed, each whole.
+    void ComputeAntiderivatives(std::span<const funct1> functions,
+                                std::span<const std::optional<SampleText>> texts,
+                                std::int32_t pixelsPerUnit);
     // The programs of the curves to compute, from their texts.
     void Compile(std::span<const std::optional<SampleText>> texts, unsigned parts);
     std::size_t ComputePart(std::size_t begin, std::size_t end, std::span<const funct1> functions,

@@ -1,8 +1,10 @@
 #include "core/sampling/RedrawSamples.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
+#include "core/sampling/Antiderivative.h"
 #include "core/sampling/Workers.h"
 #include "engine/FloatEnvironment.h"
 #include "engine/NumberText.h"
@@ -78,6 +80,11 @@ Sample DerivedSampleAt(const SampleColumns::Column& c, const DerivedPrograms& p,
 std::string SampleKey(const funct1& f, const SampleText& text) {
     std::string key = text.Key();
     if (f.Derived != Derivation::None) key += "\x02" + std::to_string(OrderOf(f));
+    if (f.Derived == Derivation::Antiderivative) {
+        char point[96];
+        std::snprintf(point, sizeof point, "%La %La", f.Anchor, f.AnchorValue);
+        key += point;
+    }
     return key;
 }
 
@@ -118,6 +125,7 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
         from = std::min(from, f.FirstColumn);
         to = std::max(to, Last(f));
         const SampleText text(f.FunctionText, parameters);
+        if (f.Derived == Derivation::Antiderivative) continue; // after the columns, whole
         if (f.Derived != Derivation::None) {
             derived_[k].emplace(text, OrderOf(f));
             registers_ = std::max(registers_, derived_[k]->registers);
@@ -143,6 +151,15 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
         part(0);
     for (std::size_t c : compiled)
         compiled_ += c;
+    // Antiderivatives, each whole from its anchor outwards.
+    const DefaultFloatEnvironment floatEnvironment;
+    for (std::size_t k = 0; k < functions.size(); ++k) {
+        const funct1& f = functions[k];
+        if (f.Hidden || f.Derived != Derivation::Antiderivative) continue;
+        Antiderivative(SampleText(f.FunctionText, parameters), f.Anchor, f.AnchorValue)
+            .Columns(pixelsPerUnit, originX, f.FirstColumn, Last(f), samples_[k]);
+        compiled_ += samples_[k].size();
+    }
 }
 
 std::size_t RedrawSamples::ComputePart(int begin, int end, const SampleColumns& columns,
@@ -157,7 +174,9 @@ std::size_t RedrawSamples::ComputePart(int begin, int end, const SampleColumns& 
         if (c.fast) batch.SetX(c.number);
         for (std::size_t k = 0; k < n; ++k) {
             const funct1& f = functions_[k];
-            if (f.Hidden || column < f.FirstColumn || column > Last(f)) continue;
+            if (f.Hidden || column < f.FirstColumn || column > Last(f) ||
+                f.Derived == Derivation::Antiderivative)
+                continue;
             Sample& s = samples_[k][std::size_t(column - f.FirstColumn)];
             s = derived_[k] ? DerivedSampleAt(c, *derived_[k], scratch)
                             : SampleAt(c, {f.FunctionText, parameters_, programs_[k], texts[k]},
