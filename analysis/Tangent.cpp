@@ -95,7 +95,10 @@ std::vector<ResolvedLine> ResolveLines(std::span<const funct1> functions,
     const DefaultFloatEnvironment floatEnvironment;
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Lines.empty()) continue;
-        CurveFunction f(functions[i].FunctionText, parameters);
+        // A derived curve's own lines: through its value with its slope (f'' for f'; for f'' and
+        // an antiderivative nothing is enclosed, so their lines are not resolved).
+        CurveFunction f(functions[i].FunctionText, parameters, OrderOf(functions[i]),
+                        functions[i].Anchor, functions[i].AnchorValue);
         for (std::size_t k = 0; k < functions[i].Lines.size(); ++k) {
             const PinnedLine& p = functions[i].Lines[k];
             out.push_back({i, k, p, LineOf(f, p.x, p.kind)});

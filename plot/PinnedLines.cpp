@@ -49,7 +49,7 @@ QString PinnedLines::ItemText(Language language, std::size_t k) const {
         r.pinned.kind == LineKind::Tangent ? LineWord::TangentTo : LineWord::NormalTo;
     const std::string name =
         FilledText(LineText(language, word),
-                   ShortenedText(Session.Functions()[r.curve].FunctionText, kMaxQuotedCharacters),
+                   ShortenedText(CurveName(Session.Functions()[r.curve]), kMaxQuotedCharacters),
                    analysis::ProvenDigits(r.pinned.x, r.pinned.x));
     // The reason's fields are tab-separated for a copy; here they read as words.
     return QStringOf(name) + QStringLiteral(": ") +

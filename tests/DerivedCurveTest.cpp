@@ -15,6 +15,7 @@
 #include "SlopeReference.h"
 #include "analysis/AnalysisJob.h"
 #include "analysis/CurveFunction.h"
+#include "analysis/Tangent.h"
 #include "analysis/Zeros.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/model/PlotDocument.h"
@@ -304,6 +305,31 @@ TEST(DerivedCurve, RootsOfTheDerivativeHoldToTheReference) {
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// A line pinned to a derived curve is that curve's: the tangent of (A*Sin(X))' at 0 is
+// Y = 0*X + A (its slope f'' there), not f's own; of f'' none is resolved (no third derivative).
+TEST(DerivedCurve, PinnedLinesAreTheDerivedCurvesOwn) {
+    std::vector<funct1> functions(3);
+    for (funct1& f : functions) {
+        f.FunctionText = "A*Sin(X)";
+        f.Lines = {{0.5L, LineKind::Tangent}};
+    }
+    functions[1].Derived = Derivation::First;
+    functions[2].Derived = Derivation::Second;
+    const Parameters parameters = Params(); // A = 2.5
+    const auto resolved = analysis::ResolveLines(functions, parameters);
+    ASSERT_EQ(resolved.size(), 3u);
+    std::vector<LineGeometry> drawn;
+    analysis::LineGeometries(functions, resolved, drawn);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(double(drawn[0].slope), double(2.5L * cosl(0.5L)), 1e-15);  // f's
+    EXPECT_NEAR(double(drawn[1].y0), double(2.5L * cosl(0.5L)), 1e-15);     // through f'
+    EXPECT_NEAR(double(drawn[1].slope), double(-2.5L * sinl(0.5L)), 1e-15); // with f''
+    EXPECT_TRUE(resolved[1].line.shown);
+    EXPECT_FALSE(resolved[2].line.shown);
+    EXPECT_EQ(analysis::LineEquation(Language::English, resolved[2].line, 0.5L),
+              "not resolved at\t0.5");
 }
 
 // The antiderivative: of Cos(X) from 0 it is Sin(X) to every digit its error estimate shows,
