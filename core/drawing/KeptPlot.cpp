@@ -43,6 +43,11 @@ constexpr int kTile = 32;
 constexpr int kNoRow = INT32_MAX / 2;
 // The most curves a slider step draws in tiles.
 constexpr std::size_t kMostChangedCurves = 64;
+// The least work worth waking one more thread for (a woken thread costs tens of microseconds
+// of CPU): columns of a footprint, rows made from samples, pixels of damaged tiles.
+constexpr std::size_t kFootprintColumnsPerPart = 16384;
+constexpr std::size_t kRowsPerPart = 8192;
+constexpr std::size_t kTilePixelsPerPart = 8192;
 
 // Whether the axes' arrows and labels (DrawAxisMarks) may set a pixel of `r`: boxes wider than
 // any of them, from where each is drawn.
@@ -132,7 +137,8 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
     // Every curve's footprint, now: a tile draws only the curves that reach into it.
     curveTop_.assign(n * tiles, kNoRow);
     curveBottom_.assign(n * tiles, -kNoRow);
-    const unsigned parts = workers != nullptr && n >= 8 ? workers->Parts() : 1;
+    const unsigned parts =
+        workers != nullptr ? workers->PartsFor(n * std::size_t(w), kFootprintColumnsPerPart) : 1;
     auto footprints = [&](unsigned p) {
         for (std::size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
             if (!functions[i].Hidden)
@@ -141,7 +147,7 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
                              std::span(curveBottom_).subspan(i * tiles, tiles));
     };
     if (parts > 1)
-        workers->Run(footprints);
+        workers->Run(footprints, parts);
     else
         footprints(0);
     // In each tile, each changed curve's rows before and after, joined where they meet: the
@@ -185,8 +191,11 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
     tiles_.resize(damage_.rects.size());
     for (std::size_t k = 0; k < tiles_.size(); ++k)
         tiles_[k] = k;
-    if (workers != nullptr && workers->Parts() > 1 && tiles_.size() >= 4) {
-        const unsigned bands = workers->Parts();
+    const unsigned bands = workers != nullptr && tiles_.size() >= 4
+                               ? std::min(workers->PartsFor(std::size_t(area), kTilePixelsPerPart),
+                                          unsigned(tiles_.size() / 2))
+                               : 1;
+    if (bands > 1) {
         tileBands_.resize(bands);
         bool made = true;
         for (unsigned p = 0; p < bands && made; ++p) {
@@ -198,11 +207,13 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
                 return !MarksMeet(view, w, damage_.rects[t]);
             });
             const std::size_t shared = std::size_t(marked - tiles_.begin());
-            workers->Run([&](unsigned p) {
-                const DefaultFloatEnvironment floatEnvironment;
-                for (std::size_t k = p; k < shared; k += bands)
-                    DrawTile(*tileBands_[p], view, functions, damage_.rects[tiles_[k]]);
-            });
+            workers->Run(
+                [&](unsigned p) {
+                    const DefaultFloatEnvironment floatEnvironment;
+                    for (std::size_t k = p; k < shared; k += bands)
+                        DrawTile(*tileBands_[p], view, functions, damage_.rects[tiles_[k]]);
+                },
+                bands);
             alone = shared;
         }
     }
@@ -464,16 +475,39 @@ void KeptPlot::UpdateRows(std::span<const funct1> functions, const PlotView& vie
                           Workers* workers) {
     rows_.resize(functions.size());
     const std::size_t n = functions.size();
-    const unsigned parts = workers != nullptr && n >= 4 ? workers->Parts() : 1;
+    std::size_t rows = 0;
+    if (workers != nullptr)
+        for (std::size_t i = 0; i < n; ++i)
+            if (!functions[i].Hidden) rows += RowsToMake(i, functions[i], view, height);
+    const unsigned parts = workers != nullptr ? workers->PartsFor(rows, kRowsPerPart) : 1;
     auto part = [&](unsigned p) {
         const DefaultFloatEnvironment floatEnvironment; // rows round to nearest on every thread
         for (std::size_t i = n * p / parts; i < n * (p + 1) / parts; ++i)
             if (!functions[i].Hidden) UpdateCurveRows(i, functions[i], view, height);
     };
     if (parts > 1)
-        workers->Run(part);
+        workers->Run(part, parts);
     else
         part(0);
+}
+
+bool KeptPlot::RowsKept(std::size_t i, const PlotView& view, int height,
+                        std::uint64_t count) const {
+    const DrawnRows& r = rows_[i];
+    return samples_->Kept(i) && r.originY == view.OriginY && r.height == height &&
+           r.pixelsPerUnit == view.PixelsPerUnit && r.ring.size() >= count;
+}
+
+std::size_t KeptPlot::RowsToMake(std::size_t i, const funct1& f, const PlotView& view,
+                                 int height) const {
+    const std::int64_t from = std::int64_t(f.FirstColumn) - view.OriginX;
+    const std::int64_t to = std::int64_t(std::max(f.FirstColumn, f.LastColumn)) - view.OriginX;
+    const auto count = std::uint64_t(to - from + 1);
+    if (!RowsKept(i, view, height, count)) return std::size_t(count);
+    const DrawnRows& r = rows_[i];
+    const std::int64_t keepFrom = std::max(from, r.from), keepTo = std::min(to, r.to);
+    if (keepFrom > keepTo) return std::size_t(count);
+    return std::size_t((keepFrom - from) + (to - keepTo) + 1);
 }
 
 void KeptPlot::UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height) {
@@ -483,8 +517,7 @@ void KeptPlot::UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& v
     const auto count = std::uint64_t(to - from + 1);
     // Rows stay while the samples, the scale, OriginY and the height do; a pan across keeps
     // them as it keeps the samples.
-    if (!samples_->Kept(i) || r.originY != view.OriginY || r.height != height ||
-        r.pixelsPerUnit != view.PixelsPerUnit || r.ring.size() < count) {
+    if (!RowsKept(i, view, height, count)) {
         if (r.ring.size() < count) {
             r.ring.assign(std::bit_ceil(count), DrawnRows::Row{});
             r.mask = r.ring.size() - 1;

@@ -112,6 +112,10 @@ private:
     void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
                     Workers* workers);
     void UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& view, int height);
+    // Whether curve i's rows stay (its samples and the rows' frame), `count` columns of them.
+    bool RowsKept(std::size_t i, const PlotView& view, int height, std::uint64_t count) const;
+    // The rows UpdateCurveRows makes for curve i.
+    std::size_t RowsToMake(std::size_t i, const funct1& f, const PlotView& view, int height) const;
     // What every row of one curve's update is made with, taken from the view once.
     struct RowFrame {
         long double originY, scale, height;

@@ -9,8 +9,9 @@
 #include "engine/FloatEnvironment.h"
 
 namespace {
-// Below this many samples the threads cost more than they save (a pan's strip).
-constexpr std::size_t kThreadedSamples = 512;
+// The samples worth waking one more thread for: fewer cost more in the waking than they save
+// (a pan's strip is computed on the caller's thread, a slider step's curves on a few).
+constexpr std::size_t kSamplesPerPart = 512;
 
 int Last(const funct1& f) {
     return std::max(f.FirstColumn, f.LastColumn); // the first column even in an empty span
@@ -116,7 +117,7 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
     for (const Run& r : runs_)
         columns += std::size_t(r.to - r.from + 1);
 
-    const unsigned parts = workers != nullptr && samples >= kThreadedSamples ? workers->Parts() : 1;
+    const unsigned parts = workers != nullptr ? workers->PartsFor(samples, kSamplesPerPart) : 1;
     try {
         Compile(texts, parts);
         std::vector<std::size_t> computed(parts, 0);
@@ -127,7 +128,7 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
                             pixelsPerUnit, batches_[p], texts_[p], scratch_[p]);
         };
         if (parts > 1)
-            workers->Run(part);
+            workers->Run(part, parts);
         else
             part(0);
         for (std::size_t c : computed)

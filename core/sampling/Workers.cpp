@@ -30,65 +30,57 @@ unsigned Workers::DefaultHelpers() {
 }
 
 Workers::Workers(unsigned helpers) : errors_(helpers + 1) {
+    helpers_.reserve(helpers);
     for (unsigned i = 0; i < helpers; ++i)
-        threads_.emplace_back([this, i] { Loop(i); });
+        helpers_.push_back(std::make_unique<Helper>());
+    for (unsigned i = 0; i < helpers; ++i)
+        helpers_[i]->thread = std::thread([this, i] { Loop(i); });
 }
 
 Workers::~Workers() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_)
-        t.join();
+    stop_ = true; // seen by each helper after its semaphore, which orders it
+    for (const auto& h : helpers_)
+        h->go.release();
+    for (const auto& h : helpers_)
+        h->thread.join();
 }
 
 void Workers::Loop(unsigned index) {
-    unsigned seen = 0;
+    Helper& self = *helpers_[index];
     for (;;) {
-        const std::function<void(unsigned)>* part;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-            if (stop_) return;
-            seen = round_;
-            part = part_;
-        }
+        self.go.acquire();
+        if (stop_) return;
         try {
-            (*part)(index);
+            (*part_)(index);
         } catch (...) {
             errors_[index] = std::current_exception();
         }
-        {
-            const std::lock_guard lock(mutex_);
-            if (--pending_ == 0) done_.notify_one();
-        }
+        // The last helper to end tells the caller; what the parts wrote is seen with it.
+        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.release();
     }
 }
 
-void Workers::Run(const std::function<void(unsigned)>& part) {
-    const unsigned helpers = unsigned(threads_.size());
+unsigned Workers::PartsFor(std::size_t work, std::size_t perPart) const {
+    const std::size_t parts = perPart == 0 ? Parts() : work / perPart;
+    return unsigned(std::clamp<std::size_t>(parts, 1, Parts()));
+}
+
+void Workers::Run(const std::function<void(unsigned)>& part, unsigned parts) {
+    const unsigned helpers = std::clamp(parts, 1u, Parts()) - 1;
     for (std::exception_ptr& e : errors_)
         e = nullptr;
     if (helpers != 0) {
-        {
-            const std::lock_guard lock(mutex_);
-            part_ = &part;
-            pending_ = helpers;
-            ++round_;
-        }
-        wake_.notify_all();
+        part_ = &part;
+        pending_.store(helpers, std::memory_order_relaxed);
+        for (unsigned i = 0; i < helpers; ++i)
+            helpers_[i]->go.release(); // publishes part_ and pending_ to the helper
     }
     try {
         part(helpers);
     } catch (...) {
         errors_[helpers] = std::current_exception();
     }
-    if (helpers != 0) {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return pending_ == 0; });
-    }
+    if (helpers != 0) done_.acquire();
     for (const std::exception_ptr& e : errors_)
         if (e) std::rethrow_exception(e);
 }

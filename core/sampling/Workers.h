@@ -2,10 +2,11 @@
 // independent parts (the columns of a redraw). Toolkit-free.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <exception>
 #include <functional>
-#include <mutex>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -18,24 +19,31 @@ public:
     Workers& operator=(const Workers&) = delete;
 
     // Parts of the work: the helpers and the caller.
-    unsigned Parts() const { return unsigned(threads_.size()) + 1; }
+    unsigned Parts() const { return unsigned(helpers_.size()) + 1; }
     // Runs part(0) .. part(Parts() - 1), the last on the caller's thread, and returns when all
     // have ended. An exception from a part is rethrown here (the first one, by part number).
-    void Run(const std::function<void(unsigned)>& part);
+    void Run(const std::function<void(unsigned)>& part) { Run(part, Parts()); }
+    // The same in `parts` parts (1 to Parts()): only as many helpers are woken, since waking a
+    // thread costs more than a small part of the work saves.
+    void Run(const std::function<void(unsigned)>& part, unsigned parts);
+    // The parts worth waking helpers for: one per `perPart` units of `work`, at most Parts().
+    unsigned PartsFor(std::size_t work, std::size_t perPart) const;
 
     // One fewer than the processors the program may use.
     static unsigned DefaultHelpers();
 
 private:
+    struct Helper {
+        std::binary_semaphore go{0}; // released for each round this helper takes part in
+        std::thread thread;
+    };
     void Loop(unsigned index);
 
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    std::binary_semaphore done_{0}; // released by the last helper of a round
     const std::function<void(unsigned)>* part_ = nullptr;
     std::vector<std::exception_ptr> errors_;
-    unsigned round_ = 0;   // which round of work the helpers are to do
-    unsigned pending_ = 0; // helpers still at this round's work
+    std::atomic<unsigned> pending_{0}; // helpers still at this round's work
     bool stop_ = false;
 };
 
