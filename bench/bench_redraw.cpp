@@ -290,6 +290,8 @@ void BM_Curves200_Slider1366(benchmark::State& state) {
 BENCHMARK(BM_Curves200_Slider1366)->Unit(benchmark::kMillisecond);
 
 // --- The frame the user sees: the redraw and the window's paint -----------------------------
+// Their CPU is the process's, every worker thread's with the caller's, as the window's frame
+// log counts a redraw (PLOTVANE_FRAME_LOG, tools/measure-window-frames.py): the two compare.
 // The window's backing store: an image of the screen's device pixels at its ratio, which Qt
 // scrolls in memory as the window asks (as the offscreen platform's does) and which the plot
 // image paints its damaged rectangles into through the window's own painter.
@@ -344,7 +346,10 @@ void BM_FrameSliderStep10(benchmark::State& state) {
     Slider slider;
     Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
 }
-BENCHMARK(BM_FrameSliderStep10)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSliderStep10)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same slider step with an f' of each of the ten curves drawn too (twenty curves).
 void BM_FrameSliderStep10Derived(benchmark::State& state) {
@@ -369,7 +374,10 @@ void BM_FrameHDrag10(benchmark::State& state) {
         scene.view.OriginX = screen.width / 2 + 3 * ((step % 40) < 20 ? step % 20 : 20 - step % 20);
     });
 }
-BENCHMARK(BM_FrameHDrag10)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHDrag10)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 200 curves at 1366 x 768: the slider step of BM_Curves200_Slider1366, and a diagonal drag.
 void BM_FrameCurves200_Slider(benchmark::State& state) {
@@ -377,7 +385,7 @@ void BM_FrameCurves200_Slider(benchmark::State& state) {
     Slider slider;
     Frames(state, scene, [&](int) { slider.Step(scene.parameters); });
 }
-BENCHMARK(BM_FrameCurves200_Slider)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCurves200_Slider)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 void BM_FrameCurves200_Drag(benchmark::State& state) {
     SizedScene scene(kScreens[0], 200);
     Frames(state, scene, [&](int step) {
@@ -385,7 +393,7 @@ void BM_FrameCurves200_Drag(benchmark::State& state) {
         scene.view.OriginY = kScreens[0].height / 2 + (step % 30) - 15;
     });
 }
-BENCHMARK(BM_FrameCurves200_Drag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCurves200_Drag)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The paint of a whole picture, as the window paints it after a full redraw: in one piece or,
 // after a scroll, in two.
