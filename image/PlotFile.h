@@ -30,11 +30,11 @@ LegendLayout LegendLayoutOf(const ShownLegend* legend, int width, int height);
 QString ReasonIn(Language language, const QString& reason);
 // `message` (whose "%1" is the reason) with `reason`, every word in `language`.
 QString FailureMessage(Language language, Message message, const QString& reason);
-// The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
 // A blank RGB32 picture of `width` x `height` in memory the kernel may back with huge pages:
 // a fresh 1920 x 1080 picture otherwise costs two thousand page faults, a fifth of a one-function
 // plotvane-plot. Null when the memory is not there.
 QImage NewPicture(int width, int height);
+// The image as PNG, marked with the density of its pixel ratio; empty when encoding failed.
 QByteArray PngBytes(const QImage& image);
 QString WritePng(const QString& path, const QImage& image,
                  SpecialFile special = SpecialFile::RefuseWithoutReader);

@@ -18,8 +18,6 @@
 
 // The longest animation: 0 to 10000 by 1, as long as the table of values.
 inline constexpr std::size_t kMaxAnimationFrames = 10001;
-// The digits From, To and Step may hold, as the table of values reads them.
-inline constexpr std::size_t kMaxAnimationDigits = kExactDigits;
 
 // What the user set for one letter: its index (0..9 for A..K) and the typed texts.
 struct AnimatedLetter {

@@ -9,6 +9,15 @@ std::size_t SlotOf(std::uint32_t rgb) {
     return std::size_t((rgb * 2654435761u) >> 22) & 1023u;
 }
 
+long Distance(std::uint32_t a, std::uint32_t b) {
+    long sum = 0;
+    for (int shift : {0, 8, 16}) {
+        const long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
 } // namespace
 
 std::uint8_t GifPalette::IndexOf(std::uint32_t rgb) {
@@ -25,15 +34,10 @@ std::uint8_t GifPalette::IndexOf(std::uint32_t rgb) {
 }
 
 std::uint8_t GifPalette::NearestIndex(std::uint32_t rgb) const {
-    auto channel = [](std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
     std::uint8_t best = kTransparent;
     long bestDistance = std::numeric_limits<long>::max();
     for (std::size_t i = 0; i < count_; ++i) {
-        long distance = 0;
-        for (int shift : {0, 8, 16}) {
-            const long d = channel(rgb, shift) - channel(colours_[i], shift);
-            distance += d * d;
-        }
+        const long distance = Distance(rgb, colours_[i]);
         if (distance < bestDistance) bestDistance = distance, best = std::uint8_t(i + 1);
     }
     return best;
@@ -114,19 +118,6 @@ void ColourCounts::Add(const PixelRows& rows, const FrameRect& rect) {
         }
     }
 }
-
-namespace {
-
-long Distance(std::uint32_t a, std::uint32_t b) {
-    long sum = 0;
-    for (int shift : {0, 8, 16}) {
-        const long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
-        sum += d * d;
-    }
-    return sum;
-}
-
-} // namespace
 
 GifPalette ColourCounts::Palette() const {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byCount;

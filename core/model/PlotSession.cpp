@@ -59,6 +59,12 @@ bool Valid(const PlotSession& s, std::size_t index) {
 funct1& Record(PlotSession& s, std::size_t index) {
     return s.FunctionList[index + 1];
 }
+// A derived curve drawn from its source's text, where the source is drawn.
+void FollowSource(const PlotSession& s, funct1& derived, const funct1& source, int imageWidth) {
+    derived.FunctionText = source.FunctionText;
+    derived.OnInterval = source.OnInterval;
+    ComputeSpan(derived, s.View, imageWidth, {s.IntervalFrom, s.IntervalTo});
+}
 } // namespace
 
 std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, int order,
@@ -69,8 +75,6 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
     if (order < 1 || total > 2 || from.Derived == Derivation::Antiderivative) return std::nullopt;
     funct1& record = session.FunctionList[++session.FunctionCount];
     record = funct1{};
-    record.FunctionText = from.FunctionText;
-    record.OnInterval = from.OnInterval;
     record.CurveColor = style.color;
     record.PenWidth = style.penWidth;
     // A derivative's jumps are not joined by its lines (its samples' branches), so it may
@@ -78,15 +82,14 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
     record.DrawLines = style.lines;
     record.Derived = total == 1 ? Derivation::First : Derivation::Second;
     record.Source = from.Derived == Derivation::None ? std::int32_t(source) : from.Source;
-    ComputeSpan(record, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+    FollowSource(session, record, from, imageWidth);
     return std::size_t(session.FunctionCount - 1);
 }
 
 std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t source,
                                              long double anchor, long double value,
                                              const CurveStyle& style, int imageWidth) {
-    if (!Valid(session, source) || session.FunctionCount >= kMaxFunctions ||
-        Record(session, source).Derived != Derivation::None)
+    if (!Valid(session, source) || Record(session, source).Derived != Derivation::None)
         return std::nullopt;
     const auto added = AddDerived(session, source, 1, style, imageWidth);
     if (!added) return std::nullopt;
@@ -154,9 +157,7 @@ bool ReplaceFunction(PlotSession& session, std::size_t index, std::string text,
     for (std::size_t i = 0; i < session.FunctionCount; ++i) {
         funct1& d = Record(session, i);
         if (d.Derived == Derivation::None || d.Source != std::int32_t(index)) continue;
-        d.FunctionText = f.FunctionText;
-        d.OnInterval = f.OnInterval;
-        ComputeSpan(d, session.View, imageWidth, {session.IntervalFrom, session.IntervalTo});
+        FollowSource(session, d, f, imageWidth);
     }
     return true;
 }

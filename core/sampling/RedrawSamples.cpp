@@ -124,8 +124,8 @@ RedrawSamples::RedrawSamples(std::span<const funct1> functions, const Parameters
         samples_[k].resize(std::size_t(Last(f) - f.FirstColumn + 1));
         from = std::min(from, f.FirstColumn);
         to = std::max(to, Last(f));
-        const SampleText text(f.FunctionText, parameters);
         if (f.Derived == Derivation::Antiderivative) continue; // after the columns, whole
+        const SampleText text(f.FunctionText, parameters);
         if (f.Derived != Derivation::None) {
             derived_[k].emplace(text, OrderOf(f));
             registers_ = std::max(registers_, derived_[k]->registers);

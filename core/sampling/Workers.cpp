@@ -61,8 +61,7 @@ void Workers::Loop(unsigned index) {
 }
 
 unsigned Workers::PartsFor(std::size_t work, std::size_t perPart) const {
-    const std::size_t parts = perPart == 0 ? Parts() : work / perPart;
-    return unsigned(std::clamp<std::size_t>(parts, 1, Parts()));
+    return unsigned(std::clamp<std::size_t>(work / perPart, 1, Parts()));
 }
 
 void Workers::Run(const std::function<void(unsigned)>& part, unsigned parts) {

@@ -26,7 +26,8 @@ public:
     // The same in `parts` parts (1 to Parts()): only as many helpers are woken, since waking a
     // thread costs more than a small part of the work saves.
     void Run(const std::function<void(unsigned)>& part, unsigned parts);
-    // The parts worth waking helpers for: one per `perPart` units of `work`, at most Parts().
+    // The parts worth waking helpers for: one per `perPart` (above 0) units of `work`, at most
+    // Parts().
     unsigned PartsFor(std::size_t work, std::size_t perPart) const;
 
     // One fewer than the processors the program may use.
