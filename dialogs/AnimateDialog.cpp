@@ -7,24 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "image/QtText.h"
 #include "ui/Messages.h"
 #include "ui/TextField.h"
 #include "ui/Texts.h"
-
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 AnimateDialog::AnimateDialog(QWidget* parent, const AnimationSettings& settings,
                              const Parameters& present, Language language)
     : QDialog(parent), language_(language) {
     setObjectName(QStringLiteral("AnimateDialog"));
     auto* grid = new QGridLayout(this);
-    auto word = [language](WindowWord w) { return FromUtf8(WindowText(language, w)); };
+    auto word = [language](WindowWord w) { return QStringOf(WindowText(language, w)); };
     setWindowTitle(word(WindowWord::AnimateTitle));
     int column = 1;
     for (WindowWord header :

@@ -16,6 +16,7 @@
 #include "core/sampling/Workers.h"
 #include "image/AnimationFile.h"
 #include "image/PlotFile.h"
+#include "image/QtText.h"
 #include "ui/Messages.h"
 #include "ui/Texts.h"
 
@@ -191,7 +192,6 @@ void AnimationPanel::Rewind() {
 void AnimationPanel::UpdateButtons() {
     ButtonPlay->setIcon(
         style()->standardIcon(Playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    ButtonPlay->setChecked(Playing());
 }
 
 bool AnimationPanel::event(QEvent* event) {
@@ -203,15 +203,13 @@ void AnimationPanel::ExportDialog() {
     if (!Plan()) return;
     Pause();
     const auto title = InterfaceTextIn(language_, "Form8", "ButtonExport");
-    const QString path = QFileDialog::getSaveFileName(
-        DialogParent(),
-        title ? QString::fromUtf8(title->data(), qsizetype(title->size())) : QString(), QString(),
-        QStringLiteral("GIF (*.gif);;PNG (*.png)"));
+    const QString path =
+        QFileDialog::getSaveFileName(DialogParent(), title ? QStringOf(*title) : QString(),
+                                     QString(), QStringLiteral("GIF (*.gif);;PNG (*.png)"));
     if (path.isEmpty()) return;
     QString target = path;
     // PNG frames are numbered beside the name chosen.
     if (!path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive) && !IsFramePattern(path)) {
-        target = path;
         if (target.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) target.chop(4);
         target += QStringLiteral("-%04d.png");
     }

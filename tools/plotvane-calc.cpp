@@ -307,7 +307,6 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         if (!ReadNumber(output, request.values[k], v, language)) return false;
         numbers.push_back(v);
     }
-    CurveFunction f(texts[0], parameters, orders[0]);
     // A derivative's value (of a function written F' or F'') has only its proven digits, in
     // --slope's words.
     const bool slope = request.option == "--slope" || request.option == "--slope2";
@@ -333,6 +332,7 @@ bool PrintAnalysis(Output& output, const AnalysisRequest& request, Parameters pa
         output.Answer(line);
         return at.shape == analysis::SlopeShape::Smooth;
     }
+    CurveFunction f(texts[0], parameters, orders[0]);
     if (request.option == "--value") {
         Sample sample;
         {
