@@ -1,10 +1,14 @@
 #include "main/Application.h"
 
+#include <clocale>
 #include <exception>
 
 #include "ui/Messages.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt takes the user's locale for the C library too; numbers the program writes and reads
+    // itself (plot files' exact values, the table's X) always have a point.
+    std::setlocale(LC_NUMERIC, "C");
     setApplicationName(QString::fromLatin1(kApplicationTitle));
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -593,6 +594,7 @@ int main(int argc, char** argv) {
             std::cerr << kProgram << ": " << text.toStdString() << '\n';
     });
     QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // Qt took the user's: plot files' numbers have a point
 
     // The session as the window would hold it after Execute of each function, in the view asked.
     PlotSession session;
