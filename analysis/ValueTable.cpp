@@ -103,7 +103,7 @@ std::vector<TableCell> TableColumn(std::string_view function, const Parameters& 
         Antiderivative integral(SampleText(function, parameters), anchor, value);
         std::vector<TableCell> cells(x.size());
         for (std::size_t i = 0; i < x.size(); ++i)
-            cells[i].integral = integral.At(std::strtold(x[i].c_str(), nullptr));
+            cells[i].integral = integral.At(ParseNumberText(x[i]));
         return cells;
     }
     if (order > 0) {
@@ -111,7 +111,7 @@ std::vector<TableCell> TableColumn(std::string_view function, const Parameters& 
         CurveFunction f(function, parameters);
         std::vector<TableCell> cells(x.size());
         for (std::size_t i = 0; i < x.size(); ++i) {
-            cells[i].x = std::strtold(x[i].c_str(), nullptr);
+            cells[i].x = ParseNumberText(x[i]);
             cells[i].slope = analysis::SlopeOf(f, cells[i].x, order);
         }
         return cells;

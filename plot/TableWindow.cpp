@@ -180,13 +180,14 @@ void TableWindow::RefreshFormat() {
 void TableWindow::ListCurves(std::size_t chosen) {
     CurveList->clear();
     const std::span<funct1> functions = Session.Functions();
+    points_.clear();
     for (std::size_t k = 0; k < functions.size(); ++k) {
         auto* item = new QListWidgetItem(QStringOf(CurveName(functions[k])), CurveList);
         item->setData(Qt::UserRole, QString::fromStdString(functions[k].FunctionText));
         item->setData(Qt::UserRole + 1, OrderOf(functions[k]));
-        item->setData(Qt::UserRole + 2, qulonglong(k));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(k == chosen ? Qt::Checked : Qt::Unchecked);
+        points_.emplace_back(functions[k].Anchor, functions[k].AnchorValue);
     }
 }
 
@@ -214,11 +215,7 @@ bool TableWindow::Compute() {
         if (const QListWidgetItem* item = CurveList->item(i); item->checkState() == Qt::Checked) {
             functions.push_back(item->data(Qt::UserRole).toString().toStdString());
             orders.push_back(item->data(Qt::UserRole + 1).toInt());
-            // An antiderivative's point, from its curve as listed now.
-            const std::size_t curve = std::size_t(item->data(Qt::UserRole + 2).toULongLong());
-            const std::span<funct1> listed = Session.Functions();
-            points.emplace_back(curve < listed.size() ? listed[curve].Anchor : 0,
-                                curve < listed.size() ? listed[curve].AnchorValue : 0);
+            points.push_back(points_[std::size_t(i)]); // taken when listed, with its text
             names.push_back(item->text().toStdString());
         }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "core/Languages.h"
 
@@ -61,4 +63,6 @@ private:
 
     ValueTableModel* model_;
     Language language_ = kStartupLanguage;
+    // Each listed curve's antiderivative point (anchor, value), taken with its text and order.
+    std::vector<std::pair<long double, long double>> points_;
 };
