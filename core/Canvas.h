@@ -76,4 +76,19 @@ public:
     // another thread to draw lines and dots with while this one waits. None when the canvas
     // cannot share its pixels.
     virtual std::unique_ptr<Canvas> Band(int, int) { return nullptr; }
+
+    // Layers, for a picture of many curves of which a few change: a mark per pixel of the
+    // curve that set it last, and a copy of the picture without those few. Between Hold and
+    // Release, and only while the picture does not move.
+    // Every mark 0 and the lines and dots drawn plainly; false when the canvas keeps no marks.
+    virtual bool ClearMarks() { return false; }
+    // Until the next call, LineTo and Rectangle (not fills or text) set pixels as `how` says:
+    // kRecord sets them and marks them `level`; kBelow sets only those whose mark is below it.
+    enum class Marking { kPlain, kRecord, kBelow };
+    virtual void Mark(Marking, std::uint16_t) {}
+    // The pixels as they are now kept aside; false when the canvas cannot keep them.
+    virtual bool KeepLayer() { return false; }
+    // The kept pixels put back in [x1, x2) x [y1, y2); false when there are none for this
+    // picture (then nothing changed).
+    virtual bool RestoreLayer(int, int, int, int) { return false; }
 };

@@ -77,6 +77,7 @@ void ImageCanvas::Place(Pixels& p) const {
 const ImageCanvas::Pixels& ImageCanvas::Take() {
     if (held_) return *held_;
     scratch_ = {reinterpret_cast<QRgb*>(image_.bits()),
+                nullptr,
                 image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
                 image_.width(),
                 image_.height(),
@@ -86,6 +87,7 @@ const ImageCanvas::Pixels& ImageCanvas::Take() {
                 0,
                 image_.height()};
     Place(scratch_);
+    if (marksKey_ && *marksKey_ == KeyOf(scratch_)) scratch_.marks = marks_.data();
     return scratch_;
 }
 
@@ -98,8 +100,25 @@ void ImageCanvas::Replace() {
     if (held_) Place(*held_);
 }
 
+namespace {
+// A line's or dot's pixel `i` of a row, set as the marking says.
+template <Canvas::Marking M>
+inline __attribute__((always_inline)) void SetPixel(QRgb* row, std::uint16_t* marks, std::int64_t i,
+                                                    QRgb color, std::uint16_t level) {
+    if constexpr (M == Canvas::Marking::kPlain) {
+        row[i] = color;
+    } else if constexpr (M == Canvas::Marking::kRecord) {
+        row[i] = color;
+        marks[i] = level;
+    } else if (marks[i] < level) {
+        row[i] = color;
+    }
+}
+} // namespace
+
+template <Canvas::Marking M>
 void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                               QRgb color) const {
+                               QRgb color, std::uint16_t level) const {
     y1 = std::max(y1, top);
     y2 = std::min(y2, bottom);
     if (y1 >= y2) return;
@@ -107,18 +126,37 @@ void ImageCanvas::Pixels::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2
         const Piece& piece = pieces[std::size_t(i)];
         const std::int64_t a = std::max(x1, piece.from), b = std::min(x2, piece.to);
         if (a >= b) continue;
-        if (a == 0 && b == width && piece.shift == 0 && stride == width) { // one run of memory
-            std::fill(Row(y1), Row(y2), color);
-            continue;
+        if constexpr (M == Marking::kPlain) {
+            if (a == 0 && b == width && piece.shift == 0 && stride == width) { // one run
+                std::fill(Row(y1), Row(y2), color);
+                continue;
+            }
         }
         for (std::int64_t y = y1; y < y2; ++y) {
             QRgb* row = Row(y) + piece.shift;
-            std::fill(row + a, row + b, color);
+            if constexpr (M == Marking::kPlain) {
+                std::fill(row + a, row + b, color);
+            } else {
+                std::uint16_t* mark = MarkRow(y) + piece.shift;
+                for (std::int64_t x = a; x < b; ++x)
+                    SetPixel<M>(row, mark, x, color, level);
+            }
         }
     }
 }
 
-void ImageCanvas::LineTo(int logicalX, int logicalY) {
+void ImageCanvas::LineTo(int x, int y) {
+    switch (marking_) {
+    case Marking::kPlain:
+        return LineToMarked<Marking::kPlain>(x, y);
+    case Marking::kRecord:
+        return LineToMarked<Marking::kRecord>(x, y);
+    case Marking::kBelow:
+        return LineToMarked<Marking::kBelow>(x, y);
+    }
+}
+
+template <Canvas::Marking M> void ImageCanvas::LineToMarked(int logicalX, int logicalY) {
     const QRgb color = ToRgb(penColor_);
     const Pixels& pixels = Take();
     const std::int64_t w = std::max<std::int64_t>(pixels.Device(penWidth_), 1);
@@ -129,24 +167,27 @@ void ImageCanvas::LineTo(int logicalX, int logicalY) {
     if (logicalY == y_ && logicalX != x_) {
         const int from = logicalX > x_ ? x_ : logicalX + 1;
         const int to = logicalX > x_ ? logicalX : x_ + 1;
-        pixels.Fill(pixels.Device(from), y - before, pixels.Device(to), y - before + w, color);
+        pixels.Fill<M>(pixels.Device(from), y - before, pixels.Device(to), y - before + w, color,
+                       level_);
     } else if (logicalX == x_ && logicalY != y_) {
         const int from = logicalY > y_ ? y_ : logicalY + 1;
         const int to = logicalY > y_ ? logicalY : y_ + 1;
-        pixels.Fill(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color);
+        pixels.Fill<M>(x - before, pixels.Device(from), x - before + w, pixels.Device(to), color,
+                       level_);
     } else {
         // Set straight into the rows: a curve is tens of thousands of these short runs.
         for (int k = 0; k < pixels.count; ++k)
-            WalkPiece(pixels, pixels.pieces[std::size_t(k)], pixels.Device(x_), pixels.Device(y_),
-                      x, y, w, color);
+            WalkPiece<M>(pixels, pixels.pieces[std::size_t(k)], pixels.Device(x_),
+                         pixels.Device(y_), x, y, w, color, level_);
     }
     x_ = logicalX;
     y_ = logicalY;
 }
 
+template <Canvas::Marking M>
 void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
                             std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
-                            QRgb color) {
+                            QRgb color, std::uint16_t level) {
     const std::int64_t top = pixels.top, bottom = pixels.bottom;
     // A run is small and there is one per step: it must stay inline.
     WalkLine(
@@ -155,32 +196,48 @@ void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64
             if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
                 if (run.y1 < top || run.y1 >= bottom) return;
                 QRgb* row = pixels.Row(run.y1) + piece.shift;
+                std::uint16_t* marks = nullptr;
+                if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(run.y1) + piece.shift;
                 for (std::int64_t i = std::max(run.x1, piece.from), e = std::min(run.x2, piece.to);
                      i < e; ++i)
-                    row[i] = color;
+                    SetPixel<M>(row, marks, i, color, level);
             } else if (run.x1 >= piece.from && run.x1 < piece.to) { // across a flat line
                 for (std::int64_t i = std::max(run.y1, top), e = std::min(run.y2, bottom); i < e;
-                     ++i)
-                    pixels.Row(i)[run.x1 + piece.shift] = color;
+                     ++i) {
+                    std::uint16_t* marks = nullptr;
+                    if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(i) + piece.shift;
+                    SetPixel<M>(pixels.Row(i) + piece.shift, marks, run.x1, color, level);
+                }
             }
         });
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    switch (marking_) {
+    case Marking::kPlain:
+        return RectangleMarked<Marking::kPlain>(x1, y1, x2, y2);
+    case Marking::kRecord:
+        return RectangleMarked<Marking::kRecord>(x1, y1, x2, y2);
+    case Marking::kBelow:
+        return RectangleMarked<Marking::kBelow>(x1, y1, x2, y2);
+    }
+}
+
+template <Canvas::Marking M> void ImageCanvas::RectangleMarked(int x1, int y1, int x2, int y2) {
     // The inside of [left, right) x [top, bottom) filled, then the outline through its edge
     // pixels, a wide pen's sides meeting in square corners.
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom) return;
     const Pixels& pixels = Take();
-    pixels.Fill(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
-                pixels.Device(bottom - 1), ToRgb(fill_));
+    pixels.Fill<M>(pixels.Device(left + 1), pixels.Device(top + 1), pixels.Device(right - 1),
+                   pixels.Device(bottom - 1), ToRgb(fill_), level_);
     const Outline outline = OutlineThrough(pixels.Device(left), pixels.Device(top),
                                            pixels.Device(right - 1), pixels.Device(bottom - 1),
                                            std::max<std::int64_t>(pixels.Device(penWidth_), 1));
     const QRgb color = ToRgb(penColor_);
     for (const PixelBox& band : outline.Bands())
-        pixels.Fill(band.x1, band.y1, band.x2, band.y2, color);
+        pixels.Fill<M>(band.x1, band.y1, band.x2, band.y2, color, level_);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text) {
@@ -255,7 +312,52 @@ std::unique_ptr<Canvas> ImageCanvas::Band(int from, int to) {
     band->penColor_ = penColor_;
     band->penWidth_ = penWidth_;
     band->fill_ = fill_;
+    band->marking_ = marking_;
+    band->level_ = level_;
     return band;
+}
+
+bool ImageCanvas::ClearMarks() {
+    if (!held_ || !WholeRatio()) return false;
+    Pixels& pixels = *held_;
+    marks_.assign(std::size_t(pixels.stride * pixels.height), 0);
+    marksKey_ = KeyOf(pixels);
+    pixels.marks = marks_.data();
+    marking_ = Marking::kPlain;
+    return true;
+}
+
+void ImageCanvas::Mark(Marking how, std::uint16_t level) {
+    // Marks are only read and set where they were made; elsewhere lines are drawn plainly,
+    // which the caller never asks for (it keeps the marks with the picture they were made on).
+    marking_ = held_ && held_->marks != nullptr ? how : Marking::kPlain;
+    level_ = level;
+}
+
+bool ImageCanvas::KeepLayer() {
+    if (!held_ || !WholeRatio()) return false;
+    const Pixels& pixels = *held_;
+    layer_.assign(pixels.base, pixels.base + pixels.stride * pixels.height);
+    layerKey_ = KeyOf(pixels);
+    return true;
+}
+
+bool ImageCanvas::RestoreLayer(int x1, int y1, int x2, int y2) {
+    if (!held_ || !layerKey_ || *layerKey_ != KeyOf(*held_)) return false;
+    const Pixels& pixels = *held_;
+    const std::int64_t top = std::max(pixels.Device(y1), pixels.top),
+                       bottom = std::min(pixels.Device(y2), pixels.bottom);
+    for (int k = 0; k < pixels.count; ++k) {
+        const Piece& piece = pixels.pieces[std::size_t(k)];
+        const std::int64_t a = std::max(pixels.Device(x1), piece.from),
+                           b = std::min(pixels.Device(x2), piece.to);
+        if (a >= b) continue;
+        for (std::int64_t y = top; y < bottom; ++y) {
+            const QRgb* from = layer_.data() + qsizetype(y) * pixels.stride + piece.shift;
+            std::copy(from + a, from + b, pixels.Row(y) + piece.shift + a);
+        }
+    }
+    return true;
 }
 
 void ImageCanvas::Settle() {
@@ -270,6 +372,9 @@ void ImageCanvas::Settle() {
 
 void ImageCanvas::Reset() {
     held_.reset();
+    marksKey_.reset();
+    layerKey_.reset();
+    marking_ = Marking::kPlain;
     clip_.reset();
     phase_ = 0;
 }

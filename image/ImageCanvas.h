@@ -35,7 +35,10 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     void FillRect(int x1, int y1, int x2, int y2) override;
     void Hold() override;
-    void Release() override { held_.reset(); }
+    void Release() override {
+        held_.reset();
+        marking_ = Marking::kPlain;
+    }
     bool FillBackground(const BackgroundLines& lines) override;
     // Only at whole device pixel ratios, where a logical column is whole device columns.
     bool ScrollColumns(int dx) override;
@@ -44,6 +47,12 @@ public:
     bool ClipRect(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     std::unique_ptr<Canvas> Band(int from, int to) override;
+    // Only at whole device pixel ratios, as a clip.
+    bool ClearMarks() override;
+    void Mark(Marking how, std::uint16_t level) override;
+    bool KeepLayer() override;
+    // False, with nothing put back, when the image changed or moved since it was kept.
+    bool RestoreLayer(int x1, int y1, int x2, int y2) override;
 
     ColorValue FillColor() const { return fill_; }
 
@@ -64,7 +73,8 @@ private:
     // the image), with the pieces of the picture that drawing may set.
     struct Pixels {
         QRgb* base;
-        qsizetype stride; // pixels per row
+        std::uint16_t* marks; // one per pixel, at the same place as base's; null when none
+        qsizetype stride;     // pixels per row
         int width;
         int height;
         qreal scale; // device pixels per logical pixel
@@ -72,20 +82,25 @@ private:
         int count;
         std::int64_t top, bottom; // the rows drawing may set, [top, bottom)
         QRgb* Row(std::int64_t y) const { return base + qsizetype(y) * stride; }
+        std::uint16_t* MarkRow(std::int64_t y) const { return marks + qsizetype(y) * stride; }
         // A logical coordinate or width in device pixels: 64 bits, since a far view's
         // coordinates times the pixel ratio leave 32 bits.
         std::int64_t Device(std::int64_t v) const {
             return scale == 1 ? v : std::llround(double(v) * scale);
         }
-        // [x1, x2) x [y1, y2), clipped to the image.
-        void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                  QRgb color) const;
+        // [x1, x2) x [y1, y2), clipped to the image, its pixels set as `M` says.
+        template <Marking M = Marking::kPlain>
+        void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb color,
+                  std::uint16_t level = 0) const;
     };
     const Pixels& Take();
     // The pixels of a line in one piece of the picture.
+    template <Marking M>
     static void WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
                           std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
-                          QRgb color);
+                          QRgb color, std::uint16_t level);
+    template <Marking M> void LineToMarked(int x, int y);
+    template <Marking M> void RectangleMarked(int x1, int y1, int x2, int y2);
     // The pieces for the current phase and clip.
     void Place(Pixels& pixels) const;
     void Replace(); // the held pixels' pieces after a change of phase or clip
@@ -100,6 +115,21 @@ private:
         int x1, x2, y1, y2;
     };
     std::optional<Clip> clip_;
+    Marking marking_ = Marking::kPlain;
+    std::uint16_t level_ = 0;
+    std::vector<std::uint16_t> marks_;
+    std::vector<QRgb> layer_;
+    // What the marks and the layer were made on: they stand only while it stays.
+    struct LayerKey {
+        const QRgb* base;
+        qsizetype stride;
+        int height, phase;
+        bool operator==(const LayerKey&) const = default;
+    };
+    std::optional<LayerKey> marksKey_, layerKey_;
+    LayerKey KeyOf(const Pixels& pixels) const {
+        return {pixels.base, pixels.stride, pixels.height, phase_};
+    }
     std::array<std::vector<QRgb>, 3> templates_; // FillBackground's rows
     std::vector<std::uint8_t> rowKinds_;
     // The lines the templates and row kinds were made for: a picture drawn in many clipped

@@ -221,6 +221,105 @@ TEST(KeptPicture, SliderStepsDrawOnlyWhereTheChangedCurvesAre) {
     }
 }
 
+// Many curves, of which a letter's few change step after step: from the third step on they are
+// drawn over a layer of the others. Between runs of those steps come other letters, pans, zooms,
+// hidden curves, restyles and redraws of nothing; every picture is the full redraw's, its
+// damage covers every change, and the runs of steps show only a part of the picture.
+TEST(KeptPicture, ManyCurvesOverALayerAreTheFullRedraws) {
+    struct Case {
+        qreal ratio;
+        bool threads;
+        unsigned seed;
+    };
+    Workers workers;
+    for (const Case c : {Case{1, false, 11}, Case{1, true, 12}, Case{2, true, 13},
+                         Case{2, false, 14}, Case{1.5, true, 15}}) {
+        const int width = 400, height = 600;
+        Parameters parameters{};
+        parameters[0] = {true, 0.5L};
+        parameters[1] = {true, 2};
+        std::vector<funct1> functions;
+        static const char* const kOthers[] = {"SIN(X)+B",     "X^2/4-B", "TG(X)",     "1/X",
+                                              "SQRT(ABS(X))", "INT(X)",  "B*COS(2*X)"};
+        for (int i = 0; i < 90; ++i) {
+            funct1 f;
+            // A's curves among the others, a pole and a dot curve among them.
+            f.FunctionText =
+                i % 23 == 4 ? "A*COS(X)/8+" + std::to_string(i / 23 * 3 - 4)
+                : i == 22   ? "1/(X-A)"
+                : i == 40   ? "A*X/8"
+                            : std::string(kOthers[i % 7]) + "+" + std::to_string(i % 11 - 5) + "/3";
+            f.CurveColor = Rgb(unsigned(3 * i), unsigned(255 - 2 * i), unsigned(97 * i % 256));
+            f.PenWidth = 1 + i % 4;
+            f.DrawLines = i % 13 != 6;
+            functions.push_back(f);
+        }
+        PlotView view{25, 200, 300};
+        QImage image = Blank(width, height, c.ratio);
+        ImageCanvas canvas(image);
+        KeptPlot kept;
+        std::mt19937 random(c.seed);
+        auto pick = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        QImage before = Shown(image, canvas.Phase());
+        int partial = 0; // slider steps that drew a part of the picture
+        for (int step = 0; step < 120; ++step) {
+            const int kind = pick(0, 99);
+            std::string what = "A";
+            if (kind < 70) {
+                parameters[0].ParamValue += kind % 10 == 0 ? -0.3L : 0.1L;
+            } else if (kind < 74) {
+                what = "B";
+                parameters[1].ParamValue += 0.1L;
+            } else if (kind < 77) {
+                what = "pan across";
+                ViewShift(view, pick(-30, 30), 0);
+            } else if (kind < 82) {
+                what = "pan";
+                const int dx = pick(-20, 20);
+                ViewShift(view, dx, pick(-20, 20));
+            } else if (kind < 87) {
+                what = "hide or show";
+                funct1& f = functions[std::size_t(pick(0, 89))];
+                f.Hidden = !f.Hidden;
+            } else if (kind < 90) {
+                what = "zoom";
+                const int steps = pick(0, 1) * 2 - 1;
+                const int x = pick(0, width - 1);
+                ViewZoomAt(view, steps, {x, pick(0, height - 1)});
+            } else if (kind < 95) {
+                what = "nothing";
+            } else {
+                what = "pen";
+                funct1& f = functions[std::size_t(pick(0, 89))];
+                f.PenWidth = 1 + (f.PenWidth % 4);
+            }
+            const std::string at = "ratio " + std::to_string(c.ratio) + " threads " +
+                                   std::to_string(c.threads) + " step " + std::to_string(step) +
+                                   " after " + what;
+            const RedrawReport report = kept.Redraw(canvas, view, functions, parameters,
+                                                    {"-5", "5"}, c.threads ? &workers : nullptr);
+            RedrawReport full;
+            const QImage expected =
+                FullRedraw(width, height, c.ratio, view, functions, parameters, {"-5", "5"}, &full);
+            EXPECT_EQ(report.outOfView, full.outOfView) << at;
+            EXPECT_EQ(report.overflowedCurves, full.overflowedCurves) << at;
+            const QImage now = Shown(image, canvas.Phase());
+            ASSERT_EQ(now, expected) << at << ": " << Difference(now, expected);
+            const std::string uncovered = Uncovered(before, now, kept.Damage(), c.ratio);
+            ASSERT_TRUE(uncovered.empty()) << at << ": " << uncovered;
+            partial += what == "A" && !kept.Damage().whole;
+            before = now;
+        }
+        // Layers need a whole ratio, as clipping does.
+        if (c.ratio == 1.5)
+            EXPECT_EQ(partial, 0);
+        else
+            EXPECT_GT(partial, 15) << c.ratio << " " << c.threads;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, KeptPictureRun,
                          ::testing::Values(Sequence{1.0, false, 1}, Sequence{1.0, true, 2},
                                            Sequence{2.0, false, 3}, Sequence{2.0, true, 4},

@@ -43,11 +43,14 @@ constexpr int kTile = 32;
 constexpr int kNoRow = INT32_MAX / 2;
 // The most curves a slider step draws in tiles.
 constexpr std::size_t kMostChangedCurves = 64;
+// The most curves a layer's marks tell apart.
+constexpr std::size_t kMostLayered = 65534;
 // The least work worth waking one more thread for (a woken thread costs tens of microseconds
 // of CPU): columns of a footprint, rows made from samples, pixels of damaged tiles.
 constexpr std::size_t kFootprintColumnsPerPart = 16384;
 constexpr std::size_t kRowsPerPart = 8192;
 constexpr std::size_t kTilePixelsPerPart = 8192;
+constexpr std::size_t kChangedColumnsPerPart = 4096;
 
 // Whether the axes' arrows and labels (DrawAxisMarks) may set a pixel of `r`: boxes wider than
 // any of them, from where each is drawn.
@@ -70,6 +73,7 @@ KeptPlot::~KeptPlot() = default;
 
 void KeptPlot::Forget() {
     shown_.valid = false;
+    layer_.valid = false;
 }
 
 std::size_t KeptPlot::ComputedSamples() const {
@@ -129,6 +133,30 @@ void KeptPlot::AddFootprint(std::size_t i, const funct1& f, std::int32_t originX
     }
 }
 
+void KeptPlot::MakeDamageRects(int w, int h) {
+    const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
+    // In each tile, each changed curve's rows before and after, joined where they meet: the
+    // curves at other heights leave the rows between them alone.
+    for (std::size_t t = 0; t < tiles; ++t) {
+        spans_.clear();
+        for (std::size_t c = 0; c < changed_.size(); ++c) {
+            const std::size_t k = c * tiles + t;
+            const int top = std::max(std::min(damageTop_[k], newTop_[k]), 0);
+            const int bottom = std::min(std::max(damageBottom_[k], newBottom_[k]), h);
+            if (top < bottom) spans_.push_back({top, bottom});
+        }
+        std::sort(spans_.begin(), spans_.end());
+        const int x1 = int(t) * kTile, x2 = std::min(w, int(t + 1) * kTile);
+        for (std::size_t k = 0; k < spans_.size();) {
+            int top = spans_[k].first, bottom = spans_[k].second;
+            // A few rows apart cost more as two rectangles than as one.
+            for (++k; k < spans_.size() && spans_[k].first <= bottom + kTile / 4; ++k)
+                bottom = std::max(bottom, spans_[k].second);
+            damage_.rects.push_back({x1, top, x2, bottom});
+        }
+    }
+}
+
 bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                            Workers* workers) {
     if (changed_.empty()) return true; // the same picture
@@ -150,28 +178,14 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
         workers->Run(footprints, parts);
     else
         footprints(0);
-    // In each tile, each changed curve's rows before and after, joined where they meet: the
-    // curves at other heights leave the rows between them alone.
-    for (std::size_t t = 0; t < tiles; ++t) {
-        spans_.clear();
-        for (std::size_t c = 0; c < changed_.size(); ++c) {
-            const std::size_t i = changed_[c];
-            const int top =
-                std::max(std::min(damageTop_[c * tiles + t], curveTop_[i * tiles + t]), 0);
-            const int bottom =
-                std::min(std::max(damageBottom_[c * tiles + t], curveBottom_[i * tiles + t]), h);
-            if (top < bottom) spans_.push_back({top, bottom});
+    newTop_.resize(changed_.size() * tiles);
+    newBottom_.resize(changed_.size() * tiles);
+    for (std::size_t c = 0; c < changed_.size(); ++c)
+        for (std::size_t t = 0; t < tiles; ++t) {
+            newTop_[c * tiles + t] = curveTop_[changed_[c] * tiles + t];
+            newBottom_[c * tiles + t] = curveBottom_[changed_[c] * tiles + t];
         }
-        std::sort(spans_.begin(), spans_.end());
-        const int x1 = int(t) * kTile, x2 = std::min(w, int(t + 1) * kTile);
-        for (std::size_t k = 0; k < spans_.size();) {
-            int top = spans_[k].first, bottom = spans_[k].second;
-            // A few rows apart cost more as two rectangles than as one.
-            for (++k; k < spans_.size() && spans_[k].first <= bottom + kTile / 4; ++k)
-                bottom = std::max(bottom, spans_[k].second);
-            damage_.rects.push_back({x1, top, x2, bottom});
-        }
-    }
+    MakeDamageRects(w, h);
     // Beyond a third of the picture, the whole of it in bands costs less.
     std::int64_t area = 0;
     for (const PixelRect& r : damage_.rects)
@@ -280,7 +294,8 @@ bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
 }
 
 void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
-                           std::optional<ColumnSpan> only, RedrawReport* report, Workers* workers) {
+                           std::optional<ColumnSpan> only, RedrawReport* report, Workers* workers,
+                           bool layer) {
     const int w = canvas.Width(), h = canvas.Height();
     if (only) canvas.ClipColumns(only->from, only->to);
     gridColumns_.clear();
@@ -290,10 +305,12 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
         [&](std::int64_t y) { gridRows_.push_back(y); });
     const BackgroundLines lines = Lines(view);
     canvas.SetFillColor(clWhite);
+    // The marks before the bands, which share them.
+    layer = layer && !only && canvas.ClearMarks();
     // Side by side, each thread fills its own columns and then draws every curve in them: the
     // pixels of a column get the same drawing in the same order as from one thread.
     const bool banded =
-        !only && report != nullptr && workers != nullptr && MakeBands(canvas, *workers);
+        !only && report != nullptr && workers != nullptr && MakeBands(canvas, workers->Parts());
     bool filled = false;
     if (banded) {
         std::vector<char> done(bands_.size(), 0);
@@ -303,26 +320,50 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
         filled = canvas.FillBackground(lines);
     }
     FinishBackground(canvas, view, filled, true);
+    // With a layer: the curves that stay, marked, kept aside as the layer, and then the
+    // changed ones over it where no later curve of the layer lies.
+    const Pass passes[] = {layer ? Pass::kLayer : Pass::kAll, Pass::kChanged};
     if (banded) {
-        if (DrawCurvesInBands(view, w, h, functions, *report, *workers)) return;
+        for (const Pass pass : std::span(passes, layer ? 2 : 1)) {
+            DrawCurvesInBands(view, w, h, functions, pass, *workers);
+            if (pass == Pass::kLayer) layer_.valid = canvas.KeepLayer();
+        }
+        if (TallyBands(functions, *report)) return;
         // A band that starts after an overflow drew past it: the curve must be drawn from its
         // start on one thread, and so the whole picture again.
         *report = RedrawReport{};
+        layer_.valid = false;
         DrawColumns(canvas, view, functions, std::nullopt, report, nullptr);
         return;
     }
-    for (std::size_t i = 0; i < functions.size(); ++i) {
-        if (functions[i].Hidden) continue;
-        const CurveOutcome outcome =
-            DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX},
-                      only ? ColumnRange{only->from, only->to} : kAllColumns);
-        if (report != nullptr) Tally(*report, i, outcome);
+    outcomes_.resize(std::max<std::size_t>(outcomes_.size(), 1));
+    outcomes_[0].assign(functions.size(), CurveOutcome{});
+    for (const Pass pass : std::span(passes, layer ? 2 : 1)) {
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            if (functions[i].Hidden || !Takes(pass, i)) continue;
+            if (pass != Pass::kAll) canvas.Mark(MarkingOf(pass), Level(i));
+            outcomes_[0][i] =
+                DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX},
+                          only ? ColumnRange{only->from, only->to} : kAllColumns);
+        }
+        if (pass == Pass::kLayer) layer_.valid = canvas.KeepLayer();
     }
+    canvas.Mark(Canvas::Marking::kPlain, 0);
+    if (report != nullptr)
+        for (std::size_t i = 0; i < functions.size(); ++i)
+            if (!functions[i].Hidden) Tally(*report, i, outcomes_[0][i]);
     if (only) canvas.Unclip();
 }
 
-bool KeptPlot::MakeBands(Canvas& canvas, Workers& workers) {
-    const unsigned parts = workers.Parts();
+bool KeptPlot::Takes(Pass pass, std::size_t i) const {
+    return pass == Pass::kAll || (pass == Pass::kChanged) == (changedMark_[i] != 0);
+}
+
+Canvas::Marking KeptPlot::MarkingOf(Pass pass) {
+    return pass == Pass::kLayer ? Canvas::Marking::kRecord : Canvas::Marking::kBelow;
+}
+
+bool KeptPlot::MakeBands(Canvas& canvas, unsigned parts) {
     if (parts < 2) return false;
     const std::int64_t w = canvas.Width();
     bands_.resize(parts);
@@ -338,28 +379,73 @@ bool KeptPlot::MakeBands(Canvas& canvas, Workers& workers) {
     return true;
 }
 
-bool KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
-                                 std::span<const funct1> functions, RedrawReport& report,
-                                 Workers& workers) {
+void KeptPlot::DrawCurvesInBands(const PlotView& view, int w, int h,
+                                 std::span<const funct1> functions, Pass pass, Workers& workers) {
     const std::size_t parts = bands_.size();
-    outcomes_.resize(parts);
-    workers.Run([&](unsigned p) {
-        const DefaultFloatEnvironment floatEnvironment; // the rows round as on the first thread
-        outcomes_[p].assign(functions.size(), CurveOutcome{});
-        for (std::size_t i = 0; i < functions.size(); ++i)
-            if (!functions[i].Hidden)
+    outcomes_.resize(std::max<std::size_t>(parts, 1));
+    workers.Run(
+        [&](unsigned p) {
+            const DefaultFloatEnvironment floatEnvironment; // the rows round as on the first thread
+            if (pass != Pass::kChanged || outcomes_[p].size() != functions.size())
+                outcomes_[p].assign(functions.size(), CurveOutcome{});
+            for (std::size_t i = 0; i < functions.size(); ++i) {
+                if (functions[i].Hidden || !Takes(pass, i)) continue;
+                if (pass != Pass::kAll) bands_[p]->Mark(MarkingOf(pass), Level(i));
                 outcomes_[p][i] = DrawCurve(bands_[p].get(), w, h, functions[i],
                                             KeptPoints{rows_[i], view.OriginX},
                                             {bandColumns_[p].from, bandColumns_[p].to});
-    });
+            }
+        },
+        unsigned(parts));
+}
+
+bool KeptPlot::TallyBands(std::span<const funct1> functions, RedrawReport& report) const {
     for (std::size_t i = 0; i < functions.size(); ++i) {
         if (functions[i].Hidden) continue;
         CurveOutcome outcome;
-        for (std::size_t p = 0; p < parts; ++p) {
+        for (std::size_t p = 0; p < bands_.size(); ++p) {
             if (!outcomes_[p][i].complete) return false;
             outcome.inView |= outcomes_[p][i].inView;
         }
         Tally(report, i, outcome);
+    }
+    return true;
+}
+
+bool KeptPlot::DrawOverLayer(Canvas& canvas, const PlotView& view,
+                             std::span<const funct1> functions, Workers* workers) {
+    const int w = canvas.Width(), h = canvas.Height();
+    const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
+    newTop_.assign(changed_.size() * tiles, kNoRow);
+    newBottom_.assign(changed_.size() * tiles, -kNoRow);
+    for (std::size_t c = 0; c < changed_.size(); ++c)
+        AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
+                     std::span(newTop_).subspan(c * tiles, tiles),
+                     std::span(newBottom_).subspan(c * tiles, tiles));
+    MakeDamageRects(w, h);
+    std::int64_t area = 0;
+    for (const PixelRect& r : damage_.rects)
+        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    // Much of the picture: one copy, and shown whole.
+    if (3 * area > std::int64_t(w) * h) damage_.rects.assign(1, {0, 0, w, h});
+    for (const PixelRect& r : damage_.rects)
+        if (!canvas.RestoreLayer(r.x1, r.y1, r.x2, r.y2)) return false;
+    damage_.whole = damage_.rects.size() == 1 && damage_.rects[0] == PixelRect{0, 0, w, h};
+    // The changed curves' new pixels all lie in the damage, which now holds the layer's: each
+    // is drawn whole, under the layer's later curves.
+    std::size_t columns = 0;
+    for (const std::size_t i : changed_)
+        columns += std::size_t(std::max(functions[i].LastColumn - functions[i].FirstColumn, 0));
+    const unsigned parts =
+        workers != nullptr ? workers->PartsFor(columns, kChangedColumnsPerPart) : 1;
+    if (parts > 1 && MakeBands(canvas, parts)) {
+        DrawCurvesInBands(view, w, h, functions, Pass::kChanged, *workers);
+    } else {
+        for (const std::size_t i : changed_) {
+            canvas.Mark(Canvas::Marking::kBelow, Level(i));
+            DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX});
+        }
+        canvas.Mark(Canvas::Marking::kPlain, 0);
     }
     return true;
 }
@@ -375,10 +461,11 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     samples_->Update(functions, parameters, view.PixelsPerUnit, view.OriginX, workers);
     // The same picture but for some curves' samples: where those curves were, before their
     // rows change.
-    // Many curves: the footprints cost more than the full redraw in bands saves (measured at
+    bool changedOnly = CanRedrawChanged(view, w, h, functions, interval, cover);
+    // Many curves: the changed ones over a layer of the others, since tiles would draw most of
+    // those again (their footprints cost more than the full redraw in bands saves, measured at
     // 200 curves, where the changed curves' rows join across most of the picture).
-    bool changedOnly = functions.size() <= kMostChangedCurves &&
-                       CanRedrawChanged(view, w, h, functions, interval, cover);
+    const bool layered = functions.size() > kMostChangedCurves;
     if (changedOnly) {
         changed_.clear();
         for (std::size_t i = 0; i < functions.size(); ++i)
@@ -405,15 +492,41 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     const int dx = view.OriginX - shown_.view.OriginX;
     if (changedOnly) {
         // A curve cut short by an overflow is drawn from its start: the whole picture again.
-        for (std::size_t i = 0; i < functions.size(); ++i)
-            if (!functions[i].Hidden)
+        // The other curves' rows are the last redraw's, and so are their outcomes.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            if (functions[i].Hidden) continue;
+            if (kept < changed_.size() && changed_[kept] == i) {
+                ++kept;
                 Tally(report, i,
                       DrawCurve(nullptr, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}));
-        changedOnly = report.overflowedCurves == 0 && canvas.ClipRect(0, 0, 0, 0);
-        if (changedOnly)
+            } else if (std::binary_search(outOfView_.begin(), outOfView_.end(), i)) {
+                report.outOfView.push_back(i);
+            }
+        }
+        changedOnly = report.overflowedCurves == 0 && (layered || canvas.ClipRect(0, 0, 0, 0));
+        if (changedOnly && !layered)
             canvas.Unclip();
-        else
+        else if (!changedOnly)
             report = RedrawReport{};
+    }
+    // Which curves a layer leaves out.
+    changedMark_.assign(functions.size(), 0);
+    for (const std::size_t i : changed_)
+        changedMark_[i] = 1;
+    const bool overLayer = changedOnly && layered && layer_.valid && layer_.changed == changed_;
+    // The first step of a letter draws the picture as usual, the second a layer without its
+    // curves, and the next ones only those curves over it.
+    const bool makeLayer = changedOnly && layered && !overLayer && !changed_.empty() &&
+                           changed_ == candidate_ && functions.size() < kMostLayered;
+    // Nothing changed keeps the picture, and with it the layer.
+    if (!(changedOnly && changed_.empty())) {
+        if (!overLayer) layer_.valid = false;
+        candidate_ = changedOnly ? changed_ : std::vector<std::size_t>{};
+    }
+    if (changedOnly && layered && !changed_.empty() && !overLayer) {
+        changedOnly = false; // the picture whole, with a layer or without
+        report = RedrawReport{};
     }
     if (!changedOnly && CanScroll(view, w, h, functions, interval, cover)) {
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
@@ -425,7 +538,13 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         if (!scrolled_) report = RedrawReport{};
     }
     shown_.valid = false; // until the picture is whole again
-    if (changedOnly && DrawChanged(canvas, view, functions, workers)) {
+    if (overLayer && DrawOverLayer(canvas, view, functions, workers)) {
+        // damage_ as drawn
+    } else if (overLayer) {
+        layer_.valid = false;
+        report = RedrawReport{};
+        DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
+    } else if (changedOnly && DrawChanged(canvas, view, functions, workers)) {
         damage_.whole = false;
     } else if (changedOnly) {
         report = RedrawReport{};
@@ -456,9 +575,12 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         if (cover && cover->from + dx < w && cover->to + dx > 0)
             strip(std::max(cover->from + dx, 0), std::min(cover->to + dx, w));
     } else {
-        DrawColumns(canvas, view, functions, std::nullopt, &report, workers);
+        DrawColumns(canvas, view, functions, std::nullopt, &report, workers, makeLayer);
+        if (layer_.valid) layer_.changed = changed_;
     }
     shown_.valid = report.overflowedCurves == 0;
+    if (!shown_.valid) layer_.valid = false;
+    outOfView_ = report.outOfView;
     shown_.view = view;
     shown_.width = w;
     shown_.height = h;

@@ -96,17 +96,29 @@ private:
     struct ColumnSpan {
         int from, to;
     };
+    // With `layer`, the picture is drawn with a layer without the changed curves (layer_).
     void DrawColumns(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      std::optional<ColumnSpan> only, RedrawReport* report = nullptr,
-                     Workers* workers = nullptr);
-    // A canvas per thread on the canvas's pixels, each for its own columns; false when the
+                     Workers* workers = nullptr, bool layer = false);
+    // A canvas per part on the canvas's pixels, each for its own columns; false when the
     // canvas cannot share them.
-    bool MakeBands(Canvas& canvas, Workers& workers);
-    // The curves drawn by every band at once, with their outcomes in `report`; false when one
-    // met an overflow (the picture is then not the one-thread picture).
-    bool DrawCurvesInBands(const PlotView& view, int width, int height,
-                           std::span<const funct1> functions, RedrawReport& report,
-                           Workers& workers);
+    bool MakeBands(Canvas& canvas, unsigned parts);
+    // The curves a drawing takes: all of them plainly, or those of a layer (marked) or the
+    // changed ones (under the layer's later curves).
+    enum class Pass { kAll, kLayer, kChanged };
+    bool Takes(Pass pass, std::size_t i) const;
+    static Canvas::Marking MarkingOf(Pass pass);
+    static std::uint16_t Level(std::size_t i) { return std::uint16_t(i + 1); }
+    // The pass's curves drawn by every band at once, their outcomes in outcomes_.
+    void DrawCurvesInBands(const PlotView& view, int width, int height,
+                           std::span<const funct1> functions, Pass pass, Workers& workers);
+    // The bands' outcomes in `report`; false when one met an overflow (the picture is then not
+    // the one-thread picture).
+    bool TallyBands(std::span<const funct1> functions, RedrawReport& report) const;
+    // The changed curves drawn again over the layer, where they were or are; false when the
+    // canvas no longer has the layer (then nothing was drawn).
+    bool DrawOverLayer(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
+                       Workers* workers);
 
     // The shown curves' rows for this view, kept as the samples are.
     void UpdateRows(std::span<const funct1> functions, const PlotView& view, int height,
@@ -138,6 +150,9 @@ private:
     // False when the damage is too large to pay (then nothing was drawn).
     bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
+    // damage_'s rectangles, tile by tile, from the changed curves' rows before (damageTop_) and
+    // now (newTop_).
+    void MakeDamageRects(int width, int height);
     BackgroundLines Lines(const PlotView& view) const;
     static void FinishBackground(Canvas& canvas, const PlotView& view, bool filled, bool marks);
     // One rectangle of the damage, within one tile: background, then the curves reaching in.
@@ -166,8 +181,18 @@ private:
     // Rows [top, bottom) per tile: each changed curve's before the step (changed-major), and
     // every curve's now (curve-major).
     std::vector<int> damageTop_, damageBottom_, curveTop_, curveBottom_;
-    std::vector<std::size_t> changed_; // the curves whose samples changed
-    std::vector<std::size_t> tiles_;   // the damage's rectangles, in the order drawn
+    std::vector<int> newTop_, newBottom_; // each changed curve's now (changed-major)
+    std::vector<std::size_t> changed_;    // the curves whose samples changed
+    std::vector<char> changedMark_;       // per curve: in changed_
+    // A copy on the canvas of the picture without some curves, and the changed set of the
+    // last step, which the next one with the same set makes a layer for.
+    struct Layer {
+        bool valid = false;
+        std::vector<std::size_t> changed;
+    } layer_;
+    std::vector<std::size_t> candidate_;
+    std::vector<std::size_t> outOfView_; // the last redraw's
+    std::vector<std::size_t> tiles_;     // the damage's rectangles, in the order drawn
     std::vector<std::pair<int, int>> spans_;
     std::vector<std::unique_ptr<Canvas>> tileBands_;
 };
