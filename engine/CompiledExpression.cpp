@@ -2,6 +2,7 @@
 #include "engine/RedrawGate.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/Formulas.h"
 #include "engine/Tokens.h"
@@ -55,7 +56,23 @@ std::uint32_t ExpressionBatch::Intern(const std::array<std::uint64_t, 2>& key, c
     return it->second;
 }
 
+void ExpressionBatch::RunCopyOf(const ExpressionBatch& other) {
+    nodes_ = other.nodes_;
+    value_ = other.value_;
+    status_ = other.status_;
+    stamp_ = other.stamp_;
+    trigStamp_ = other.trigStamp_;
+    sine_ = other.sine_;
+    cosine_ = other.cosine_;
+    trigNeeds_ = other.trigNeeds_;
+    programs_ = other.programs_; // each program's steps into the storage they had
+    currentX_ = other.currentX_;
+    index_.clear();
+    runOnly_ = true;
+}
+
 std::size_t ExpressionBatch::Add(const CompiledExpression& program) {
+    if (runOnly_) throw std::logic_error("ExpressionBatch::Add on a copy made to run");
     // Register -> node: X, the fixed numbers, then each operation's result as it comes.
     std::vector<std::uint32_t> node(program.RegisterCount(), 0);
     auto nodeOf = [&](std::uint32_t reg) {

@@ -72,6 +72,10 @@ public:
     // Takes in a program; returns its number for Run.
     std::size_t Add(const CompiledExpression& program);
 
+    // This batch made `other`'s for running, in the storage it already has: a thread's copy,
+    // which allocates nothing once it has held as many nodes. Nothing may be added to it.
+    void RunCopyOf(const ExpressionBatch& other);
+
     // Every later Run is at X's number `x`, until the next call.
     void SetX(long double x);
     // Program `k` at the current X: its value, or 0 with its error code; throws
@@ -114,4 +118,5 @@ private:
     std::vector<Program> programs_;
     std::uint32_t currentX_ = 1;
     std::map<std::array<std::uint64_t, 2>, std::uint32_t> index_; // node -> its number
+    bool runOnly_ = false; // a copy made to run, without index_
 };

@@ -26,6 +26,7 @@ void KeptSamples::Clear() {
     batchKeys_.clear();
     batchPrograms_.clear();
     batches_.clear();
+    copies_ = 0;
 }
 
 void KeptSamples::Plan(std::size_t index, const funct1& f, std::string key,
@@ -92,15 +93,19 @@ void KeptSamples::Update(std::span<const funct1> functions, const Parameters& pa
         else if (!c.kept || !c.derived)
             c.derived = std::make_shared<const DerivedPrograms>(*texts[i], OrderOf(functions[i]));
     }
-    // The columns to compute, as runs that do not overlap.
+    // The columns to compute, as runs that do not overlap, and the curves that need any.
     runs_.clear();
+    needing_.clear();
     std::size_t samples = 0;
-    for (const Curve& c : curves_)
+    for (std::size_t n = 0; n < curves_.size(); ++n) {
+        const Curve& c = curves_[n];
+        if (c.needs > 0) needing_.push_back(n);
         for (int i = 0; i < c.needs; ++i) {
             runs_.push_back(
                 {c.needFrom[std::size_t(i)] + originX, c.needTo[std::size_t(i)] + originX});
             samples += std::size_t(c.needTo[std::size_t(i)] - c.needFrom[std::size_t(i)] + 1);
         }
+    }
     ComputeAntiderivatives(functions, texts, pixelsPerUnit);
     if (runs_.empty()) return;
     std::sort(runs_.begin(), runs_.end(),
@@ -168,14 +173,19 @@ void KeptSamples::Compile(std::span<const std::optional<SampleText>> texts, unsi
         // curve once, and the pans after it reuse them.
         batchKeys_.clear();
         batchPrograms_.clear();
-        batches_.assign(1, ExpressionBatch());
+        // The threads' copies keep their storage for the next copy.
+        if (batches_.empty()) batches_.emplace_back();
+        batches_[0] = ExpressionBatch();
+        copies_ = 1;
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             if (curves_[i].needs == 0 || curves_[i].derived || inBatch(curves_[i].key)) continue;
             batchKeys_.push_back(curves_[i].key);
             batchPrograms_.push_back(texts[i]->AddTo(batches_[0]));
         }
     }
-    if (batches_.size() < parts) batches_.resize(parts, batches_[0]); // copies once complete
+    if (batches_.size() < parts) batches_.resize(parts);
+    for (; copies_ < parts; ++copies_) // once complete
+        batches_[copies_].RunCopyOf(batches_[0]);
     texts_.resize(std::max<std::size_t>(texts_.size(), parts));
     for (unsigned p = 0; p < parts; ++p) {
         texts_[p].clear(); // made again when a column needs them: the parameters may have moved
@@ -219,9 +229,9 @@ std::size_t KeptSamples::ComputePart(std::size_t begin, std::size_t end,
         const SampleColumns::Column c = SampleColumns::Make(pixelsPerUnit, originX_, column);
         if (c.fast) batch.SetX(c.number);
         const std::int64_t k = column - originX_;
-        for (std::size_t n = 0; n < curves_.size(); ++n) {
+        for (const std::size_t n : needing_) {
             Curve& curve = curves_[n];
-            if (curve.needs == 0 || !curve.Needs(k)) continue;
+            if (!curve.Needs(k)) continue;
             Sample& s = curve.ring[std::uint64_t(k) & curve.mask];
             s = curve.derived
                     ? DerivedSampleAt(c, *curve.derived, scratch)

@@ -84,12 +84,14 @@ private:
 
     std::vector<Curve> curves_;
     std::int64_t originX_ = 0;
-    std::vector<Run> runs_; // the columns some curve needs, merged
+    std::vector<Run> runs_;            // the columns some curve needs, merged
+    std::vector<std::size_t> needing_; // the curves that need some
     // The programs of the curves computed last, reused while every curve to compute has its key
     // among them; one copy of the batch per thread.
     std::vector<std::string> batchKeys_;
     std::vector<CurvePrograms> batchPrograms_;
     std::vector<ExpressionBatch> batches_;
+    unsigned copies_ = 0; // batches_[0] and the copies of it made since it was compiled
     std::vector<std::vector<std::optional<SampleText>>> texts_; // per thread
     std::vector<std::vector<Jet>> scratch_;                     // per thread, for derived curves
     std::size_t computed_ = 0;
