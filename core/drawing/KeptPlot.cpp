@@ -638,7 +638,19 @@ void KeptPlot::UpdateCurveRows(std::size_t i, const funct1& f, const PlotView& v
     const std::int64_t to = std::int64_t(std::max(f.FirstColumn, f.LastColumn)) - view.OriginX;
     const auto count = std::uint64_t(to - from + 1);
     // Rows stay while the samples, the scale, OriginY and the height do; a pan across keeps
-    // them as it keeps the samples.
+    // them as it keeps the samples. A pan up or down keeps what does not depend on OriginY:
+    // whether each is defined, ends the curve or follows a pole.
+    if (samples_->Kept(i) && r.height == height && r.pixelsPerUnit == view.PixelsPerUnit &&
+        r.originY != view.OriginY && r.ring.size() >= count) {
+        const long double originY = view.OriginY, scale = view.PixelsPerUnit, h = height;
+        for (std::int64_t k = std::max(from, r.from), e = std::min(to, r.to); k <= e; ++k) {
+            DrawnRows::Row& row = r.ring[std::uint64_t(k) & r.mask];
+            if ((row.flags & DrawnRows::kEnds) == 0)
+                row.row =
+                    MakePoint(samples_->At(i, int(k + view.OriginX)), 0, originY, scale, h).row;
+        }
+        r.originY = view.OriginY;
+    }
     if (!RowsKept(i, view, height, count)) {
         if (r.ring.size() < count) {
             r.ring.assign(std::bit_ceil(count), DrawnRows::Row{});
