@@ -343,6 +343,15 @@ void BM_Roots(benchmark::State& state) {
     RunAnalysis(state, [](CurveFunction& f) { return FindRoots(f, kAnalysisRange); });
 }
 BENCHMARK(BM_Roots)->Unit(benchmark::kMillisecond);
+// The same, curve by curve (N the curve's place in kAnalysisCurves): where the search's time goes.
+void BM_RootsOfCurve(benchmark::State& state) {
+    CurveFunction f(kAnalysisCurves[state.range(0)], MixParameters());
+    std::size_t findings = 0;
+    for (auto _ : state)
+        findings += FindRoots(f, kAnalysisRange).findings.size();
+    state.counters["findings"] = double(findings) / double(state.iterations());
+}
+BENCHMARK(BM_RootsOfCurve)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 void BM_Extrema(benchmark::State& state) {
     RunAnalysis(state, [](CurveFunction& f) { return FindExtrema(f, kAnalysisRange); });

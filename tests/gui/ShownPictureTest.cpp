@@ -158,6 +158,49 @@ private slots:
                                                        .arg(Difference(shown, expected))));
         }
     }
+
+    // Past 64 curves a run of steps of one letter draws its curves over a layer of the others:
+    // the window shows those steps' damage alone, and then the full redraw's picture too.
+    void manyCurvesShownPictureIsTheFullRedraw() {
+        for (funct1& f : Session.Functions())
+            f.Lines.clear();
+        for (int i = 0; Session.FunctionCount < 72; ++i) {
+            const QString text = i % 8 == 3
+                                     ? QStringLiteral("A*COS(X)/4+%1").arg(i / 8 - 4)
+                                     : QStringLiteral("SIN(X+%1)+%2").arg(i % 5).arg(i % 7 - 3);
+            Form1->Edit3->setText(text);
+            QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        }
+        QCOMPARE(int(Session.FunctionCount), 72);
+        std::mt19937 random(12);
+        auto pick = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (int step = 0; step < 40; ++step) {
+            QString what = QStringLiteral("slider");
+            const int kind = pick(0, 9);
+            if (kind < 7) {
+                Session.Parameters[0].ParamValue += 0.1L;
+                Model.Changed.Announce(PlotChange::Parameters);
+            } else if (kind < 8) {
+                what = QStringLiteral("legend");
+                Form4->ToggleLegend();
+            } else {
+                what = QStringLiteral("drag");
+                const QPoint at(Form4->width() / 2, Form4->height() / 2);
+                const QPoint to = at + QPoint(pick(-30, 30), pick(-30, 30));
+                Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+                Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+                Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            }
+            const QImage shown = Shown();
+            const QImage expected = Expected();
+            QVERIFY2(shown == expected, qPrintable(QStringLiteral("step %1 after %2: %3")
+                                                       .arg(step)
+                                                       .arg(what)
+                                                       .arg(Difference(shown, expected))));
+        }
+    }
 };
 
 int main(int argc, char** argv) {
