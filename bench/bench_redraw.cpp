@@ -92,6 +92,18 @@ void BM_RedrawThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawThreads)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// One round of the workers that does nothing, in N parts: what waking helpers costs, in wall
+// time and in the process's CPU, the floor under every redraw split that many ways.
+void BM_WorkersRound(benchmark::State& state) {
+    Workers workers;
+    std::vector<long> counts(std::size_t(workers.Parts()) * 16); // a cache line apart
+    const unsigned parts = std::min(unsigned(state.range(0)), workers.Parts());
+    for (auto _ : state)
+        workers.Run([&](unsigned p) { ++counts[p * 16]; }, parts);
+    benchmark::DoNotOptimize(counts.data());
+}
+BENCHMARK(BM_WorkersRound)->Arg(2)->Arg(4)->Arg(15)->MeasureProcessCPUTime()->UseRealTime();
+
 // --- Full redraws against kept ones, the same scene in the same run -------------------------
 // N = 0: 1366 x 768; 1: 1920 x 1080; 2: 1920 x 1080 at pixel ratio 2 (3840 x 2160 device
 // pixels). "Full" is the plain redraw over a cleared image, "Kept" the plot window's, which
