@@ -431,9 +431,9 @@ BENCHMARK(BM_Blit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlitRing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // --- Pinned lines: the window's redraw with two tangents and a normal on the curve of A ------
-// Against BM_SliderStep10_Kept and _Full at N: a slider step works the lines out anew and, as
-// the kept picture does not know of them, draws the picture whole from the kept samples; a pan
-// only draws them again.
+// Against BM_SliderStep10_Kept and _Full at N: a slider step works the lines out anew, and the
+// kept redraw draws them where they were or are with the curves; a pan, whose lines' ends move
+// along the picture's edges, draws the picture whole.
 struct LinedScene : SizedScene {
     std::vector<analysis::ResolvedLine> resolved;
     std::vector<LineGeometry> geometry;
@@ -447,9 +447,8 @@ struct LinedScene : SizedScene {
         analysis::LineGeometries(functions, resolved, geometry);
     }
     void Draw() {
-        Kept();
-        DrawPinnedLines(canvas, view, geometry);
-        kept.Forget();
+        kept.Redraw(canvas, view, functions, parameters, {"-5", "5"}, &workers, std::nullopt,
+                    geometry);
     }
 };
 void BM_SliderStep10_Lines(benchmark::State& state) {

@@ -24,16 +24,19 @@ const QImage& AnimationPictures::Draw(std::size_t frame) {
     ShowAnimationFrame(scene_, plan_, frame);
     ImageCanvas canvas(image_);
     const IntervalTexts interval{scene_.IntervalFrom, scene_.IntervalTo};
-    kept_->Redraw(canvas, scene_.View, scene_.Functions(), scene_.Parameters, interval, workers_);
     geometry_.clear();
     if (lines_) lines_(scene_, geometry_);
-    DrawPinnedLines(canvas, scene_.View, geometry_);
+    // The legend over the picture where it stays, as the window draws it.
     const std::optional<ShownLegend> legend = LegendToShow(scene_, language_);
-    if (legend) DrawLegend(canvas, LegendLayoutOf(&*legend, image_.width(), image_.height()));
+    const LegendLayout layout =
+        legend ? LegendLayoutOf(&*legend, image_.width(), image_.height()) : LegendLayout{};
+    std::optional<KeptPlot::Cover> cover;
+    if (!layout.Empty()) cover = KeptPlot::Cover{layout.left, layout.right};
+    kept_->Redraw(canvas, scene_.View, scene_.Functions(), scene_.Parameters, interval, workers_,
+                  cover, geometry_);
+    DrawLegend(canvas, layout);
+    // The file's frame in the picture's order; the next frame goes on from it.
     canvas.Settle();
-    // The lines and the legend were drawn over the kept picture: the next frame draws it all
-    // anew, as the window does.
-    if (legend || !geometry_.empty()) kept_->Forget();
     return image_;
 }
 

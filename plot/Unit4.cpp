@@ -300,16 +300,13 @@ const RedrawReport& TForm4::RedrawAll() {
                      : LegendLayout{};
     std::optional<KeptPlot::Cover> cover;
     if (!legend_.Empty()) cover = KeptPlot::Cover{legend_.left, legend_.right};
+    // The pinned lines over the curves, under the legend.
     lastRedraw_ = kept_.Redraw(canvas_, Session.View, Session.Functions(), Session.Parameters,
-                               {Session.IntervalFrom, Session.IntervalTo}, &workers_, cover);
-    // The pinned lines over the curves, under the legend. The kept picture does not know of
-    // them: the next redraw draws it whole, and this one is shown whole.
-    const bool lines = !lines_->Geometry().empty();
-    if (lines) DrawPinnedLines(canvas_, Session.View, lines_->Geometry());
+                               {Session.IntervalFrom, Session.IntervalTo}, &workers_, cover,
+                               lines_->Geometry());
     DrawLegend(canvas_, legend_);
-    if (lines) kept_.Forget();
     frameLog_.EndRedraw(kept_.Damage());
-    present.drawn = !lines;
+    present.drawn = true;
     return lastRedraw_;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/ViewMath.h"
 #include "core/drawing/KeptPlot.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 #include "core/sampling/Workers.h"
 #include "image/ImageCanvas.h"
@@ -317,6 +318,96 @@ TEST(KeptPicture, ManyCurvesOverALayerAreTheFullRedraws) {
             EXPECT_EQ(partial, 0);
         else
             EXPECT_GT(partial, 15) << c.ratio << " " << c.threads;
+    }
+}
+
+// Lines pinned to curves, drawn by the kept redraw over its curves: slider steps that move
+// some lines, changes of the lines alone, pans and lines taken away give the full redraw's
+// picture with DrawPinnedLines over it; the damage covers every change, also where a line
+// moved away from the changed curves, and the steps still draw only a part of the picture.
+TEST(KeptPicture, PinnedLinesAreDrawnWithTheCurves) {
+    struct Case {
+        int curves;
+        qreal ratio;
+        bool threads;
+    };
+    Workers workers;
+    for (const Case c :
+         {Case{30, 1, false}, Case{30, 2, true}, Case{90, 1, true}, Case{90, 2, false}}) {
+        const int width = 400, height = 600;
+        Parameters parameters{};
+        parameters[0] = {true, 0.5L};
+        std::vector<funct1> functions;
+        static const char* const kOthers[] = {"SIN(X)", "X^2/4-3", "TG(X)", "SQRT(ABS(X))"};
+        for (int i = 0; i < c.curves; ++i) {
+            funct1 f;
+            f.FunctionText =
+                i % 23 == 4 ? "A*COS(X)/8+" + std::to_string(i / 23 * 3 - 4)
+                            : std::string(kOthers[i % 4]) + "+" + std::to_string(i % 11 - 5) + "/3";
+            f.CurveColor = Rgb(unsigned(7 * i % 256), 90, unsigned(255 - 2 * i));
+            f.PenWidth = 1 + i % 3;
+            f.DrawLines = true;
+            functions.push_back(f);
+        }
+        PlotView view{25, 200, 300};
+        // A tangent that turns with A, a line that only its own changes move, and a vertical
+        // line that A moves across.
+        auto linesFor = [&](long double a, long double fixedY) {
+            return std::vector<LineGeometry>{{1, a, a, false, Rgb(200, 0, 0)},
+                                             {-2, fixedY, 0.25L, false, Rgb(0, 120, 0)},
+                                             {a / 2, 0, 0, true, Rgb(0, 0, 200)}};
+        };
+        long double fixedY = 1;
+        bool shown = true;
+        QImage image = Blank(width, height, c.ratio);
+        ImageCanvas canvas(image);
+        KeptPlot kept;
+        std::mt19937 random(unsigned(c.curves) + unsigned(c.ratio));
+        auto pick = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        QImage before = Shown(image, canvas.Phase());
+        int partial = 0;
+        for (int step = 0; step < 60; ++step) {
+            const int kind = pick(0, 19);
+            std::string what = "A";
+            if (kind < 12) {
+                parameters[0].ParamValue += 0.1L;
+            } else if (kind < 15) {
+                what = "line";
+                fixedY += 0.5L;
+            } else if (kind < 16) {
+                what = "pan across";
+                ViewShift(view, pick(-20, 20), 0);
+            } else if (kind < 17) {
+                what = shown ? "lines taken away" : "lines back";
+                shown = !shown;
+            } else {
+                what = "nothing";
+            }
+            const std::vector<LineGeometry> lines =
+                shown ? linesFor(parameters[0].ParamValue, fixedY) : std::vector<LineGeometry>{};
+            const std::string at = std::to_string(c.curves) + " curves ratio " +
+                                   std::to_string(c.ratio) + " step " + std::to_string(step) +
+                                   " after " + what;
+            kept.Redraw(canvas, view, functions, parameters, {"-5", "5"},
+                        c.threads ? &workers : nullptr, std::nullopt, lines);
+            QImage expected = Blank(width, height, c.ratio);
+            {
+                ImageCanvas full(expected);
+                full.SetFillColor(clWhite);
+                full.FillRect(0, 0, width, height);
+                RedrawPlot(full, view, functions, parameters, {"-5", "5"});
+                DrawPinnedLines(full, view, lines);
+            }
+            const QImage now = Shown(image, canvas.Phase());
+            ASSERT_EQ(now, expected) << at << ": " << Difference(now, expected);
+            const std::string uncovered = Uncovered(before, now, kept.Damage(), c.ratio);
+            ASSERT_TRUE(uncovered.empty()) << at << ": " << uncovered;
+            partial += (what == "A" || what == "line") && !kept.Damage().whole;
+            before = now;
+        }
+        EXPECT_GT(partial, 10) << c.curves << " " << c.ratio;
     }
 }
 

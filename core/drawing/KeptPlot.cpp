@@ -133,13 +133,69 @@ void KeptPlot::AddFootprint(std::size_t i, const funct1& f, std::int32_t originX
     }
 }
 
+namespace {
+// A canvas that sets no pixel but widens each tile's rows to every box a line or a dot would
+// set, with a pixel to spare on every side.
+class TileExtents final : public Canvas {
+public:
+    TileExtents(int width, int height, std::span<int> top, std::span<int> bottom)
+        : width_(width), height_(height), top_(top), bottom_(bottom) {}
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SetPen(ColorValue, int) override {}
+    void SetFillColor(ColorValue) override {}
+    void SetFont(ColorValue, bool, int) override {}
+    void MoveTo(int x, int y) override {
+        x_ = x;
+        y_ = y;
+    }
+    void LineTo(int x, int y) override {
+        Add(std::min(x, x_), std::min(y, y_), std::max(x, x_) + 1, std::max(y, y_) + 1);
+        MoveTo(x, y);
+    }
+    void Rectangle(int x1, int y1, int x2, int y2) override {
+        Add(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    }
+    void TextOut(int, int, std::string_view) override {}
+    void FillRect(int x1, int y1, int x2, int y2) override { Rectangle(x1, y1, x2, y2); }
+
+private:
+    void Add(int x1, int y1, int x2, int y2) {
+        x1 = std::max(x1 - 1, 0);
+        x2 = std::min(x2 + 1, width_);
+        for (int t = x1 / kTile, e = std::min((x2 - 1) / kTile, int(top_.size()) - 1);
+             x1 < x2 && t <= e; ++t) {
+            top_[std::size_t(t)] = std::min(top_[std::size_t(t)], y1 - 1);
+            bottom_[std::size_t(t)] = std::max(bottom_[std::size_t(t)], y2 + 1);
+        }
+    }
+    int width_, height_;
+    std::span<int> top_, bottom_;
+    int x_ = 0, y_ = 0;
+};
+} // namespace
+
+void KeptPlot::AddLinesFootprint(const PlotView& view, int width, int height,
+                                 std::span<const LineGeometry> lines, std::span<int> top,
+                                 std::span<int> bottom) {
+    TileExtents extents(width, height, top, bottom);
+    DrawPinnedLines(extents, view, lines);
+}
+
+void KeptPlot::DrawLinesIn(Canvas& canvas, const PlotView& view, const PixelRect& r) const {
+    if (lines_.empty() || !canvas.ClipRect(r.x1, r.y1, r.x2, r.y2)) return;
+    DrawPinnedLines(canvas, view, lines_);
+    canvas.Unclip();
+}
+
 void KeptPlot::MakeDamageRects(int w, int h) {
     const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
+    const std::size_t blocks = damageTop_.size() / std::max<std::size_t>(tiles, 1);
     // In each tile, each changed curve's rows before and after, joined where they meet: the
     // curves at other heights leave the rows between them alone.
     for (std::size_t t = 0; t < tiles; ++t) {
         spans_.clear();
-        for (std::size_t c = 0; c < changed_.size(); ++c) {
+        for (std::size_t c = 0; c < blocks; ++c) {
             const std::size_t k = c * tiles + t;
             const int top = std::max(std::min(damageTop_[k], newTop_[k]), 0);
             const int bottom = std::min(std::max(damageBottom_[k], newBottom_[k]), h);
@@ -159,7 +215,7 @@ void KeptPlot::MakeDamageRects(int w, int h) {
 
 bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                            Workers* workers) {
-    if (changed_.empty()) return true; // the same picture
+    if (changed_.empty() && !linesChanged_) return true; // the same picture
     const int w = canvas.Width(), h = canvas.Height();
     const std::size_t n = functions.size(), tiles = std::size_t((w + kTile - 1) / kTile);
     // Every curve's footprint, now: a tile draws only the curves that reach into it.
@@ -178,13 +234,16 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
         workers->Run(footprints, parts);
     else
         footprints(0);
-    newTop_.resize(changed_.size() * tiles);
-    newBottom_.resize(changed_.size() * tiles);
+    newTop_.assign(damageTop_.size(), kNoRow);
+    newBottom_.assign(damageTop_.size(), -kNoRow);
     for (std::size_t c = 0; c < changed_.size(); ++c)
         for (std::size_t t = 0; t < tiles; ++t) {
             newTop_[c * tiles + t] = curveTop_[changed_[c] * tiles + t];
             newBottom_[c * tiles + t] = curveBottom_[changed_[c] * tiles + t];
         }
+    if (linesChanged_)
+        AddLinesFootprint(view, w, h, lines_, std::span(newTop_).subspan(changed_.size() * tiles),
+                          std::span(newBottom_).subspan(changed_.size() * tiles));
     MakeDamageRects(w, h);
     // Beyond a third of the picture, the whole of it in bands costs less.
     std::int64_t area = 0;
@@ -270,14 +329,17 @@ void KeptPlot::DrawTile(Canvas& canvas, const PlotView& view, std::span<const fu
         DrawCurve(&canvas, w, h, functions[i], KeptPoints{rows_[i], view.OriginX}, {r.x1, r.x2},
                   {r.y1, r.y2});
     }
+    if (!lines_.empty()) DrawPinnedLines(canvas, view, lines_);
     canvas.Unclip();
 }
 
 bool KeptPlot::CanScroll(const PlotView& view, int width, int height,
                          std::span<const funct1> functions, IntervalTexts interval,
-                         std::optional<Cover> cover) const {
+                         std::optional<Cover> cover, bool lines) const {
     if (!shown_.valid || shown_.width != width || shown_.height != height) return false;
     if (cover != shown_.cover) return false; // the old box's pixels are in the picture
+    // A line's ends and rounding follow the picture's edges, not its columns.
+    if (lines) return false;
     if (view.PixelsPerUnit != shown_.view.PixelsPerUnit || view.OriginY != shown_.view.OriginY)
         return false;
     const std::int64_t dx = std::int64_t(view.OriginX) - shown_.view.OriginX;
@@ -328,7 +390,10 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
             DrawCurvesInBands(view, w, h, functions, pass, *workers);
             if (pass == Pass::kLayer) layer_.valid = canvas.KeepLayer();
         }
-        if (TallyBands(functions, *report)) return;
+        if (TallyBands(functions, *report)) {
+            DrawPinnedLines(canvas, view, lines_);
+            return;
+        }
         // A band that starts after an overflow drew past it: the curve must be drawn from its
         // start on one thread, and so the whole picture again.
         *report = RedrawReport{};
@@ -352,7 +417,10 @@ void KeptPlot::DrawColumns(Canvas& canvas, const PlotView& view, std::span<const
     if (report != nullptr)
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden) Tally(*report, i, outcomes_[0][i]);
-    if (only) canvas.Unclip();
+    if (only)
+        canvas.Unclip();
+    else
+        DrawPinnedLines(canvas, view, lines_);
 }
 
 bool KeptPlot::Takes(Pass pass, std::size_t i) const {
@@ -416,12 +484,15 @@ bool KeptPlot::DrawOverLayer(Canvas& canvas, const PlotView& view,
                              std::span<const funct1> functions, Workers* workers) {
     const int w = canvas.Width(), h = canvas.Height();
     const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
-    newTop_.assign(changed_.size() * tiles, kNoRow);
-    newBottom_.assign(changed_.size() * tiles, -kNoRow);
+    newTop_.assign(damageTop_.size(), kNoRow);
+    newBottom_.assign(damageTop_.size(), -kNoRow);
     for (std::size_t c = 0; c < changed_.size(); ++c)
         AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
                      std::span(newTop_).subspan(c * tiles, tiles),
                      std::span(newBottom_).subspan(c * tiles, tiles));
+    if (linesChanged_)
+        AddLinesFootprint(view, w, h, lines_, std::span(newTop_).subspan(changed_.size() * tiles),
+                          std::span(newBottom_).subspan(changed_.size() * tiles));
     MakeDamageRects(w, h);
     std::int64_t area = 0;
     for (const PixelRect& r : damage_.rects)
@@ -447,12 +518,16 @@ bool KeptPlot::DrawOverLayer(Canvas& canvas, const PlotView& view,
         }
         canvas.Mark(Canvas::Marking::kPlain, 0);
     }
+    // The lines over it all, where the layer was put back.
+    for (const PixelRect& r : damage_.rects)
+        DrawLinesIn(canvas, view, r);
     return true;
 }
 
 RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                               const Parameters& parameters, IntervalTexts interval,
-                              Workers* workers, std::optional<Cover> cover) {
+                              Workers* workers, std::optional<Cover> cover,
+                              std::span<const LineGeometry> lines) {
     const redraw_gate::Redrawing redrawing; // a search behind it waits until it ends
     const DefaultFloatEnvironment floatEnvironment;
     const int w = canvas.Width(), h = canvas.Height();
@@ -462,6 +537,7 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     // The same picture but for some curves' samples: where those curves were, before their
     // rows change.
     bool changedOnly = CanRedrawChanged(view, w, h, functions, interval, cover);
+    linesChanged_ = !std::equal(lines.begin(), lines.end(), lines_.begin(), lines_.end());
     // Many curves: the changed ones over a layer of the others, since tiles would draw most of
     // those again (their footprints cost more than the full redraw in bands saves, measured at
     // 200 curves, where the changed curves' rows join across most of the picture).
@@ -470,14 +546,22 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         changed_.clear();
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden && !samples_->Kept(i)) changed_.push_back(i);
+        // The changed curves' rows, and the lines' as they were when any line changed.
         const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
-        damageTop_.assign(changed_.size() * tiles, kNoRow);
-        damageBottom_.assign(changed_.size() * tiles, -kNoRow);
+        const std::size_t blocks = changed_.size() + (linesChanged_ ? 1 : 0);
+        damageTop_.assign(blocks * tiles, kNoRow);
+        damageBottom_.assign(blocks * tiles, -kNoRow);
         for (std::size_t c = 0; c < changed_.size(); ++c)
             AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
                          std::span(damageTop_).subspan(c * tiles, tiles),
                          std::span(damageBottom_).subspan(c * tiles, tiles));
+        if (linesChanged_)
+            AddLinesFootprint(view, w, h, lines_,
+                              std::span(damageTop_).subspan(changed_.size() * tiles),
+                              std::span(damageBottom_).subspan(changed_.size() * tiles));
     }
+    const bool hadLines = !lines_.empty();
+    lines_.assign(lines.begin(), lines.end());
     UpdateRows(functions, view, h, workers);
     canvas.Hold();
     struct Release {
@@ -504,10 +588,11 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
                 report.outOfView.push_back(i);
             }
         }
-        changedOnly = report.overflowedCurves == 0 && (layered || canvas.ClipRect(0, 0, 0, 0));
-        if (changedOnly && !layered)
+        // Layers, as tiles, need a canvas that clips to rectangles.
+        changedOnly = report.overflowedCurves == 0 && canvas.ClipRect(0, 0, 0, 0);
+        if (changedOnly)
             canvas.Unclip();
-        else if (!changedOnly)
+        else
             report = RedrawReport{};
     }
     // Which curves a layer leaves out.
@@ -528,7 +613,8 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
         changedOnly = false; // the picture whole, with a layer or without
         report = RedrawReport{};
     }
-    if (!changedOnly && CanScroll(view, w, h, functions, interval, cover)) {
+    if (!changedOnly &&
+        CanScroll(view, w, h, functions, interval, cover, hadLines || !lines.empty())) {
         // A curve cut short by an overflow is not a moved picture: where it starts decides.
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden)

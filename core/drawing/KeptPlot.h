@@ -13,6 +13,7 @@
 #include "core/Canvas.h"
 #include "core/PlotTypes.h"
 #include "core/ViewMath.h"
+#include "core/drawing/PinnedLineDrawing.h"
 #include "core/drawing/PlotDriver.h"
 
 class KeptSamples;
@@ -68,9 +69,11 @@ public:
         int from, to;
         bool operator==(const Cover&) const = default;
     };
+    // `lines` (pinned to curves) are drawn over the curves, as DrawPinnedLines draws them.
     RedrawReport Redraw(Canvas& canvas, const PlotView& view, std::span<funct1> functions,
                         const Parameters& parameters, IntervalTexts interval,
-                        Workers* workers = nullptr, std::optional<Cover> cover = std::nullopt);
+                        Workers* workers = nullptr, std::optional<Cover> cover = std::nullopt,
+                        std::span<const LineGeometry> lines = {});
     // The picture was drawn or changed by something else: the next redraw draws all of it.
     void Forget();
 
@@ -90,7 +93,7 @@ private:
     };
     static Look LookOf(const funct1& f);
     bool CanScroll(const PlotView& view, int width, int height, std::span<const funct1> functions,
-                   IntervalTexts interval, std::optional<Cover> cover) const;
+                   IntervalTexts interval, std::optional<Cover> cover, bool lines) const;
     // Background and curves, in columns [from, to) only or everywhere (then with the curves'
     // outcomes in `report`).
     struct ColumnSpan {
@@ -151,8 +154,14 @@ private:
     bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
     // damage_'s rectangles, tile by tile, from the changed curves' rows before (damageTop_) and
-    // now (newTop_).
+    // now (newTop_), and the changed lines' (their last block).
     void MakeDamageRects(int width, int height);
+    // The lines' rows in each tile, widened into `top`/`bottom`.
+    static void AddLinesFootprint(const PlotView& view, int width, int height,
+                                  std::span<const LineGeometry> lines, std::span<int> top,
+                                  std::span<int> bottom);
+    // The lines within one rectangle of the damage, over what was drawn there.
+    void DrawLinesIn(Canvas& canvas, const PlotView& view, const PixelRect& r) const;
     BackgroundLines Lines(const PlotView& view) const;
     static void FinishBackground(Canvas& canvas, const PlotView& view, bool filled, bool marks);
     // One rectangle of the damage, within one tile: background, then the curves reaching in.
@@ -192,6 +201,8 @@ private:
     } layer_;
     std::vector<std::size_t> candidate_;
     std::vector<std::size_t> outOfView_; // the last redraw's
+    std::vector<LineGeometry> lines_;    // the lines drawn, and of the last redraw
+    bool linesChanged_ = false;          // this redraw's lines are not the last one's
     std::vector<std::size_t> tiles_;     // the damage's rectangles, in the order drawn
     std::vector<std::pair<int, int>> spans_;
     std::vector<std::unique_ptr<Canvas>> tileBands_;

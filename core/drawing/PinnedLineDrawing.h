@@ -17,6 +17,7 @@ struct LineGeometry {
     long double slope = 0; // not read for a vertical line
     bool vertical = false;
     ColorValue color = clBlack;
+    bool operator==(const LineGeometry&) const = default;
 };
 
 // A segment between two pixel positions (unrounded columns and rows).
