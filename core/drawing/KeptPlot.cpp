@@ -542,8 +542,8 @@ RedrawReport KeptPlot::Redraw(Canvas& canvas, const PlotView& view, std::span<fu
     // those again (their footprints cost more than the full redraw in bands saves, measured at
     // 200 curves, where the changed curves' rows join across most of the picture).
     const bool layered = functions.size() > kMostChangedCurves;
+    changed_.clear();
     if (changedOnly) {
-        changed_.clear();
         for (std::size_t i = 0; i < functions.size(); ++i)
             if (!functions[i].Hidden && !samples_->Kept(i)) changed_.push_back(i);
         // The changed curves' rows, and the lines' as they were when any line changed.
