@@ -127,13 +127,16 @@ private:
     // engine's values stray from f by their rounding, a few times the centre's own.
     bool CentredExcludesZero(Real a, Real b, const Enclosure& e) {
         const Real c = Middle(a, b);
+        const Real reach = std::max(c - a, b - c);
+        const Real swing = std::max(fabsl(e.slope.lo), fabsl(e.slope.hi)) * reach;
+        if (!std::isfinite(swing)) return false;
+        // f(c) lies in e.value too: a swing past all of it leaves 0 inside whatever f(c) is,
+        // and the centre need not be worked out (Sin(1/X) near 0, piece after piece).
+        if (swing >= std::max(fabsl(e.value.lo), fabsl(e.value.hi))) return false;
         const Enclosure at = probe_.Enclose(c, c);
         if (at.mayFail) return false;
         const Real rounding = 2 * (at.value.hi - at.value.lo) +
                               std::max(fabsl(at.value.lo), fabsl(at.value.hi)) * 0x1p-60L;
-        const Real reach = std::max(c - a, b - c);
-        const Real swing = std::max(fabsl(e.slope.lo), fabsl(e.slope.hi)) * reach;
-        if (!std::isfinite(swing)) return false;
         return at.value.lo - swing - rounding > 0 || at.value.hi + swing + rounding < 0;
     }
 
