@@ -497,11 +497,10 @@ bool KeptPlot::DrawOverLayer(Canvas& canvas, const PlotView& view,
     std::int64_t area = 0;
     for (const PixelRect& r : damage_.rects)
         area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
-    // Much of the picture: one copy, and shown whole.
-    if (3 * area > std::int64_t(w) * h) damage_.rects.assign(1, {0, 0, w, h});
     for (const PixelRect& r : damage_.rects)
         if (!canvas.RestoreLayer(r.x1, r.y1, r.x2, r.y2)) return false;
-    damage_.whole = damage_.rects.size() == 1 && damage_.rects[0] == PixelRect{0, 0, w, h};
+    // Much of the picture: shown whole.
+    damage_.whole = 3 * area > std::int64_t(w) * h;
     // The changed curves' new pixels all lie in the damage, which now holds the layer's: each
     // is drawn whole, under the layer's later curves.
     std::size_t columns = 0;
