@@ -189,6 +189,38 @@ void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64
                             std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
                             QRgb color, std::uint16_t level) {
     const std::int64_t top = pixels.top, bottom = pixels.bottom;
+    // A steep step to the next column, most of a steep curve: the walk below stays in the
+    // first column for the first half of the rows, (n + 1) / 2 of them, and takes the next one
+    // for the rest, each row the pen's run across. Set as those two boxes of rows, the same
+    // pixels without a step per row; only where the walk is not cut to the picture first.
+    const std::int64_t n = std::abs(y1 - y0), margin = pen + 64;
+    auto near = [&](std::int64_t x, std::int64_t y) {
+        return x >= -margin && x <= pixels.width + margin && y >= -margin &&
+               y <= pixels.height + margin;
+    };
+    if (std::abs(x1 - x0) == 1 && n >= 2 && near(x0, y0) && near(x1, y1)) {
+        const std::int64_t before = PenBefore(pen), first = (n + 1) / 2;
+        auto rows = [&](std::int64_t x, std::int64_t from, std::int64_t to) { // [from, to)
+            const std::int64_t a = std::max(x - before, piece.from),
+                               b = std::min(x - before + pen, piece.to);
+            if (a >= b) return;
+            for (std::int64_t y = std::max(from, top), e = std::min(to, bottom); y < e; ++y) {
+                QRgb* row = pixels.Row(y) + piece.shift;
+                std::uint16_t* marks = nullptr;
+                if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(y) + piece.shift;
+                for (std::int64_t i = a; i < b; ++i)
+                    SetPixel<M>(row, marks, i, color, level);
+            }
+        };
+        if (y1 > y0) {
+            rows(x0, y0, y0 + first);
+            rows(x1, y0 + first, y1);
+        } else {
+            rows(x0, y0 - first + 1, y0 + 1);
+            rows(x1, y1 + 1, y0 - first + 1);
+        }
+        return;
+    }
     // A run is small and there is one per step: it must stay inline.
     WalkLine(
         x0, y0, x1, y1, pen, pixels.width,

@@ -171,6 +171,45 @@ QImage RectangleImage(const RectangleCase& c) {
     return image;
 }
 
+// A steep segment to the next column, which the canvas sets as two boxes of rows, gives the
+// pixels of the plain walk run by run: every length up to 700 rows, both ways up and across,
+// pens 1 to 7, from inside the picture and from beside it, with rows clipped or not.
+TEST(ImageCanvas, SteepStepsToTheNextColumnAreTheWalksPixels) {
+    constexpr int kWidth = 24, kHeight = 720;
+    constexpr QRgb kInk = 0xff2060a0u;
+    struct Clip {
+        bool on;
+        int y1, y2;
+    };
+    for (const Clip clip : {Clip{false, 0, 0}, Clip{true, 133, 481}})
+        for (int pen = 1; pen <= 7; ++pen)
+            for (int x0 : {-3, 0, 11, kWidth - 1})
+                for (int dx : {-1, 1})
+                    for (int n = 2; n <= 700; n += n < 80 ? 1 : 7)
+                        for (int sy : {-1, 1}) {
+                            const int y0 = sy > 0 ? -9 + n % 3 : kHeight + 1 - n % 5;
+                            const int x1 = x0 + dx, y1 = y0 + sy * n;
+                            QImage image(kWidth, kHeight, QImage::Format_RGB32);
+                            image.fill(Qt::white);
+                            QImage expected = image.copy();
+                            ImageCanvas canvas(image);
+                            if (clip.on) canvas.ClipRect(0, clip.y1, kWidth, clip.y2);
+                            canvas.SetPen(Rgb(0x20, 0x60, 0xa0), pen);
+                            canvas.MoveTo(x0, y0);
+                            canvas.LineTo(x1, y1);
+                            WalkLine(x0, y0, x1, y1, pen, kWidth, kHeight, [&](const PixelBox& r) {
+                                for (std::int64_t y = r.y1; y < r.y2; ++y)
+                                    for (std::int64_t x = r.x1; x < r.x2; ++x)
+                                        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
+                                            (!clip.on || (y >= clip.y1 && y < clip.y2)))
+                                            expected.setPixel(int(x), int(y), kInk);
+                            });
+                            ASSERT_EQ(image, expected)
+                                << "pen " << pen << " from (" << x0 << ", " << y0 << ") to (" << x1
+                                << ", " << y1 << ")" << (clip.on ? " clipped" : "");
+                        }
+}
+
 TEST(ImageCanvas, RectanglesAreOutlinedInSquareBands) {
     const QRgb white = qRgb(255, 255, 255), pen = ToQColor(kRectanglePen).rgb(),
                fill = ToQColor(kRectangleFill).rgb();
