@@ -2,9 +2,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -462,6 +464,33 @@ TEST(ParameterStep, FieldSaturatesAtTheLargestDouble) {
     const ParameterChange change = StepParameter("0", 1, 0, ReadParameterStep("1e400"));
     EXPECT_TRUE(std::isfinite(change.value));
     EXPECT_EQ(change.box.find("Inf"), std::string::npos) << change.box;
+}
+
+// Every round runs each of its parts once and no other, whichever helpers wake which (they
+// wake one another), round after round and with any count of helpers; a part's exception
+// reaches the caller, and the next round runs as usual.
+TEST(Workers, EachRoundRunsEachOfItsPartsOnce) {
+    for (unsigned helpers : {0u, 1u, 2u, 3u, 5u, 8u, 15u}) {
+        Workers workers(helpers);
+        std::vector<std::atomic<int>> calls(helpers + 1);
+        for (unsigned parts = 1; parts <= helpers + 1; ++parts)
+            for (int round = 0; round < 40; ++round) {
+                for (auto& c : calls)
+                    c = 0;
+                workers.Run([&](unsigned p) { ++calls[p]; }, parts);
+                for (unsigned p = 0; p <= helpers; ++p)
+                    ASSERT_EQ(calls[p], p < parts ? 1 : 0)
+                        << helpers << " helpers, " << parts << " parts, part " << p;
+            }
+        if (helpers == 0) continue;
+        EXPECT_THROW(workers.Run([&](unsigned p) {
+            if (p == helpers / 2) throw std::runtime_error("part");
+        }),
+                     std::runtime_error);
+        std::atomic<int> after = 0;
+        workers.Run([&](unsigned) { ++after; });
+        EXPECT_EQ(after, int(helpers + 1));
+    }
 }
 
 // The redraw's threads follow the processors the program may use, as taskset or a container

@@ -50,6 +50,11 @@ void Workers::Loop(unsigned index) {
     for (;;) {
         self.go.acquire();
         if (stop_) return;
+        // Waking a thread takes the waker tens of microseconds: the round's helpers wake one
+        // another as a tree (the caller 0 and 1, helper i 2i + 2 and 2i + 3), not all in turn
+        // from the caller.
+        for (const unsigned child : {2 * index + 2, 2 * index + 3})
+            if (child < taking_) helpers_[child]->go.release();
         try {
             (*part_)(index);
         } catch (...) {
@@ -70,9 +75,10 @@ void Workers::Run(const std::function<void(unsigned)>& part, unsigned parts) {
         e = nullptr;
     if (helpers != 0) {
         part_ = &part;
+        taking_ = helpers;
         pending_.store(helpers, std::memory_order_relaxed);
-        for (unsigned i = 0; i < helpers; ++i)
-            helpers_[i]->go.release(); // publishes part_ and pending_ to the helper
+        for (unsigned i = 0; i < std::min(helpers, 2u); ++i)
+            helpers_[i]->go.release(); // publishes part_, taking_ and pending_ to the helper
     }
     try {
         part(helpers);

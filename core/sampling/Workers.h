@@ -43,6 +43,7 @@ private:
     std::vector<std::unique_ptr<Helper>> helpers_;
     std::binary_semaphore done_{0}; // released by the last helper of a round
     const std::function<void(unsigned)>* part_ = nullptr;
+    unsigned taking_ = 0; // the helpers in this round
     std::vector<std::exception_ptr> errors_;
     std::atomic<unsigned> pending_{0}; // helpers still at this round's work
     bool stop_ = false;
