@@ -5,6 +5,7 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/Narrow.h"
@@ -201,17 +202,22 @@ private:
         auto byStart = [](const auto& l, const auto& r) { return l.a < r.a; };
         // Monotone pieces: exactly one crossing where the ends' signs differ, none where not.
         // The first ones found are narrowed to every digit; past that budget (Sin(1/X) near 0
-        // has more than any list holds) a root is given to the digits its piece proves.
+        // has more than any list holds) a root is given to the digits its piece proves, and
+        // narrowed still where the piece proves not even one (Tg(X) on one column of 3000
+        // units: a piece from 2.9 to 4.4 would have read "4"). The list's cap bounds those.
         std::size_t narrowed = 0;
         for (const Piece& p : monotone_) {
             if (s_.Done()) return;
             if (p.a.p.v == 0) ZeroAt(p.a);
             if (p.b.p.v == 0) ZeroAt(p.b);
             if (Sign(p.a.p.v) * Sign(p.b.p.v) >= 0 || HasZeroIn(p.a.x, p.b.x)) continue;
-            if (narrowed++ < kNarrowed)
+            std::string digits;
+            if (narrowed < kNarrowed || !Holds(digits = ProvenDigits(p.a.x, p.b.x), p.a.x, p.b.x)) {
+                ++narrowed;
                 SignChange(s_, p.a, p.b);
-            else
-                AddZero(s_, ZeroShape::Crossing, Middle(p.a.x, p.b.x), ProvenDigits(p.a.x, p.b.x));
+            } else {
+                AddZero(s_, ZeroShape::Crossing, Middle(p.a.x, p.b.x), std::move(digits));
+            }
         }
         // What the proofs contradict: a zero where f is proven not 0, a touching point where f
         // is proven monotone, a jump where it is proven smooth.
