@@ -19,17 +19,25 @@ struct CurveFunction::State {
           long double value)
         : text(functionText), parameters(p), order(order_) {
         const SampleText sample(text, parameters);
-        if (order == kAntiderivative) antiderivative.emplace(sample, anchor, value);
+        const auto compiled = sample.Programs();
+        exact = compiled[0] && compiled[1];
+        // Only what this order is taken from: an antiderivative's values come from its
+        // integral alone, a derivative's from its own programs and f's second-order
+        // enclosures, f's from the batch and both enclosures.
+        if (order == kAntiderivative) {
+            antiderivative.emplace(sample, anchor, value);
+            return;
+        }
         if (order != 0) {
-            derived.emplace(sample, order == kAntiderivative ? 1 : order);
+            derived.emplace(sample, order);
             scratch.resize(derived->registers);
         }
-        const auto compiled = sample.Programs();
         for (std::size_t k = 0; k < 2; ++k) {
             if (!compiled[k]) continue;
+            seconds[k].emplace(*compiled[k], k == 1);
+            if (order != 0) continue;
             programs[k] = batch.Add(*compiled[k]);
             enclosures[k].emplace(*compiled[k], k == 1);
-            seconds[k].emplace(*compiled[k], k == 1);
         }
     }
     std::string text;
@@ -41,6 +49,7 @@ struct CurveFunction::State {
     std::optional<SampleText> sampleText;
     Evaluator evaluator;
     int order;
+    bool exact = false; // both programs compiled: X's number read exactly
     std::optional<DerivedPrograms> derived;
     std::vector<Jet> scratch;
     std::optional<Antiderivative> antiderivative;
@@ -84,11 +93,7 @@ Sample CurveFunction::At(long double x) {
 }
 
 bool CurveFunction::ExactX() const {
-    return state_->programs[0].has_value() && state_->programs[1].has_value();
-}
-
-int CurveFunction::Order() const {
-    return state_->order;
+    return state_->exact;
 }
 
 namespace {

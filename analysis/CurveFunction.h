@@ -30,7 +30,6 @@ public:
     // under the engine's floating-point settings, which the caller puts in place.
     Sample At(long double x);
     bool ExactX() const;
-    int Order() const;
     // Every value (and slope) the function can take for X in [a, b]; nothing is promised (it
     // may fail anywhere) where the programs are not compiled.
     analysis::Enclosure Enclose(long double a, long double b);

@@ -335,13 +335,6 @@ Span EngineQuotient(Span a, Span b, Flags& f) {
     return Clip(c.Done(f), f);
 }
 
-Real IntOf(Real v) {
-    return v > 0 ? truncl(v) : v < 0 ? truncl(v) - 1 : 0.0L;
-}
-Real FracOf(Real v) {
-    return v >= 0 ? v - truncl(v) : v - truncl(v) + 1;
-}
-
 // One function of the engine on x: its value span, with its derivative's span in `d` (before
 // the chain rule).
 Span Function(unsigned char symbol, Span x, Flags& f, Span& d) {

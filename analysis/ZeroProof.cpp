@@ -211,13 +211,15 @@ private:
             if (p.a.p.v == 0) ZeroAt(p.a);
             if (p.b.p.v == 0) ZeroAt(p.b);
             if (Sign(p.a.p.v) * Sign(p.b.p.v) >= 0 || HasZeroIn(p.a.x, p.b.x)) continue;
-            std::string digits;
-            if (narrowed < kNarrowed || !Holds(digits = ProvenDigits(p.a.x, p.b.x), p.a.x, p.b.x)) {
-                ++narrowed;
-                SignChange(s_, p.a, p.b);
-            } else {
-                AddZero(s_, ZeroShape::Crossing, Middle(p.a.x, p.b.x), std::move(digits));
+            if (narrowed >= kNarrowed) {
+                std::string digits = ProvenDigits(p.a.x, p.b.x);
+                if (Holds(digits, p.a.x, p.b.x)) {
+                    AddZero(s_, ZeroShape::Crossing, Middle(p.a.x, p.b.x), std::move(digits));
+                    continue;
+                }
             }
+            ++narrowed;
+            SignChange(s_, p.a, p.b);
         }
         // What the proofs contradict: a zero where f is proven not 0, a touching point where f
         // is proven monotone, a jump where it is proven smooth.

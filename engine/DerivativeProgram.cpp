@@ -28,7 +28,7 @@ void Mix(std::uint32_t& h, std::uint64_t bits) {
 
 std::int64_t WholeIndex(long double v) {
     constexpr long double kReach = 0x1p62L;
-    const long double w = v > 0 ? truncl(v) : v < 0 ? truncl(v) - 1 : 0.0L;
+    const long double w = engine_formulas::IntOf(v);
     return w >= kReach ? INT64_MAX : w <= -kReach ? INT64_MIN : std::int64_t(w);
 }
 

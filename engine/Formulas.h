@@ -20,6 +20,15 @@ inline constexpr long double kSmallestDivisor = 0.0001L;
 inline constexpr long double kTrigTestScale = 1e9L;
 inline constexpr long double kTwoPow63 = 9223372036854775808.0L;
 
+// Int and Frac as the engine has them: Int rounds down, except that a whole negative number
+// gives the one below it (Int(-2) = -3), and Frac is what Int leaves, in (0, 1] below 0.
+inline long double IntOf(long double x) {
+    return x > 0 ? truncl(x) : x < 0 ? truncl(x) - 1 : 0.0L;
+}
+inline long double FracOf(long double x) {
+    return x >= 0 ? x - truncl(x) : x - truncl(x) + 1;
+}
+
 inline bool IsFunctionToken(unsigned char c) {
     return c >= 'a' && c <= 'p';
 }
@@ -126,10 +135,10 @@ inline Outcome Apply(unsigned char function, long double x, long double& v) {
         v = expl(x);
         break;
     case kFracToken:
-        v = x >= 0 ? x - truncl(x) : x - truncl(x) + 1;
+        v = FracOf(x);
         break;
     case kIntToken:
-        v = x > 0 ? truncl(x) : x < 0 ? truncl(x) - 1 : 0.0L;
+        v = IntOf(x);
         break;
     case kLnToken:
         if (x <= 0) return Outcome::Domain;

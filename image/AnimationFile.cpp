@@ -24,7 +24,6 @@ const QImage& AnimationPictures::Draw(std::size_t frame) {
     ShowAnimationFrame(scene_, plan_, frame);
     ImageCanvas canvas(image_);
     const IntervalTexts interval{scene_.IntervalFrom, scene_.IntervalTo};
-    geometry_.clear();
     if (lines_) lines_(scene_, geometry_);
     // The legend over the picture where it stays, as the window draws it.
     const std::optional<ShownLegend> legend = LegendToShow(scene_, language_);

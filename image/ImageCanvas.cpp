@@ -188,29 +188,29 @@ template <Canvas::Marking M>
 void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64_t x0,
                             std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t pen,
                             QRgb color, std::uint16_t level) {
-    const std::int64_t top = pixels.top, bottom = pixels.bottom;
-    // A steep step to the next column, most of a steep curve: the walk below stays in the
-    // first column for the first half of the rows, (n + 1) / 2 of them, and takes the next one
-    // for the rest, each row the pen's run across. Set as those two boxes of rows, the same
-    // pixels without a step per row; only where the walk is not cut to the picture first.
-    const std::int64_t n = std::abs(y1 - y0), margin = pen + 64;
-    auto near = [&](std::int64_t x, std::int64_t y) {
-        return x >= -margin && x <= pixels.width + margin && y >= -margin &&
-               y <= pixels.height + margin;
+    // A box of pixels within this piece's columns and the rows drawing may set. A run is small
+    // and there is one per step: it must stay inline.
+    auto set = [&](const PixelBox& box) __attribute__((always_inline)) {
+        const std::int64_t a = std::max(box.x1, piece.from), b = std::min(box.x2, piece.to);
+        if (a >= b) return;
+        for (std::int64_t y = std::max(box.y1, pixels.top), e = std::min(box.y2, pixels.bottom);
+             y < e; ++y) {
+            QRgb* row = pixels.Row(y) + piece.shift;
+            std::uint16_t* marks = nullptr;
+            if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(y) + piece.shift;
+            for (std::int64_t i = a; i < b; ++i)
+                SetPixel<M>(row, marks, i, color, level);
+        }
     };
-    if (std::abs(x1 - x0) == 1 && n >= 2 && near(x0, y0) && near(x1, y1)) {
-        const std::int64_t before = PenBefore(pen), first = (n + 1) / 2;
-        auto rows = [&](std::int64_t x, std::int64_t from, std::int64_t to) { // [from, to)
-            const std::int64_t a = std::max(x - before, piece.from),
-                               b = std::min(x - before + pen, piece.to);
-            if (a >= b) return;
-            for (std::int64_t y = std::max(from, top), e = std::min(to, bottom); y < e; ++y) {
-                QRgb* row = pixels.Row(y) + piece.shift;
-                std::uint16_t* marks = nullptr;
-                if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(y) + piece.shift;
-                for (std::int64_t i = a; i < b; ++i)
-                    SetPixel<M>(row, marks, i, color, level);
-            }
+    // A steep step to the next column, most of a steep curve: the walk's rows in its two
+    // columns set as two boxes, the same pixels without a step per row.
+    const std::int64_t n = std::abs(y1 - y0);
+    if (std::abs(x1 - x0) == 1 && n >= 2 &&
+        WalkedAsItLies(x0, y0, x1, y1, pen, pixels.width, pixels.height)) {
+        const std::int64_t before = PenBefore(pen), first = SteepStepFirstRows(n);
+        // Rows [from, to) of column x.
+        auto rows = [&](std::int64_t x, std::int64_t from, std::int64_t to) {
+            set({x - before, from, x - before + pen, to});
         };
         if (y1 > y0) {
             rows(x0, y0, y0 + first);
@@ -221,27 +221,7 @@ void ImageCanvas::WalkPiece(const Pixels& pixels, const Piece& piece, std::int64
         }
         return;
     }
-    // A run is small and there is one per step: it must stay inline.
-    WalkLine(
-        x0, y0, x1, y1, pen, pixels.width,
-        pixels.height, [&](const PixelBox& run) __attribute__((always_inline)) {
-            if (run.y2 - run.y1 == 1) { // across a steep line, or a single pixel
-                if (run.y1 < top || run.y1 >= bottom) return;
-                QRgb* row = pixels.Row(run.y1) + piece.shift;
-                std::uint16_t* marks = nullptr;
-                if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(run.y1) + piece.shift;
-                for (std::int64_t i = std::max(run.x1, piece.from), e = std::min(run.x2, piece.to);
-                     i < e; ++i)
-                    SetPixel<M>(row, marks, i, color, level);
-            } else if (run.x1 >= piece.from && run.x1 < piece.to) { // across a flat line
-                for (std::int64_t i = std::max(run.y1, top), e = std::min(run.y2, bottom); i < e;
-                     ++i) {
-                    std::uint16_t* marks = nullptr;
-                    if constexpr (M != Marking::kPlain) marks = pixels.MarkRow(i) + piece.shift;
-                    SetPixel<M>(pixels.Row(i) + piece.shift, marks, run.x1, color, level);
-                }
-            }
-        });
+    WalkLine(x0, y0, x1, y1, pen, pixels.width, pixels.height, set);
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {

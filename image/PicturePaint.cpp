@@ -57,6 +57,9 @@ void PicturePainter::Paint(QPainter& painter, const QImage& image, int phase,
         target = nullptr;
     const QRegion clip = target != nullptr ? painter.paintEngine()->systemClip() : QRegion();
     const QRect bounds = target != nullptr ? target->rect() : QRect();
+    // The target's rows, taken once: it is not shared (WordImageOf), so they stay put.
+    uchar* const targetBits = target != nullptr ? target->bits() : nullptr;
+    const qsizetype stride = target != nullptr ? target->bytesPerLine() : 0;
     for (const QRect& r : region) {
         // A logical rectangle's device pixels (at a fractional ratio, every one it touches).
         const int x1 = std::max(int(std::floor(r.left() * ratio)), 0);
@@ -70,7 +73,8 @@ void PicturePainter::Paint(QPainter& painter, const QImage& image, int phase,
             if (!clip.isEmpty()) parts &= clip;
             for (const QRect& d : parts)
                 for (int y = d.top(); y <= d.bottom(); ++y) {
-                    auto* out = reinterpret_cast<std::uint32_t*>(target->scanLine(y)) + d.left();
+                    auto* out =
+                        reinterpret_cast<std::uint32_t*>(targetBits + y * stride) + d.left();
                     const auto* in =
                         reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - oy));
                     // An RGB32 pixel's alpha byte is 0xff by Qt's rule, as drawImage makes it.

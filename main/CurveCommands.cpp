@@ -11,6 +11,7 @@
 #include "core/model/ParameterStep.h"
 #include "core/model/PlotModel.h"
 #include "core/model/PlotSession.h"
+#include "image/QtText.h"
 #include "main/Unit1.h"
 #include "plot/Unit4.h"
 #include "plot/Unit5.h"
@@ -55,7 +56,7 @@ namespace {
 std::optional<std::pair<long double, long double>> AskPoint(QWidget* over) {
     const Language language = Form1->CurrentLanguage();
     QDialog dialog(over);
-    dialog.setWindowTitle(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeTitle)));
+    dialog.setWindowTitle(QStringOf(WindowText(language, WindowWord::AntiderivativeTitle)));
     auto* form = new QFormLayout(&dialog);
     auto* anchor = new QLineEdit(QStringLiteral("0"), &dialog);
     auto* value = new QLineEdit(QStringLiteral("0"), &dialog);
@@ -63,8 +64,8 @@ std::optional<std::pair<long double, long double>> AskPoint(QWidget* over) {
     value->setObjectName(QStringLiteral("EditValue"));
     for (QLineEdit* edit : {anchor, value})
         MakeFreeTextField(edit);
-    form->addRow(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeAnchor)), anchor);
-    form->addRow(QString::fromUtf8(WindowText(language, WindowWord::AntiderivativeValue)), value);
+    form->addRow(QStringOf(WindowText(language, WindowWord::AntiderivativeAnchor)), anchor);
+    form->addRow(QStringOf(WindowText(language, WindowWord::AntiderivativeValue)), value);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -77,9 +78,7 @@ std::optional<std::pair<long double, long double>> AskPoint(QWidget* over) {
         const ParameterValue c = ReadParameterValue(value->text().toStdString());
         const ParameterValue& refused = !a.value ? a : c;
         if (a.value && c.value) return std::pair{*a.value, *c.value};
-        ShowMessage(QString::fromUtf8(MessageText(
-            language, refused.problem == ValueProblem::OutOfRange ? Message::OutOfRange
-                                                                  : Message::InvalidValue)));
+        ShowMessage(QStringOf(MessageText(language, ProblemMessage(refused.problem))));
         (!a.value ? anchor : value)->selectAll();
         (!a.value ? anchor : value)->setFocus();
     }
@@ -100,17 +99,15 @@ void DeriveCurve(std::size_t curve, int order) {
         kCurveColors[(k + 1 + std::size_t(order == kAntiderivative ? 4 : (order - 1) * 2)) % kShown]
             .value;
     if (Session.FunctionCount >= kMaxFunctions)
-        return ShowMessage(
-            QString::fromUtf8(MessageText(Form1->CurrentLanguage(), Message::ListFull)));
+        return ShowMessage(QStringOf(MessageText(Form1->CurrentLanguage(), Message::ListFull)));
+    std::pair<long double, long double> point{0, 0};
     if (order == kAntiderivative) {
-        const auto point = AskPoint(Form4);
-        if (!point) return;
-        Model.Remember(PlotChange::Curves);
-        AddAntiderivative(Session, curve, point->first, point->second, style, Form4->ImageWidth());
-    } else {
-        Model.Remember(PlotChange::Curves);
-        AddDerived(Session, curve, order, style, Form4->ImageWidth());
+        const auto asked = AskPoint(Form4);
+        if (!asked) return;
+        point = *asked;
     }
+    Model.Remember(PlotChange::Curves);
+    AddDerivedCurve(Session, curve, order, point.first, point.second, style, Form4->ImageWidth());
     Model.Changed.Announce(PlotChange::Curves);
 }
 

@@ -111,9 +111,7 @@ void AnimationPanel::SetSettings(const AnimationSettings& settings) {
 bool AnimationPanel::Plan() {
     if (planned_) return true;
     AnimationSettings& settings = Session.Animation;
-    // Only the letters the curves use now.
-    std::erase_if(settings.letters,
-                  [](const AnimatedLetter& a) { return !Session.Parameters[a.index].Present; });
+    KeepPresentLetters(settings.letters, Session.Parameters);
     AnimationPlan plan = PlanAnimation(settings.letters);
     if (plan.Refused()) {
         ShowMessage(QString::fromStdString(PlanMessage(plan, language_)));

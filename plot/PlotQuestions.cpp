@@ -104,11 +104,10 @@ void PlotQuestions::PrepareMenu(QPoint pixel) {
     }
     for (QAction* a : {items_.roots, items_.extrema, items_.area})
         a->setEnabled(menuTarget_.has_value());
-    // A derivative of a derivative is one order more, up to the second.
-    const int order = menuTarget_ ? OrderOf(functions[*menuTarget_]) : 2;
-    items_.derivative->setEnabled(order == 0 || order == 1);
-    items_.second->setEnabled(order == 0);
-    items_.integral->setEnabled(order == 0);
+    const funct1* f = menuTarget_ ? &functions[*menuTarget_] : nullptr;
+    items_.derivative->setEnabled(f != nullptr && CanDerive(*f, 1));
+    items_.second->setEnabled(f != nullptr && CanDerive(*f, 2));
+    items_.integral->setEnabled(f != nullptr && CanDerive(*f, kAntiderivative));
     others->menuAction()->setEnabled(!others->isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -129,8 +130,25 @@ QString QuestionOverlay::XReadOut() const {
 
 QString QuestionOverlay::ValueReadOut() const {
     if (!Caught()) return QString();
-    if (trace_.CaughtOrder() != 0) return ValueTextAt(MarkerX());
-    return QStringOf(ValueText(language_, trace_.Marker(), Session.Precision));
+    if (trace_.CaughtOrder() == 0)
+        return QStringOf(ValueText(language_, trace_.Marker(), Session.Precision));
+    const funct1& f = trace_.CaughtCurve();
+    const std::string& text = trace_.CaughtText();
+    const long double x = MarkerX();
+    auto sameParameters = [](const Parameters& a, const Parameters& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), [](const auto& l, const auto& r) {
+            return l.Present == r.Present && l.ParamValue == r.ParamValue;
+        });
+    };
+    const std::optional<DerivedReadOut>& kept = derivedReadOut_;
+    if (!kept || kept->text != text || kept->order != trace_.CaughtOrder() || kept->x != x ||
+        kept->anchor != f.Anchor || kept->anchorValue != f.AnchorValue ||
+        kept->precision != Session.Precision || kept->language != language_ ||
+        !sameParameters(kept->parameters, Session.Parameters))
+        derivedReadOut_ = DerivedReadOut{text,      trace_.CaughtOrder(), x,
+                                         f.Anchor,  f.AnchorValue,        Session.Precision,
+                                         language_, Session.Parameters,   ValueTextAt(x)};
+    return derivedReadOut_->readOut;
 }
 
 bool QuestionOverlay::StillListed(const AskedQuestion& asked) const {

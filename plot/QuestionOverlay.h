@@ -124,6 +124,18 @@ private:
     std::vector<QPointer<QWidget>> over_; // windows the labels keep clear of
     Language language_ = kStartupLanguage;
     TraceState trace_;
+    // A derived curve's read-out at the marker and what it was worked out from: it
+    // differentiates or integrates anew, and the window and the panel ask for it every frame.
+    struct DerivedReadOut {
+        std::string text;
+        int order;
+        long double x, anchor, anchorValue;
+        int precision;
+        Language language;
+        Parameters parameters;
+        QString readOut;
+    };
+    mutable std::optional<DerivedReadOut> derivedReadOut_;
     // The question and what came of it.
     std::optional<AskedQuestion> asked_;
     std::optional<AnalysisJob> job_; // the last job started

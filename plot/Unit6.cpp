@@ -220,15 +220,14 @@ std::optional<std::size_t> TForm6::CurrentCurve() const {
 void TForm6::EnableCommands() {
     const auto curve = CurrentCurve();
     const bool chosen = curve.has_value();
-    for (QAction* a : {N1, N2, N3, N4, N6})
+    for (QAction* a : {N2, N3, N4, N6})
         a->setEnabled(chosen);
-    // A derived curve follows its source: it is edited there. A derivative of it is one order
-    // more, up to the second.
-    const int order = chosen ? OrderOf(Session.Functions()[*curve]) : 2;
-    N1->setEnabled(chosen && order == 0);
-    N7->setEnabled(order == 0 || order == 1);
-    N8->setEnabled(order == 0);
-    N9->setEnabled(chosen && order == 0);
+    // A derived curve follows its source: it is edited there.
+    const funct1* f = chosen ? &Session.Functions()[*curve] : nullptr;
+    N1->setEnabled(f != nullptr && OrderOf(*f) == 0);
+    N7->setEnabled(f != nullptr && CanDerive(*f, 1));
+    N8->setEnabled(f != nullptr && CanDerive(*f, 2));
+    N9->setEnabled(f != nullptr && CanDerive(*f, kAntiderivative));
     N5->setEnabled(Model.CanUndo());
 }
 

@@ -218,9 +218,7 @@ void TForm8::keyPressEvent(QKeyEvent* event) {
 
 std::optional<Message> TForm8::SetValue(int row, const std::string& typed) {
     const ParameterValue read = ReadParameterValue(typed);
-    if (!read.value)
-        return read.problem == ValueProblem::OutOfRange ? Message::OutOfRange
-                                                        : Message::InvalidValue;
+    if (!read.value) return ProblemMessage(read.problem);
     Session.Parameters[std::size_t(row - 1)].ParamValue = *read.value;
     Session.Boxes[std::size_t(row - 1)] = ParameterBoxText(*read.value);
     Model.Changed.Announce(PlotChange::Parameters);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SlopeReference.h"
 #include "analysis/Area.h"
 #include "analysis/CurveFunction.h"
 #include "analysis/Extrema.h"
@@ -399,28 +400,13 @@ TEST(Analysis, NoRootLostBetweenColumns) {
     }
 }
 
-// The number a text of digits (a sign, digits, a point) writes, to quadruple precision: more
-// than the 19 digits a root is shown with.
-__float128 QuadOf(const std::string& text) {
-    __float128 digits = 0, scale = 1;
-    bool point = false;
-    for (const char c : text)
-        if (c == '.') {
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            digits = digits * 10 + (c - '0');
-            if (point) scale *= 10;
-        }
-    return (text[0] == '-' ? -digits : digits) / scale;
-}
-
 // Past the roots narrowed to every digit, a root shows the digits its proven piece gives, and
-// only those that hold: the text, to half a unit of its last place, holds the root, k pi
-// (pi to quadruple precision: the long double's and what it leaves). Tangents over thousands of
-// units on a few columns have a thousand roots in wide pieces.
+// only those that hold: the text (read in quadruple precision), to half a unit of its last
+// place, holds the root, k pi. Tangents over thousands of units on a few columns have a
+// thousand roots in wide pieces.
 TEST(Analysis, RootsPastTheNarrowedOnesShowOnlyDigitsThatHold) {
     const long double piHigh = 3.1415926535897932384626433832795L;
-    const __float128 pi = __float128(piHigh) + __float128(-5.0165576126683320235e-20L);
+    const __float128 pi = acosq(-1);
     for (const int columns : {1, 7, 84}) {
         CurveFunction f("Tg(X)", {});
         const AnalysisResult r = FindRoots(f, {0, 3005.75L, columns});
@@ -429,7 +415,8 @@ TEST(Analysis, RootsPastTheNarrowedOnesShowOnlyDigitsThatHold) {
             if (root.kind != Kind::Root) continue;
             ++roots;
             const long double k = roundl(root.x / piHigh);
-            const __float128 off = QuadOf(root.xText) - __float128(k) * pi;
+            const __float128 off =
+                slope_reference::ReadShown(root.xText).value - __float128(k) * pi;
             EXPECT_LE(double(off < 0 ? -off : off), double(analysis::HalfUnit(root.xText)))
                 << columns << " columns: " << root.xText << " for " << k << " pi";
         }

@@ -32,6 +32,13 @@ PlotSession Scene() {
     return s;
 }
 
+// `text` with its first `from` replaced by `to`; a `from` not found fails the test.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 std::array<std::string, kParameterCount> Boxes() {
     std::array<std::string, kParameterCount> b;
     b.fill("0");
@@ -134,10 +141,7 @@ TEST(PlotDocument, BadAnimationSettingsAreRefusedWithTheirPlace) {
     const std::string good = WritePlotDocument(DocumentOf(scene, 1000, 700, Boxes(), "1"));
     ASSERT_TRUE(ReadPlotDocument(good).document);
     auto replaced = [&good](const std::string& from, const std::string& to) {
-        std::string s = good;
-        const std::size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+        return Replaced(good, from, to);
     };
     const struct {
         const char* name;
@@ -208,10 +212,7 @@ TEST(PlotDocument, EveryReachableSceneOpensAgain) {
 TEST(PlotDocument, BadFilesAreRefusedWithTheirProblem) {
     const std::string good = WritePlotDocument(DocumentOf(Scene(), 1000, 700, Boxes(), "1"));
     auto replaced = [&good](const std::string& from, const std::string& to) {
-        std::string s = good;
-        const std::size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+        return Replaced(good, from, to);
     };
     const struct {
         const char* name;
@@ -361,10 +362,7 @@ TEST(PlotDocument, PinnedLinesAreKept) {
         EXPECT_TRUE(f.Lines.empty());
 
     auto replaced = [&file](const std::string& from, const std::string& to) {
-        std::string s = file;
-        const std::size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+        return Replaced(file, from, to);
     };
     std::string many = "[";
     for (std::size_t k = 0; k <= kMaxPinnedLines; ++k)

@@ -408,7 +408,7 @@ bool AddFunctions(const Request& r, PlotSession& session) {
     for (const FunctionArgument& f : r.functions) {
         const auto check = checked(f.record);
         if (!check) continue;
-        const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
+        const CurveStyle style = StyleOf(f.record);
         if (!AddFunction(session, f.record.FunctionText, *check, style, f.interval, r.width))
             refuse(f.record, MessageText(language, Message::ListFull));
     }
@@ -432,11 +432,8 @@ bool AddFunctions(const Request& r, PlotSession& session) {
             }
             SetHidden(session, *source, true);
         }
-        const CurveStyle style{f.record.CurveColor, f.record.PenWidth, f.record.DrawLines};
-        const auto added =
-            f.order == kAntiderivative
-                ? AddAntiderivative(session, *source, f.anchor, f.value, style, r.width)
-                : AddDerived(session, *source, f.order, style, r.width);
+        const auto added = AddDerivedCurve(session, *source, f.order, f.anchor, f.value,
+                                           StyleOf(f.record), r.width);
         if (!added) refuse(f.record, MessageText(language, Message::ListFull));
     }
     return allAdded;
@@ -537,8 +534,7 @@ QString DrawAndWrite(const Request& r, PlotSession& session, RedrawReport& repor
 int Animate(const Request& r, PlotSession& session) {
     const Language language = LanguageFromEnvironment();
     // As the window plays a file's letters: only those the curves use.
-    std::erase_if(session.Animation.letters,
-                  [&](const AnimatedLetter& a) { return !session.Parameters[a.index].Present; });
+    KeepPresentLetters(session.Animation.letters, session.Parameters);
     if (session.Animation.letters.empty()) {
         std::cerr << kProgram << ": " << Shown(r.plotFile)
                   << ": the plot file plays no parameter the functions use (give --animate)\n";

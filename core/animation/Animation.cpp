@@ -166,3 +166,7 @@ void FrameSchedule::Rewind() {
     frame_ = 0;
     backwards_ = false;
 }
+
+void KeepPresentLetters(std::vector<AnimatedLetter>& letters, const Parameters& parameters) {
+    std::erase_if(letters, [&](const AnimatedLetter& a) { return !parameters[a.index].Present; });
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Languages.h"
+#include "core/PlotTypes.h"
 #include "core/calculator/ExactDecimal.h"
 
 // The longest animation: 0 to 10000 by 1, as long as the table of values.
@@ -79,6 +80,10 @@ struct AnimationPlan {
 // too many digits, a Step of 0 or one leading away from To, a letter given twice, no letter,
 // and more than kMaxAnimationFrames frames.
 AnimationPlan PlanAnimation(std::span<const AnimatedLetter> letters);
+
+// Only the letters the curves use now (the present parameters): a file's or the dialog's
+// settings may name others.
+void KeepPresentLetters(std::vector<AnimatedLetter>& letters, const Parameters& parameters);
 // A refused plan's message in `language`, with the text it quotes.
 std::string PlanMessage(const AnimationPlan& plan, Language language);
 

@@ -188,9 +188,12 @@ void KeptPlot::DrawLinesIn(Canvas& canvas, const PlotView& view, const PixelRect
     canvas.Unclip();
 }
 
-void KeptPlot::MakeDamageRects(int w, int h) {
+std::int64_t KeptPlot::MakeDamageRects(const PlotView& view, int w, int h) {
     const std::size_t tiles = std::size_t((w + kTile - 1) / kTile);
     const std::size_t blocks = damageTop_.size() / std::max<std::size_t>(tiles, 1);
+    if (linesChanged_)
+        AddLinesFootprint(view, w, h, lines_, std::span(newTop_).subspan(changed_.size() * tiles),
+                          std::span(newBottom_).subspan(changed_.size() * tiles));
     // In each tile, each changed curve's rows before and after, joined where they meet: the
     // curves at other heights leave the rows between them alone.
     for (std::size_t t = 0; t < tiles; ++t) {
@@ -211,6 +214,10 @@ void KeptPlot::MakeDamageRects(int w, int h) {
             damage_.rects.push_back({x1, top, x2, bottom});
         }
     }
+    std::int64_t area = 0;
+    for (const PixelRect& r : damage_.rects)
+        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    return area;
 }
 
 bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
@@ -241,14 +248,8 @@ bool KeptPlot::DrawChanged(Canvas& canvas, const PlotView& view, std::span<const
             newTop_[c * tiles + t] = curveTop_[changed_[c] * tiles + t];
             newBottom_[c * tiles + t] = curveBottom_[changed_[c] * tiles + t];
         }
-    if (linesChanged_)
-        AddLinesFootprint(view, w, h, lines_, std::span(newTop_).subspan(changed_.size() * tiles),
-                          std::span(newBottom_).subspan(changed_.size() * tiles));
-    MakeDamageRects(w, h);
     // Beyond a third of the picture, the whole of it in bands costs less.
-    std::int64_t area = 0;
-    for (const PixelRect& r : damage_.rects)
-        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    const std::int64_t area = MakeDamageRects(view, w, h);
     if (3 * area > std::int64_t(w) * h) {
         damage_.rects.clear();
         return false;
@@ -490,13 +491,7 @@ bool KeptPlot::DrawOverLayer(Canvas& canvas, const PlotView& view,
         AddFootprint(changed_[c], functions[changed_[c]], view.OriginX, w,
                      std::span(newTop_).subspan(c * tiles, tiles),
                      std::span(newBottom_).subspan(c * tiles, tiles));
-    if (linesChanged_)
-        AddLinesFootprint(view, w, h, lines_, std::span(newTop_).subspan(changed_.size() * tiles),
-                          std::span(newBottom_).subspan(changed_.size() * tiles));
-    MakeDamageRects(w, h);
-    std::int64_t area = 0;
-    for (const PixelRect& r : damage_.rects)
-        area += std::int64_t(r.x2 - r.x1) * (r.y2 - r.y1);
+    const std::int64_t area = MakeDamageRects(view, w, h);
     for (const PixelRect& r : damage_.rects)
         if (!canvas.RestoreLayer(r.x1, r.y1, r.x2, r.y2)) return false;
     // Much of the picture: shown whole.

@@ -154,8 +154,9 @@ private:
     bool DrawChanged(Canvas& canvas, const PlotView& view, std::span<const funct1> functions,
                      Workers* workers);
     // damage_'s rectangles, tile by tile, from the changed curves' rows before (damageTop_) and
-    // now (newTop_), and the changed lines' (their last block).
-    void MakeDamageRects(int width, int height);
+    // now (newTop_), and the changed lines' (their last block, which this fills in newTop_);
+    // returns their area.
+    std::int64_t MakeDamageRects(const PlotView& view, int width, int height);
     // The lines' rows in each tile, widened into `top`/`bottom`.
     static void AddLinesFootprint(const PlotView& view, int width, int height,
                                   std::span<const LineGeometry> lines, std::span<int> top,

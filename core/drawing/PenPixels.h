@@ -26,6 +26,27 @@ constexpr std::int64_t PenBefore(std::int64_t width) {
 bool ClipSegment(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1,
                  std::int64_t lo, std::int64_t hiX, std::int64_t hiY);
 
+// The margin beyond a width x height raster within which WalkLine walks a segment exactly as
+// it lies; a segment with an end beyond it is cut to the raster and the margin first.
+constexpr std::int64_t WalkMargin(std::int64_t pen) {
+    return pen + 64;
+}
+inline bool WalkedAsItLies(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                           std::int64_t pen, std::int64_t width, std::int64_t height) {
+    const std::int64_t m = WalkMargin(pen);
+    auto inside = [&](std::int64_t x, std::int64_t y) {
+        return x >= -m && x <= width + m && y >= -m && y <= height + m;
+    };
+    return inside(x0, y0) && inside(x1, y1);
+}
+
+// A steep step to the next column (|x1 - x0| = 1, |y1 - y0| = n >= 2), walked as it lies,
+// takes this many rows in x0's column, from y0 on, and the rest in x1's: Bresenham's walk in
+// closed form, for a canvas that sets those rows as two boxes.
+constexpr std::int64_t SteepStepFirstRows(std::int64_t n) {
+    return (n + 1) / 2;
+}
+
 // The pixels of a line from (x0, y0) up to, not including, (x1, y1) with a pen `pen` pixels
 // wide, on a width x height raster: Bresenham's walk, and at every step `run` gets the pen's
 // run across the line's main direction (a box `pen` pixels wide across, 1 along). Runs may
@@ -36,12 +57,11 @@ void WalkLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
     // A segment reaching far outside the raster (an axis of a far view) is cut to the raster
     // and a margin wider than the pen first, so the walk stays as short as the raster; one that
     // stays within the margin (every curve's) is walked exactly as it lies.
-    const std::int64_t margin = pen + 64;
+    const std::int64_t margin = WalkMargin(pen);
     const std::int64_t lo = -margin, hiX = width + margin, hiY = height + margin;
-    auto inside = [&](std::int64_t px, std::int64_t py) {
-        return px >= lo && px <= hiX && py >= lo && py <= hiY;
-    };
-    if ((!inside(x0, y0) || !inside(x1, y1)) && !ClipSegment(x0, y0, x1, y1, lo, hiX, hiY)) return;
+    if (!WalkedAsItLies(x0, y0, x1, y1, pen, width, height) &&
+        !ClipSegment(x0, y0, x1, y1, lo, hiX, hiY))
+        return;
     const std::int64_t before = PenBefore(pen);
     const std::int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const std::int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Languages.h"
+
 // The step field's text as the step: read as the number fields read, then narrowed to a
 // double. A reading beyond the double range becomes the largest finite double of its sign,
 // never an infinity that would make the parameter infinite.
@@ -20,6 +22,10 @@ struct ParameterValue {
     ValueProblem problem = ValueProblem::NotANumber;
 };
 ParameterValue ReadParameterValue(std::string_view text);
+// The message a refused value is shown with.
+inline Message ProblemMessage(ValueProblem problem) {
+    return problem == ValueProblem::OutOfRange ? Message::OutOfRange : Message::InvalidValue;
+}
 
 // A parameter's value as its box shows it.
 std::string ParameterBoxText(long double value);

@@ -430,15 +430,11 @@ void ApplyDocument(const PlotDocument& d, PlotSession& session, int width, int h
     session.Animation = d.animation;
     for (const PlotDocument::Function& f : d.functions) {
         const CurveStyle style{f.color, f.penWidth, f.lines};
-        std::optional<std::size_t> added;
-        if (f.order == kAntiderivative)
-            added =
-                AddAntiderivative(session, std::size_t(f.source), f.anchor, f.value, style, width);
-        else if (f.order != 0)
-            added = AddDerived(session, std::size_t(f.source), f.order, style, width);
-        else
-            added =
-                AddFunction(session, f.text, CheckPlotFunction(f.text), style, f.onInterval, width);
+        const std::optional<std::size_t> added =
+            f.order != 0 ? AddDerivedCurve(session, std::size_t(f.source), f.order, f.anchor,
+                                           f.value, style, width)
+                         : AddFunction(session, f.text, CheckPlotFunction(f.text), style,
+                                       f.onInterval, width);
         if (!added) continue;
         SetHidden(session, *added, f.hidden);
         session.Functions()[*added].Lines = f.pinned;

@@ -67,12 +67,17 @@ void FollowSource(const PlotSession& s, funct1& derived, const funct1& source, i
 }
 } // namespace
 
+bool CanDerive(const funct1& f, int order) {
+    if (order == kAntiderivative) return f.Derived == Derivation::None;
+    return order >= 1 && order + OrderOf(f) <= 2 && f.Derived != Derivation::Antiderivative;
+}
+
 std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, int order,
                                       const CurveStyle& style, int imageWidth) {
     if (!Valid(session, source) || session.FunctionCount >= kMaxFunctions) return std::nullopt;
     const funct1 from = Record(session, source);
+    if (order == kAntiderivative || !CanDerive(from, order)) return std::nullopt;
     const int total = order + OrderOf(from);
-    if (order < 1 || total > 2 || from.Derived == Derivation::Antiderivative) return std::nullopt;
     funct1& record = session.FunctionList[++session.FunctionCount];
     record = funct1{};
     record.CurveColor = style.color;
@@ -89,7 +94,7 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
 std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t source,
                                              long double anchor, long double value,
                                              const CurveStyle& style, int imageWidth) {
-    if (!Valid(session, source) || Record(session, source).Derived != Derivation::None)
+    if (!Valid(session, source) || !CanDerive(Record(session, source), kAntiderivative))
         return std::nullopt;
     const auto added = AddDerived(session, source, 1, style, imageWidth);
     if (!added) return std::nullopt;
@@ -98,6 +103,14 @@ std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t s
     f.Anchor = anchor;
     f.AnchorValue = value;
     return added;
+}
+
+std::optional<std::size_t> AddDerivedCurve(PlotSession& session, std::size_t source, int order,
+                                           long double anchor, long double value,
+                                           const CurveStyle& style, int imageWidth) {
+    return order == kAntiderivative
+               ? AddAntiderivative(session, source, anchor, value, style, imageWidth)
+               : AddDerived(session, source, order, style, imageWidth);
 }
 
 std::size_t DerivedCount(const PlotSession& session, std::size_t index) {

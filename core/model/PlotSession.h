@@ -63,6 +63,11 @@ std::optional<std::size_t> AddFunction(PlotSession& session, std::string text,
                                        const PlotFunctionCheck& check, const CurveStyle& style,
                                        bool onInterval, int imageWidth);
 
+// Whether a derived curve of `order` (1, 2 or kAntiderivative) may be made of `f`: a derivative
+// is one order more of a function or a derivative, up to the second; an antiderivative is of a
+// function.
+bool CanDerive(const funct1& f, int order);
+
 // A derivative of curve `source` (of order 1 or 2; of a derived curve, one order more of its
 // source) as the last record, with its source's text and interval and its own style. Nothing
 // when the list is full, the index is past it or the order would pass 2.
@@ -73,6 +78,11 @@ std::optional<std::size_t> AddDerived(PlotSession& session, std::size_t source, 
 std::optional<std::size_t> AddAntiderivative(PlotSession& session, std::size_t source,
                                              long double anchor, long double value,
                                              const CurveStyle& style, int imageWidth);
+// A derived curve of `source` of `order`: AddAntiderivative for kAntiderivative (through
+// (anchor, value)), else AddDerived.
+std::optional<std::size_t> AddDerivedCurve(PlotSession& session, std::size_t source, int order,
+                                           long double anchor, long double value,
+                                           const CurveStyle& style, int imageWidth);
 
 // The clear command: no functions, every parameter absent at 0 and its box "0".
 void ClearFunctions(PlotSession& session);

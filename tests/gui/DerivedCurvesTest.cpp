@@ -169,15 +169,19 @@ class DerivedCurvesTest : public QObject {
         QVERIFY(Form6->PopupMenu1->isVisible());
         Form6->PopupMenu1->hide();
     }
-    // f′, f″ and ∫ (through 0, 0) of A*Sin(X), from the navigator.
-    void AddAllThree() {
+    // f′, f″ and ∫ (through a, c) of A*Sin(X), from the navigator.
+    void AddDerivations(const QString& a, const QString& c) {
         Plot(kSource);
         ListMenuOn(0);
         Form6->N7->trigger();
         ListMenuOn(0);
         Form6->N8->trigger();
         ListMenuOn(0);
-        QCOMPARE(WhileShown([] { Form6->N9->trigger(); }, {Answer("0", "0")}), 1);
+        QCOMPARE(WhileShown([] { Form6->N9->trigger(); }, {Answer(a, c)}), 1);
+    }
+    // The same through 0, 0.
+    void AddAllThree() {
+        AddDerivations("0", "0");
         QCOMPARE(Listed(), (QStringList{kSource, kFirst, kSecond, kIntegral}));
     }
 
@@ -421,13 +425,7 @@ private slots:
     // Save plot... and Open plot... of the window, through their file dialogs: the derived curves
     // come back as derivations of their source, the antiderivative through its point.
     void plotFileKeepsTheDerivations() {
-        Plot(kSource);
-        ListMenuOn(0);
-        Form6->N7->trigger();
-        ListMenuOn(0);
-        Form6->N8->trigger();
-        ListMenuOn(0);
-        QCOMPARE(WhileShown([] { Form6->N9->trigger(); }, {Answer("0.3", "-2")}), 1);
+        AddDerivations("0.3", "-2");
         const QStringList listed = Listed();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -36,6 +36,13 @@ class ShownPictureTest : public QObject {
                       Qt::NoModifier);
         QApplication::sendEvent(Form4->Image1, &e);
     }
+    // A drag from the picture's middle by `by`, in one move.
+    static void Drag(QPoint by) {
+        const QPoint at(Form4->width() / 2, Form4->height() / 2);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, at + by, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    }
     // The window's pixels as Qt keeps them for the screen: its backing store's image.
     QImage Shown() {
         QCoreApplication::processEvents(); // the update requests, and so the paints
@@ -122,11 +129,8 @@ private slots:
                 Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
             } else if (kind < 5) {
                 what = QStringLiteral("drag");
-                const QPoint at(Form4->width() / 2, Form4->height() / 2);
-                const QPoint to = at + QPoint(pick(1, 30), pick(-30, 30));
-                Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-                Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-                Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+                const int dx = pick(1, 30);
+                Drag({dx, pick(-30, 30)});
             } else if (kind < 9) { // a slider step or two before the paint
                 what = QStringLiteral("slider");
                 for (int k = pick(1, 2); k > 0; --k) {
@@ -138,7 +142,7 @@ private slots:
                 Form4->ToggleLegend();
             } else if (Session.Functions()[0].Lines.empty()) {
                 // Pinned lines on the curve the slider moves, and one on a curve it does not:
-                // drawn into the picture, which the next redraw then makes whole.
+                // drawn by the kept redraw, where they were and are joining its damage.
                 what = QStringLiteral("pinned lines");
                 QVERIFY(PinLine(Session, 0, {0.5L, LineKind::Tangent}));
                 QVERIFY(PinLine(Session, 0, {-2, LineKind::Normal}));
@@ -187,11 +191,8 @@ private slots:
                 Form4->ToggleLegend();
             } else {
                 what = QStringLiteral("drag");
-                const QPoint at(Form4->width() / 2, Form4->height() / 2);
-                const QPoint to = at + QPoint(pick(-30, 30), pick(-30, 30));
-                Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-                Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-                Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+                const int dx = pick(-30, 30);
+                Drag({dx, pick(-30, 30)});
             }
             const QImage shown = Shown();
             const QImage expected = Expected();
